@@ -1,0 +1,41 @@
+# The project's one settings file: values chosen when the game is built.
+# Each is a cache variable, so a release build overrides it with -DNAME=value.
+
+set(SKIRMORA_PREFS_PASSWORD "q7Lm2Vx9Rt4Kp8Wz3Nc6Hb1Jd5Fg0Ys2A" CACHE STRING "Password of the saved-profile cipher (33 printable ASCII characters)")
+set(SKIRMORA_PREFS_SALT "Sk1rm0raSaltV01x" CACHE STRING "Salt of the saved-profile cipher (16 characters)")
+
+set(SKIRMORA_IOS_STORE_URL "https://apps.apple.com/app/id0000000000" CACHE STRING "The game's iOS store page")
+set(SKIRMORA_ANDROID_STORE_URL "https://play.google.com/store/apps/details?id=com.example.skirmora" CACHE STRING "The game's Android store page")
+
+set(SKIRMORA_ADNET_IOS_APPID "ca-app-pub-0000000000000000~0000000001" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_APPID "ca-app-pub-0000000000000000~0000000002" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_BANNERID "ios-banner-release" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_INTERID "ios-interstitial-release" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_MOVIEAD "ios-rewarded-release" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_BANNERID "android-banner-release" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_INTERID "android-interstitial-release" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_MOVIEAD "android-rewarded-release" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_TEST_APPID "ios-test-app" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_TEST_BANNERID "ios-test-banner" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_TEST_INTERID "ios-test-interstitial" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_TEST_MOVIEAD "ios-test-rewarded" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_TEST_APPID "android-test-app" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_TEST_BANNERID "android-test-banner" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_TEST_INTERID "android-test-interstitial" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_TEST_MOVIEAD "android-test-rewarded" CACHE STRING "")
+set(SKIRMORA_VIDEONET_IOS_GAMEID "1000001" CACHE STRING "")
+set(SKIRMORA_VIDEONET_ANDROID_GAMEID "1000002" CACHE STRING "")
+
+string(LENGTH "${SKIRMORA_PREFS_PASSWORD}" _pw_len)
+string(LENGTH "${SKIRMORA_PREFS_SALT}" _salt_len)
+if(NOT _pw_len EQUAL 33)
+  message(FATAL_ERROR "SKIRMORA_PREFS_PASSWORD must be 33 characters (it has ${_pw_len})")
+endif()
+if(NOT _salt_len EQUAL 16)
+  message(FATAL_ERROR "SKIRMORA_PREFS_SALT must be 16 characters (it has ${_salt_len})")
+endif()
+if(NOT SKIRMORA_PREFS_PASSWORD MATCHES "^[ -~]+$")
+  message(FATAL_ERROR "SKIRMORA_PREFS_PASSWORD must be printable ASCII")
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)
