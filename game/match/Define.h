@@ -74,7 +74,7 @@ public:
     static constexpr float GROUND_DROP_SPEED = 2.5f;
     // The rewarded-video bonus is this many times the rank's coins.
     static constexpr std::int32_t REWARD_COIN_RATE = 2;
-    // Seconds left from which on the clock gives its rest-time cue (below this value).
+    // Seconds left below which the clock gives its rest-time cue.
     static constexpr float CONTINUE_ABLE_REST_TIME = 10.0f;
     static constexpr std::int32_t MAX_DISPLAY_COIN = 99999;
     static constexpr std::int32_t MAX_DISPLAY_PLAYCOUNT = 99999;
