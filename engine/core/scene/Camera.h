@@ -13,7 +13,7 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0;  // cameras draw in ascending depth
-    Color backgroundColor = Color::FromHex(0x7EC8F2);
+    Color backgroundColor = Color::FromRgb(0x7EC8F2);
     bool clearsColor = true;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
