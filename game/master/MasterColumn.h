@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "master/MasterColumnSpec.h"
+#include "master/MasterColumnRule.h"
 #include "master/MasterTableReader.h"
 
 namespace Skirmora {
@@ -18,15 +18,15 @@ public:
     using StringSetter = void (Row::*)(const std::string&);
 
     MasterColumn(std::string name, IntSetter set, int minValue = INT_MIN, int maxValue = INT_MAX)
-        : spec{std::move(name), MasterColumnSpec::Type::Int, minValue, maxValue}, setter(set) {}
+        : rule{std::move(name), MasterColumnRule::Type::Int, minValue, maxValue}, setter(set) {}
     MasterColumn(std::string name, FloatSetter set)
-        : spec{std::move(name), MasterColumnSpec::Type::Float}, setter(set) {}
+        : rule{std::move(name), MasterColumnRule::Type::Float}, setter(set) {}
     MasterColumn(std::string name, StringSetter set)
-        : spec{std::move(name), MasterColumnSpec::Type::String}, setter(set) {}
+        : rule{std::move(name), MasterColumnRule::Type::String}, setter(set) {}
 
-    const MasterColumnSpec& Spec() const { return spec; }
+    const MasterColumnRule& Rule() const { return rule; }
 
-    // `value` has already been checked against Spec(), so its alternative matches the setter's.
+    // `value` has already been checked against Rule(), so its alternative matches the setter's.
     void Apply(Row& row, MasterValue& value) const {
         if (const auto* set = std::get_if<IntSetter>(&setter)) {
             (row.**set)(std::get<int>(value));
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    MasterColumnSpec spec;
+    MasterColumnRule rule;
     std::variant<IntSetter, FloatSetter, StringSetter> setter;
 };
 

@@ -18,11 +18,11 @@ public:
     static Table Parse(std::string_view text, const std::string& fileLabel) {
         using Row = typename Table::Param;
         const auto& columns = Row::Columns();
-        std::vector<MasterColumnSpec> specs;
-        specs.reserve(columns.size());
-        for (const auto& column : columns) specs.push_back(column.Spec());
+        std::vector<MasterColumnRule> rules;
+        rules.reserve(columns.size());
+        for (const auto& column : columns) rules.push_back(column.Rule());
 
-        std::vector<std::vector<MasterValue>> cells = MasterTableReader::Read(text, fileLabel, specs);
+        std::vector<std::vector<MasterValue>> cells = MasterTableReader::Read(text, fileLabel, rules);
         Table table;
         table.param.reserve(cells.size());
         for (auto& values : cells) {

@@ -12,7 +12,7 @@
 namespace Skirmora {
 namespace {
 
-using Columns = std::vector<MasterColumnSpec>;
+using Columns = std::vector<MasterColumnRule>;
 
 bool IsValidUtf8(std::string_view s) {
     static constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
@@ -89,13 +89,13 @@ void CheckHeader(const std::vector<std::string>& header, const std::string& file
     }
 }
 
-MasterValue ParseCell(const std::string& cell, const MasterColumnSpec& spec, const std::string& file, int row,
+MasterValue ParseCell(const std::string& cell, const MasterColumnRule& rule, const std::string& file, int row,
                       int column, const Columns& columns) {
     if (!IsValidUtf8(cell)) Fail(file, row, column, columns, "the text is not valid UTF-8");
     const char* first = cell.data();
     const char* last = cell.data() + cell.size();
-    switch (spec.type) {
-        case MasterColumnSpec::Type::Int: {
+    switch (rule.type) {
+        case MasterColumnRule::Type::Int: {
             int value = 0;
             const auto [end, ec] = std::from_chars(first, last, value);
             if (ec == std::errc::result_out_of_range) {
@@ -104,14 +104,14 @@ MasterValue ParseCell(const std::string& cell, const MasterColumnSpec& spec, con
             if (ec != std::errc() || end != last || cell.empty()) {
                 Fail(file, row, column, columns, Shown(cell) + " is not a whole number");
             }
-            if (value < spec.minValue || value > spec.maxValue) {
+            if (value < rule.minValue || value > rule.maxValue) {
                 Fail(file, row, column, columns,
-                     std::to_string(value) + " is outside " + std::to_string(spec.minValue) + " to " +
-                         std::to_string(spec.maxValue));
+                     std::to_string(value) + " is outside " + std::to_string(rule.minValue) + " to " +
+                         std::to_string(rule.maxValue));
             }
             return value;
         }
-        case MasterColumnSpec::Type::Float: {
+        case MasterColumnRule::Type::Float: {
             float value = 0.0f;
             const auto [end, ec] = std::from_chars(first, last, value);
             if (ec == std::errc::result_out_of_range) {
@@ -124,7 +124,7 @@ MasterValue ParseCell(const std::string& cell, const MasterColumnSpec& spec, con
                 Fail(file, row, column, columns, Shown(cell) + " is not a finite number");
             return value;
         }
-        case MasterColumnSpec::Type::String:
+        case MasterColumnRule::Type::String:
             break;
     }
     return cell;

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "master/MasterColumnSpec.h"
+#include "master/MasterColumnRule.h"
 
 namespace Skirmora {
 
@@ -18,7 +18,7 @@ public:
     // first problem, e.g. `assets/master/CharaMaster.csv row 4, column 7 (moveSpeed): "fast" is not a
     // number`.
     static std::vector<std::vector<MasterValue>> Read(std::string_view text, const std::string& fileLabel,
-                                                      const std::vector<MasterColumnSpec>& columns);
+                                                      const std::vector<MasterColumnRule>& columns);
 };
 
 }  // namespace Skirmora

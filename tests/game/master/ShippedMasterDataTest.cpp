@@ -1,7 +1,7 @@
 // The tables shipped in assets/master load cleanly and hold the content the game is built around.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +14,15 @@
 
 namespace Skirmora {
 namespace {
+
+// "#RRGGBB" with upper-case hex digits, the one colour form the character table uses.
+bool IsHexColor(const std::string& s) {
+    if (s.size() != 7 || s[0] != '#') return false;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i])) && (s[i] < 'A' || s[i] > 'F')) return false;
+    }
+    return true;
+}
 
 bool IsAscii(const std::string& s) {
     for (const char c : s) {
@@ -42,7 +51,6 @@ TEST_F(ShippedMasterDataTest, CharactersLookDistinctAndUnlockInEveryWay) {
     EXPECT_EQ(&charas.front(), starter);
     EXPECT_EQ(starter->UnlockCondition(), static_cast<int>(CharaUnlockCondition::None));
 
-    const std::regex color("#[0-9A-F]{6}");
     std::set<int> ids;
     std::set<std::string> names, models, bullets, bodyColors, accessories;
     std::set<std::tuple<float, float, float, float>> stats;
@@ -56,8 +64,8 @@ TEST_F(ShippedMasterDataTest, CharactersLookDistinctAndUnlockInEveryWay) {
         EXPECT_EQ(c.BulletResourceName(), "Bullet/" + c.Name());
         models.insert(c.CharaResourceName());
         bullets.insert(c.BulletResourceName());
-        EXPECT_TRUE(std::regex_match(c.BodyColor(), color));
-        EXPECT_TRUE(std::regex_match(c.BulletColor(), color));
+        EXPECT_TRUE(IsHexColor(c.BodyColor())) << c.BodyColor();
+        EXPECT_TRUE(IsHexColor(c.BulletColor())) << c.BulletColor();
         EXPECT_TRUE(bodyColors.insert(c.BodyColor()).second) << "body colour shared";
         EXPECT_TRUE(accessories.insert(c.Accessory()).second) << "accessory shared";
         EXPECT_TRUE(stats.insert({c.MoveSpeed(), c.ChargeSpeed(), c.BulletSpeed(), c.BulletPower()}).second)

@@ -5,7 +5,7 @@
 
 namespace Skirmora {
 
-struct MasterColumnSpec {
+struct MasterColumnRule {
     enum class Type { Int, Float, String };
 
     std::string name;
