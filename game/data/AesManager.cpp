@@ -46,7 +46,8 @@ std::optional<AesManager::Bytes> AesManager::Transform(const Bytes& input, bool 
     int written = 0;
     int finalWritten = 0;
     ok = ok &&
-         EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) == 1 &&
+         EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) ==
+             1 &&
          EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) == 1;
     if (!ok) {
         // Only encryption failing is worth a line: a value that does not decrypt is just treated as missing.

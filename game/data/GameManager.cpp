@@ -69,10 +69,11 @@ bool GameManager::SaveData() {
     PrefsUtils::SaveClass(ProfileDefine::PREFS_KEY_PLAYERINFO, playerInfo);
     PrefsUtils::SaveList(ProfileDefine::PREFS_KEY_OWNEDCHARALIST, ownedCharaList);
     const bool durable = PrefsUtils::Flush();
-    eng::Trace::Emit("saved", eng::Json{{"keys",
-                                         {ProfileDefine::PREFS_KEY_SETTING, ProfileDefine::PREFS_KEY_PLAYERINFO,
-                                          ProfileDefine::PREFS_KEY_OWNEDCHARALIST}},
-                                        {"ok", durable}});
+    eng::Trace::Emit("saved",
+                     eng::Json{{"keys",
+                                {ProfileDefine::PREFS_KEY_SETTING, ProfileDefine::PREFS_KEY_PLAYERINFO,
+                                 ProfileDefine::PREFS_KEY_OWNEDCHARALIST}},
+                               {"ok", durable}});
     return durable;
 }
 

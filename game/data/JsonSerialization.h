@@ -76,7 +76,8 @@ public:
     Json ToJson() const { return Json{{"keys", WriteList(keys)}, {"values", WriteList(values)}}; }
 
     bool ReadJson(const Json& json) {
-        if (!json.is_object() || !ReadList(json, "keys", keys) || !ReadList(json, "values", values)) return false;
+        if (!json.is_object() || !ReadList(json, "keys", keys) || !ReadList(json, "values", values))
+            return false;
         OnAfterDeserialize();
         return true;
     }

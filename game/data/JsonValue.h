@@ -1,4 +1,5 @@
-// How one saved value is written to and read from JSON: records by their own ToJson/ReadJson, plain values here.
+// How one saved value is written to and read from JSON: records by their own ToJson/ReadJson, plain values
+// here.
 #pragma once
 #include <charconv>
 #include <cstdint>
@@ -31,7 +32,8 @@ struct JsonValue<std::int32_t> {
         }
         if (!json.is_number_integer()) return false;
         auto v = json.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return false;
         out = static_cast<std::int32_t>(v);
         return true;
     }

@@ -1,4 +1,5 @@
-// Player record operations; sums saturate at the 32-bit limits so a huge bonus cannot wrap the coins negative.
+// Player record operations; sums saturate at the 32-bit limits so a huge bonus cannot wrap the coins
+// negative.
 #include "data/PlayerInfo.h"
 
 #include <cstdint>
@@ -24,7 +25,9 @@ int PlayerInfo::PlayCountForDisplay() const {
     return ClampForDisplay(playCount, ProfileDefine::MAX_DISPLAY_PLAYCOUNT);
 }
 
-int PlayerInfo::WinCountForDisplay() const { return ClampForDisplay(winCount, ProfileDefine::MAX_DISPLAY_WINCOUNT); }
+int PlayerInfo::WinCountForDisplay() const {
+    return ClampForDisplay(winCount, ProfileDefine::MAX_DISPLAY_WINCOUNT);
+}
 
 int PlayerInfo::CoinForDisplay() const { return ClampForDisplay(coin, ProfileDefine::MAX_DISPLAY_COIN); }
 

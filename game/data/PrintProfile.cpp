@@ -46,19 +46,22 @@ bool PrintProfile(const std::string& dataDir, std::ostream& out) {
                 Origin(store, ProfileDefine::PREFS_KEY_SETTING, setting.has_value()),
                 setting.value_or(CommonLibrary::GameManager::FirstRunSettingInfo()));
 
-    auto player = PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(store, ProfileDefine::PREFS_KEY_PLAYERINFO);
+    auto player =
+        PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(store, ProfileDefine::PREFS_KEY_PLAYERINFO);
     PrintRecord(out, ProfileDefine::PREFS_KEY_PLAYERINFO,
                 Origin(store, ProfileDefine::PREFS_KEY_PLAYERINFO, player.has_value()),
                 player.value_or(CommonLibrary::GameManager::FirstRunPlayerInfo()));
 
-    auto owned = PrefsUtils::LoadList<CommonLibrary::OwnedCharaData>(store, ProfileDefine::PREFS_KEY_OWNEDCHARALIST);
+    auto owned =
+        PrefsUtils::LoadList<CommonLibrary::OwnedCharaData>(store, ProfileDefine::PREFS_KEY_OWNEDCHARALIST);
     const bool ownedLoaded = !owned.empty();
     if (!ownedLoaded) owned = CommonLibrary::GameManager::FirstRunOwnedCharaList();
     PrintRecord(out, ProfileDefine::PREFS_KEY_OWNEDCHARALIST,
                 Origin(store, ProfileDefine::PREFS_KEY_OWNEDCHARALIST, ownedLoaded),
                 CommonLibrary::JsonSerialization<CommonLibrary::OwnedCharaData>(owned));
 
-    return result == eng::PreferencesStore::OpenResult::Loaded || result == eng::PreferencesStore::OpenResult::Missing;
+    return result == eng::PreferencesStore::OpenResult::Loaded ||
+           result == eng::PreferencesStore::OpenResult::Missing;
 }
 
 }  // namespace Skirmora

@@ -24,12 +24,18 @@ namespace {
 
 const char* StepName(PreferencesStore::SaveStep step) {
     switch (step) {
-        case PreferencesStore::SaveStep::OpenTemp: return "creating the temporary file";
-        case PreferencesStore::SaveStep::Write: return "writing";
-        case PreferencesStore::SaveStep::SyncFile: return "flushing to disk";
-        case PreferencesStore::SaveStep::Close: return "closing";
-        case PreferencesStore::SaveStep::Rename: return "replacing the old file";
-        case PreferencesStore::SaveStep::SyncFolder: return "flushing the folder";
+        case PreferencesStore::SaveStep::OpenTemp:
+            return "creating the temporary file";
+        case PreferencesStore::SaveStep::Write:
+            return "writing";
+        case PreferencesStore::SaveStep::SyncFile:
+            return "flushing to disk";
+        case PreferencesStore::SaveStep::Close:
+            return "closing";
+        case PreferencesStore::SaveStep::Rename:
+            return "replacing the old file";
+        case PreferencesStore::SaveStep::SyncFolder:
+            return "flushing the folder";
     }
     return "saving";
 }
@@ -84,7 +90,9 @@ std::string PreferencesStore::DefaultDataDir() {
 
 PreferencesStore::OpenResult PreferencesStore::Open(const std::string& dir) { return Load(dir, true); }
 
-PreferencesStore::OpenResult PreferencesStore::OpenReadOnly(const std::string& dir) { return Load(dir, false); }
+PreferencesStore::OpenResult PreferencesStore::OpenReadOnly(const std::string& dir) {
+    return Load(dir, false);
+}
 
 PreferencesStore::OpenResult PreferencesStore::Load(const std::string& dir, bool mayChangeFolder) {
     values.clear();
@@ -126,15 +134,17 @@ PreferencesStore::OpenResult PreferencesStore::Load(const std::string& dir, bool
 void PreferencesStore::MoveAside(const std::string& path) {
     std::string aside = path + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::Error("preferences: cannot parse " + path + " and cannot move it aside (" + std::strerror(errno) +
-                   "); starting empty and leaving the file untouched");
+        Log::Error("preferences: cannot parse " + path + " and cannot move it aside (" +
+                   std::strerror(errno) + "); starting empty and leaving the file untouched");
         keepDamagedFile = true;
         return;
     }
     const std::string asideName = fs::path(aside).filename().string();
-    Log::Error("preferences: cannot parse " + path + "; moved it aside as " + asideName + " and starting empty");
+    Log::Error("preferences: cannot parse " + path + "; moved it aside as " + asideName +
+               " and starting empty");
     Trace::Emit("prefs_corrupt", Json{{"file", asideName}});
 }
 
@@ -159,7 +169,8 @@ bool PreferencesStore::Fail(SaveStep step, int error, const std::string& tempPat
     if (fd >= 0) close(fd);
     const std::string path = FilePath();
     if (step == SaveStep::SyncFolder) {
-        Log::Error("preferences: saved " + path + " but " + StepName(step) + " failed: " + std::strerror(error));
+        Log::Error("preferences: saved " + path + " but " + StepName(step) +
+                   " failed: " + std::strerror(error));
         return false;
     }
     unlink(tempPath.c_str());

@@ -75,8 +75,8 @@ TEST(PreferencesStoreKillTest, StoreAlwaysOpensAfterSigkillDuringSaves) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename(), PreferencesStore::FILE_NAME) << "nothing was moved aside";
     }
-    std::cout << "[ kill check ] " << rounds << " SIGKILLs, store opened whole every time, saved value changed "
-              << progressed << " times\n";
+    std::cout << "[ kill check ] " << rounds
+              << " SIGKILLs, store opened whole every time, saved value changed " << progressed << " times\n";
     eng::Log::SetQuiet(false);
     fs::remove_all(dir);
 }

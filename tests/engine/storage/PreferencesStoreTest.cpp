@@ -1,6 +1,5 @@
-// Preferences store: memory until Save, damaged files moved aside, failed or interrupted saves keep the old file.
-#include "engine/core/storage/PreferencesStore.h"
-
+// Preferences store: memory until Save, damaged files moved aside, failed or interrupted saves keep the old
+// file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/storage/PreferencesStore.h"
 
 namespace fs = std::filesystem;
 using eng::PreferencesStore;
@@ -30,7 +30,9 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::vector<std::string> FilesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -47,7 +49,8 @@ protected:
         dir = pattern;
         eng::Log::SetQuiet(true);
         eng::Log::Clear();
-        eng::Trace::SetSink([this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
+        eng::Trace::SetSink(
+            [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
     }
     void TearDown() override {
         eng::Trace::SetSink(nullptr);
@@ -163,8 +166,11 @@ TEST_F(PreferencesStoreTest, FailedSaveAtEachStepKeepsThePreviousFile) {
         int error;
         const char* expectedOnDisk;
     } cases[] = {
-        {SaveStep::OpenTemp, EROFS, "old"},  {SaveStep::Write, ENOSPC, "old"}, {SaveStep::SyncFile, EIO, "old"},
-        {SaveStep::Close, EIO, "old"},       {SaveStep::Rename, EACCES, "old"},
+        {SaveStep::OpenTemp, EROFS, "old"},
+        {SaveStep::Write, ENOSPC, "old"},
+        {SaveStep::SyncFile, EIO, "old"},
+        {SaveStep::Close, EIO, "old"},
+        {SaveStep::Rename, EACCES, "old"},
         // The rename already happened: the new file is in place but its durability is not promised.
         {SaveStep::SyncFolder, EIO, "new"},
     };

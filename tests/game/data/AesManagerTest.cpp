@@ -1,6 +1,4 @@
 // The cipher's stored format, checked against a key derivation and decryption written independently here.
-#include "data/AesManager.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "common/BuildSettings.h"
+#include "data/AesManager.h"
 
 using CommonLibrary::AesManager;
 
@@ -21,10 +20,12 @@ Bytes Pbkdf2Sha1(const std::string& password, const std::string& salt, int itera
     Bytes out;
     for (std::uint32_t block = 1; out.size() < length; ++block) {
         Bytes message(salt.begin(), salt.end());
-        for (int shift = 24; shift >= 0; shift -= 8) message.push_back(static_cast<std::uint8_t>(block >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            message.push_back(static_cast<std::uint8_t>(block >> shift));
         unsigned char u[20];
         unsigned int len = 0;
-        HMAC(EVP_sha1(), password.data(), static_cast<int>(password.size()), message.data(), message.size(), u, &len);
+        HMAC(EVP_sha1(), password.data(), static_cast<int>(password.size()), message.data(), message.size(),
+             u, &len);
         Bytes t(u, u + 20);
         for (int i = 1; i < iterations; ++i) {
             HMAC(EVP_sha1(), password.data(), static_cast<int>(password.size()), u, 20, u, &len);
@@ -45,8 +46,8 @@ std::string Hex(const Bytes& bytes) {
 
 // Base64 text → AES-128-CBC decryption with key = derived bytes 0-15 and IV = bytes 16-31.
 std::string IndependentDecrypt(const std::string& base64) {
-    const Bytes derived = Pbkdf2Sha1(Skirmora::BuildSettings::PrefsPassword, Skirmora::BuildSettings::PrefsSalt,
-                                     1000, 32);
+    const Bytes derived =
+        Pbkdf2Sha1(Skirmora::BuildSettings::PrefsPassword, Skirmora::BuildSettings::PrefsSalt, 1000, 32);
     Bytes cipher(base64.size());
     int n = EVP_DecodeBlock(cipher.data(), reinterpret_cast<const unsigned char*>(base64.data()),
                             static_cast<int>(base64.size()));
@@ -90,15 +91,22 @@ TEST(AesManagerTest, KnownAnswerAgainstTheIndependentRoute) {
     const std::string json = "{\"playerName\":\"\xE3\x81\x82\",\"coin\":5}";
     const std::string stored = AesManager::EncryptString(json);
     EXPECT_EQ(IndependentDecrypt(stored), json);
-    EXPECT_EQ(AesManager::EncryptString(json), stored) << "fixed key and IV: the same text gives the same value";
+    EXPECT_EQ(AesManager::EncryptString(json), stored)
+        << "fixed key and IV: the same text gives the same value";
 }
 
 TEST(AesManagerTest, Base64IsStandardAndStrict) {
     const struct {
         const char* plain;
         const char* base64;
-    } vectors[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                   {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="}};
+    } vectors[] = {{"", ""},
+                   {"f", "Zg=="},
+                   {"fo", "Zm8="},
+                   {"foo", "Zm9v"},
+                   {"foob", "Zm9vYg=="},
+                   {"fooba", "Zm9vYmE="},
+                   {"foobar", "Zm9vYmFy"},
+                   {"\xfb\xff", "+/8="}};
     for (const auto& v : vectors) {
         const std::string plain = v.plain;
         EXPECT_EQ(AesManager::ToBase64(Bytes(plain.begin(), plain.end())), v.base64);

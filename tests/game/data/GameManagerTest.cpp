@@ -1,11 +1,11 @@
-// Game manager: first-run defaults, per-record fallback, save and delete, resolution, language, start-up event.
-#include "data/GameManager.h"
-
+// Game manager: first-run defaults, per-record fallback, save and delete, resolution, language, start-up
+// event.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ProfileTestFolder.h"
+#include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "engine/core/base/Trace.h"
 
@@ -65,9 +65,8 @@ TEST_F(GameManagerTest, FirstSaveWritesTheExactStoredTexts) {
         return CommonLibrary::AesManager::DecryptString(onDisk.Get(key)).value_or("<missing>");
     };
     EXPECT_EQ(plain(SETTING), R"({"bgmVolume":0.5,"seVolume":0.5,"voiceVolume":0.0})");
-    EXPECT_EQ(plain(PLAYER),
-              R"({"currentCharaId":1,"playerName":"","playCount":0,"winCount":0,"coin":0,)"
-              R"("isReviewRequestShown":false,"isAdsRemoved":false})");
+    EXPECT_EQ(plain(PLAYER), R"({"currentCharaId":1,"playerName":"","playCount":0,"winCount":0,"coin":0,)"
+                             R"("isReviewRequestShown":false,"isAdsRemoved":false})");
     EXPECT_EQ(plain(OWNED), R"({"target":[{"charaId":1}]})");
 
     ASSERT_EQ(trace.size(), 1u);
@@ -146,7 +145,7 @@ TEST(GameManagerResolutionTest, LongerSideIsCappedAt1334WithTheAspectKept) {
         int w, h;
         std::optional<R> expected;
     } cases[] = {
-        {1080, 1920, R{750, 1334}}, {1920, 1080, R{1334, 750}}, {750, 1334, std::nullopt},
+        {1080, 1920, R{750, 1334}}, {1920, 1080, R{1334, 750}},  {750, 1334, std::nullopt},
         {1334, 750, std::nullopt},  {1440, 1440, R{1334, 1334}}, {1335, 1000, R{1334, 999}},
         {1440, 3200, R{600, 1334}}, {640, 480, std::nullopt},
     };

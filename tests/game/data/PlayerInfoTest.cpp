@@ -1,9 +1,9 @@
 // Player record arithmetic: coin limits, display clamps and the play-count thresholds.
-#include "data/PlayerInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "data/PlayerInfo.h"
 
 using CommonLibrary::PlayerInfo;
 
@@ -21,8 +21,8 @@ PlayerInfo WithCoins(int coins) {
 TEST(PlayerInfoTest, DecreaseCoinNeverGoesBelowZeroNorUp) {
     const struct {
         int coins, amount, expected;
-    } cases[] = {{20, 30, 0},  {20, -5, 20}, {20, 20, 0},       {20, 7, 13},
-                 {0, 1, 0},    {20, 0, 20},  {20, INT_MIN_, 20}, {INT_MAX_, INT_MAX_, 0}};
+    } cases[] = {{20, 30, 0}, {20, -5, 20}, {20, 20, 0},        {20, 7, 13},
+                 {0, 1, 0},   {20, 0, 20},  {20, INT_MIN_, 20}, {INT_MAX_, INT_MAX_, 0}};
     for (const auto& c : cases) {
         PlayerInfo info = WithCoins(c.coins);
         info.DecreaseCoin(c.amount);

@@ -1,11 +1,10 @@
 // Records, lists and maps as encrypted JSON values: exact stored text, and every unreadable value as missing.
-#include "data/PrefsUtils.h"
-
 #include <gtest/gtest.h>
 
 #include "ProfileTestFolder.h"
 #include "data/OwnedCharaData.h"
 #include "data/PlayerInfo.h"
+#include "data/PrefsUtils.h"
 #include "data/SettingInfo.h"
 
 using namespace CommonLibrary;
@@ -30,9 +29,10 @@ TEST_F(PrefsUtilsTest, RecordsAreStoredAsCompactJsonInFieldOrder) {
     PrefsUtils::SaveList("empty", std::vector<OwnedCharaData>{});
 
     EXPECT_EQ(StoredPlain("s"), R"({"bgmVolume":0.5,"seVolume":0.1,"voiceVolume":0.0})");
-    EXPECT_EQ(StoredPlain("p"),
-              "{\"currentCharaId\":1,\"playerName\":\"Ren \\\"R\\\" \xE3\x83\xAC\xE3\x83\xB3\",\"playCount\":0,"
-              "\"winCount\":0,\"coin\":120,\"isReviewRequestShown\":true,\"isAdsRemoved\":false}");
+    EXPECT_EQ(
+        StoredPlain("p"),
+        "{\"currentCharaId\":1,\"playerName\":\"Ren \\\"R\\\" \xE3\x83\xAC\xE3\x83\xB3\",\"playCount\":0,"
+        "\"winCount\":0,\"coin\":120,\"isReviewRequestShown\":true,\"isAdsRemoved\":false}");
     EXPECT_EQ(StoredPlain("l"), R"({"target":[{"charaId":1},{"charaId":4}]})");
     EXPECT_EQ(StoredPlain("d"), R"({"keys":["a","b"],"values":[1,2]})");
     EXPECT_EQ(StoredPlain("empty"), R"({"target":[]})");
@@ -50,7 +50,8 @@ TEST_F(PrefsUtilsTest, RecordsAreStoredAsCompactJsonInFieldOrder) {
     auto list = PrefsUtils::LoadList<OwnedCharaData>("l");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].CharaId(), 4);
-    EXPECT_EQ((PrefsUtils::LoadDict<std::string, int>("d")), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ((PrefsUtils::LoadDict<std::string, int>("d")),
+              (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PrefsUtilsTest, SavesReachTheFileOnlyAtFlush) {

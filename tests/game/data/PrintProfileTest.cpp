@@ -1,6 +1,4 @@
 // The profile printout shows every record readably, marks defaults, and never changes the folder.
-#include "data/PrintProfile.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "ProfileTestFolder.h"
 #include "common/BuildSettings.h"
 #include "data/GameManager.h"
+#include "data/PrintProfile.h"
 
 namespace {
 
@@ -22,7 +21,9 @@ protected:
         EXPECT_EQ(text.find(Skirmora::BuildSettings::PrefsSalt), std::string::npos);
         return text;
     }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
 };
 
 TEST_F(PrintProfileTest, MissingStoreShowsTheFirstRunDefaults) {

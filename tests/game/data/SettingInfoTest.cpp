@@ -1,7 +1,7 @@
 // The volume switch sets all three factors, the voice included.
-#include "data/SettingInfo.h"
-
 #include <gtest/gtest.h>
+
+#include "data/SettingInfo.h"
 
 using CommonLibrary::SettingInfo;
 
