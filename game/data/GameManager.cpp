@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "data/PrefsUtils.h"
-#include "data/ProfileDefine.h"
 #include "engine/core/base/Trace.h"
+#include "match/Define.h"
 
 namespace CommonLibrary {
 
@@ -56,23 +56,23 @@ void GameManager::Initialize(const std::string& systemLanguage) {
 void GameManager::LoadData() {
     if (isDataLoaded) return;
     isDataLoaded = true;
-    settingInfo = PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(ProfileDefine::PREFS_KEY_SETTING)
+    settingInfo = PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(Skirmora::Define::PREFS_KEY_SETTING)
                       .value_or(FirstRunSettingInfo());
-    playerInfo = PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(ProfileDefine::PREFS_KEY_PLAYERINFO)
+    playerInfo = PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(Skirmora::Define::PREFS_KEY_PLAYERINFO)
                      .value_or(FirstRunPlayerInfo());
-    ownedCharaList = PrefsUtils::LoadList<OwnedCharaData>(ProfileDefine::PREFS_KEY_OWNEDCHARALIST);
+    ownedCharaList = PrefsUtils::LoadList<OwnedCharaData>(Skirmora::Define::PREFS_KEY_OWNEDCHARALIST);
     if (ownedCharaList.empty()) ownedCharaList = FirstRunOwnedCharaList();
 }
 
 bool GameManager::SaveData() {
-    PrefsUtils::SaveClass(ProfileDefine::PREFS_KEY_SETTING, settingInfo);
-    PrefsUtils::SaveClass(ProfileDefine::PREFS_KEY_PLAYERINFO, playerInfo);
-    PrefsUtils::SaveList(ProfileDefine::PREFS_KEY_OWNEDCHARALIST, ownedCharaList);
+    PrefsUtils::SaveClass(Skirmora::Define::PREFS_KEY_SETTING, settingInfo);
+    PrefsUtils::SaveClass(Skirmora::Define::PREFS_KEY_PLAYERINFO, playerInfo);
+    PrefsUtils::SaveList(Skirmora::Define::PREFS_KEY_OWNEDCHARALIST, ownedCharaList);
     const bool durable = PrefsUtils::Flush();
     eng::Trace::Emit("saved",
                      eng::Json{{"keys",
-                                {ProfileDefine::PREFS_KEY_SETTING, ProfileDefine::PREFS_KEY_PLAYERINFO,
-                                 ProfileDefine::PREFS_KEY_OWNEDCHARALIST}},
+                                {Skirmora::Define::PREFS_KEY_SETTING, Skirmora::Define::PREFS_KEY_PLAYERINFO,
+                                 Skirmora::Define::PREFS_KEY_OWNEDCHARALIST}},
                                {"ok", durable}});
     return durable;
 }

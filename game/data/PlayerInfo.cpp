@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "data/ProfileDefine.h"
+#include "match/Define.h"
 
 namespace CommonLibrary {
 namespace {
@@ -22,14 +22,14 @@ int ClampForDisplay(int value, int max) { return value < 0 ? 0 : (value > max ? 
 }  // namespace
 
 int PlayerInfo::PlayCountForDisplay() const {
-    return ClampForDisplay(playCount, ProfileDefine::MAX_DISPLAY_PLAYCOUNT);
+    return ClampForDisplay(playCount, Skirmora::Define::MAX_DISPLAY_PLAYCOUNT);
 }
 
 int PlayerInfo::WinCountForDisplay() const {
-    return ClampForDisplay(winCount, ProfileDefine::MAX_DISPLAY_WINCOUNT);
+    return ClampForDisplay(winCount, Skirmora::Define::MAX_DISPLAY_WINCOUNT);
 }
 
-int PlayerInfo::CoinForDisplay() const { return ClampForDisplay(coin, ProfileDefine::MAX_DISPLAY_COIN); }
+int PlayerInfo::CoinForDisplay() const { return ClampForDisplay(coin, Skirmora::Define::MAX_DISPLAY_COIN); }
 
 void PlayerInfo::IncrementPlayCount() { playCount = SaturatedAdd(playCount, 1); }
 
@@ -47,7 +47,7 @@ void PlayerInfo::DecreaseCoin(int amount) {
     }
 }
 
-void PlayerInfo::DebugSetPlayCountMax() { playCount = ProfileDefine::MAX_DISPLAY_PLAYCOUNT; }
+void PlayerInfo::DebugSetPlayCountMax() { playCount = Skirmora::Define::MAX_DISPLAY_PLAYCOUNT; }
 
 Json PlayerInfo::ToJson() const {
     return Json{{"currentCharaId", currentCharaId},

@@ -3,14 +3,13 @@
 
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
-#include "data/ProfileDefine.h"
+#include "match/Define.h"
 
 namespace Skirmora {
 namespace {
 
 using CommonLibrary::Json;
 using CommonLibrary::PrefsUtils;
-namespace ProfileDefine = CommonLibrary::ProfileDefine;
 
 const char* Origin(const eng::PreferencesStore& store, const char* key, bool loaded) {
     if (loaded) return "stored";
@@ -41,23 +40,24 @@ bool PrintProfile(const std::string& dataDir, std::ostream& out) {
             break;
     }
 
-    auto setting = PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(store, ProfileDefine::PREFS_KEY_SETTING);
-    PrintRecord(out, ProfileDefine::PREFS_KEY_SETTING,
-                Origin(store, ProfileDefine::PREFS_KEY_SETTING, setting.has_value()),
+    auto setting =
+        PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(store, Skirmora::Define::PREFS_KEY_SETTING);
+    PrintRecord(out, Skirmora::Define::PREFS_KEY_SETTING,
+                Origin(store, Skirmora::Define::PREFS_KEY_SETTING, setting.has_value()),
                 setting.value_or(CommonLibrary::GameManager::FirstRunSettingInfo()));
 
     auto player =
-        PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(store, ProfileDefine::PREFS_KEY_PLAYERINFO);
-    PrintRecord(out, ProfileDefine::PREFS_KEY_PLAYERINFO,
-                Origin(store, ProfileDefine::PREFS_KEY_PLAYERINFO, player.has_value()),
+        PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(store, Skirmora::Define::PREFS_KEY_PLAYERINFO);
+    PrintRecord(out, Skirmora::Define::PREFS_KEY_PLAYERINFO,
+                Origin(store, Skirmora::Define::PREFS_KEY_PLAYERINFO, player.has_value()),
                 player.value_or(CommonLibrary::GameManager::FirstRunPlayerInfo()));
 
-    auto owned =
-        PrefsUtils::LoadList<CommonLibrary::OwnedCharaData>(store, ProfileDefine::PREFS_KEY_OWNEDCHARALIST);
+    auto owned = PrefsUtils::LoadList<CommonLibrary::OwnedCharaData>(
+        store, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST);
     const bool ownedLoaded = !owned.empty();
     if (!ownedLoaded) owned = CommonLibrary::GameManager::FirstRunOwnedCharaList();
-    PrintRecord(out, ProfileDefine::PREFS_KEY_OWNEDCHARALIST,
-                Origin(store, ProfileDefine::PREFS_KEY_OWNEDCHARALIST, ownedLoaded),
+    PrintRecord(out, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST,
+                Origin(store, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST, ownedLoaded),
                 CommonLibrary::JsonSerialization<CommonLibrary::OwnedCharaData>(owned));
 
     return result == eng::PreferencesStore::OpenResult::Loaded ||
