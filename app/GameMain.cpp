@@ -17,15 +17,22 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
+#include "data/PrintProfile.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/core/storage/PreferencesStore.h"
 
 namespace app {
 namespace {
+std::string gDataDir;
+
+void ReplaceAll(std::string& line, const std::string& from, const std::string& to) {
+    for (size_t pos; !from.empty() && (pos = line.find(from)) != std::string::npos;) line.replace(pos, from.size(), to);
+}
+
 std::string Sanitised(std::string line) {
     // The trace never carries this machine's folders, so runs in two places compare equal.
-    const std::string root = eng::AssetPaths::Root();
-    for (size_t pos; !root.empty() && (pos = line.find(root)) != std::string::npos;)
-        line.replace(pos, root.size(), "assets");
+    ReplaceAll(line, eng::AssetPaths::Root(), "assets");
+    ReplaceAll(line, gDataDir, "<data-dir>");
     return line;
 }
 }  // namespace
@@ -59,6 +66,11 @@ int GameMain(int argc, char** argv) {
         }
     }
 
+    const std::string dataDir =
+        options.dataDir.empty() ? eng::PreferencesStore::DefaultDataDir() : options.dataDir;
+    gDataDir = dataDir;
+    if (options.printProfile) return Skirmora::PrintProfile(dataDir, std::cout) ? 0 : 1;
+
     const auto seed = options.seed ? *options.seed
                                    : static_cast<unsigned long long>(
                                          std::chrono::steady_clock::now().time_since_epoch().count());
@@ -82,6 +94,8 @@ int GameMain(int argc, char** argv) {
             eng::Trace::Emit("log", {{"level", level}, {"message", Sanitised(line)}});
         });
     }
+
+    eng::PreferencesStore::Instance().Open(dataDir);
 
     FrameDriver driver(options);
     if (!driver.LoadScript(error)) {

@@ -24,6 +24,10 @@ public:
     using Callback = std::function<void()>;
     using CallbackId = std::uint64_t;
 
+    // The run's manager: on first use a new scene object kept across scene loads carries it; the frame
+    // rate, the screen resolution and the saved data are set up before this returns.
+    static GameManager* Instance();
+
     // The longest screen side the game renders at.
     static constexpr int MAX_SCREEN_SIDE = 1334;
 

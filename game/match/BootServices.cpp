@@ -3,14 +3,12 @@
 
 #include <memory>
 
-#include "engine/core/rx/Sources.h"
+#include "data/GameManager.h"
 
 namespace Skirmora {
 
 void BootServices::StartGameManager(std::function<void()> onInitialized) {
-    // The start-up notification arrives on the next frame, as the manager's own would.
-    auto sub = std::make_shared<eng::Subscription>();
-    *sub = eng::TimerFrame(1).Subscribe([onInitialized, sub](const eng::Unit&) { onInitialized(); });
+    CommonLibrary::GameManager::Instance()->AddInitializedListener(std::move(onInitialized));
 }
 
 void BootServices::StartPlatformServices(std::function<void()> onCompleted) { onCompleted(); }

@@ -52,8 +52,8 @@ Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
     std::weak_ptr<Callback> weak = cb;
     return Subscription([weak, list] {
         if (auto c = weak.lock()) {
+            // The callback may be the one running now: its captures live until the list is compacted.
             c->alive = false;
-            c->fn = nullptr;
             list->dirty = true;
         }
     });
