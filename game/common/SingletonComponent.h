@@ -17,7 +17,7 @@ public:
     static void CreateInstance() {
         if (instance_) return;
         auto* go = eng::GameObject::Create(SingletonClass<T>::FullTypeName());
-        T* made = go->AddComponent<T>();
+        T* made = go->template AddComponent<T>();
         instance_ = made;
         eng::GameObject::DontDestroyOnLoad(go);
     }
