@@ -62,7 +62,7 @@ ColliderId BulletWorld::AddCollider(BodyId bodyId, const ColliderDesc& desc) {
     c->desc.layer = CheckedLayer(desc.layer);
     ColliderRec& rec = *c;
     colliders.emplace(c->id, std::move(c));
-    body->colliders.push_back(rec.id);
+    body->colliders.push_back(&rec);
     UpdatePresence(rec);
     return ColliderId{rec.id};
 }
@@ -71,7 +71,7 @@ void BulletWorld::RemoveCollider(ColliderId id) {
     ColliderRec* c = FindCollider(id, "RemoveCollider");
     if (!c) return;
     if (c->inWorld) Detach(*c);
-    std::erase(c->body->colliders, c->id);
+    std::erase(c->body->colliders, c);
     colliders.erase(id.value);
 }
 
@@ -116,9 +116,10 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     if (!desc.isTrigger) {
         // A solid's shape lives in its body's compound; swapping the child is Bullet's way to change it.
         btCompoundShape& compound = *c->body->compound;
-        compound.removeChildShape(c->shape.get());
+        std::unique_ptr<btCollisionShape> oldShape = std::move(c->shape);
         c->shape = MakeShape(desc);
         c->shape->setUserPointer(c);
+        compound.removeChildShape(oldShape.get());
         compound.addChildShape(LocalTransform(desc), c->shape.get());
         OnSolidsChanged(*c->body);
         return;
@@ -192,23 +193,30 @@ void BulletWorld::SyncTrigger(ColliderRec& c, bool updateAabb) {
 }
 
 void BulletWorld::SyncTriggers(Body& body, bool updateAabb) {
-    for (std::uint32_t id : body.colliders) {
-        ColliderRec& c = *colliders.at(id);
-        if (c.inWorld && c.desc.isTrigger) SyncTrigger(c, updateAabb);
-    }
+    for (ColliderRec* c : body.colliders)
+        if (c->inWorld && c->desc.isTrigger) SyncTrigger(*c, updateAabb);
 }
 
 void BulletWorld::OnSolidsChanged(Body& body) {
     std::uint32_t layers = 0;
-    for (std::uint32_t id : body.colliders) {
-        const ColliderRec& c = *colliders.at(id);
-        if (c.inWorld && !c.desc.isTrigger) layers |= 1u << c.desc.layer;
+    for (const ColliderRec* c : body.colliders)
+        if (c->inWorld && !c->desc.isTrigger) layers |= 1u << c->desc.layer;
+    // A lone collider sitting at the body's origin is handed to Bullet bare: pairs against a compound
+    // cost several times more, and a field is a hundred such tiles.
+    btCompoundShape& compound = *body.compound;
+    btCollisionShape* shape = &compound;
+    if (compound.getNumChildShapes() == 1) {
+        const auto& lone = *static_cast<const ColliderRec*>(compound.getChildShape(0)->getUserPointer());
+        if (lone.desc.center == glm::vec3(0.0f) && Unit(lone.desc.rotation) == glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+            shape = compound.getChildShape(0);
     }
+    const bool shapeChanged = shape != body.rigid->getCollisionShape();
+    if (shapeChanged) body.rigid->setCollisionShape(shape);
     if (body.desc.type == BodyType::Dynamic) ApplyMass(body);
     world->updateSingleAabb(body.rigid.get());
-    if (layers != body.solidLayers) {
+    if (shapeChanged || layers != body.solidLayers) {
         body.solidLayers = layers;
-        // Which pairs exist was decided with the old layers.
+        // Existing pairs were made for the old shape and layers.
         world->refreshBroadphaseProxy(body.rigid.get());
     }
 }

@@ -33,6 +33,8 @@ BulletWorld::BulletWorld() {
     pairFilter.owner = this;
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
     world->setInternalTickCallback(&BulletWorld::BeforeSolve, this, true);
+    // Resting tiles sleep and keep their bounds; whatever moves them updates the bounds itself.
+    world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(gravity));
 }
 
@@ -115,10 +117,9 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
 void BulletWorld::DestroyBody(BodyId id) {
     Body* body = FindBody(id, "DestroyBody");
     if (!body) return;
-    for (std::uint32_t cid : body->colliders) {
-        ColliderRec& c = *colliders.at(cid);
-        if (c.inWorld) Detach(c);
-        colliders.erase(cid);
+    for (ColliderRec* c : std::vector<ColliderRec*>(body->colliders)) {
+        if (c->inWorld) Detach(*c);
+        colliders.erase(c->id);
     }
     world->removeRigidBody(body->rigid.get());
     bodies.erase(id.value);
@@ -129,7 +130,7 @@ void BulletWorld::ApplyMass(Body& body) {
     if (body.desc.type == BodyType::Dynamic) {
         const float mass = body.desc.mass > 0.0f ? body.desc.mass : 1.0f;
         btVector3 inertia(0.0f, 0.0f, 0.0f);
-        if (body.compound->getNumChildShapes() > 0) body.compound->calculateLocalInertia(mass, inertia);
+        if (body.compound->getNumChildShapes() > 0) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
         rigid.setMassProps(mass, inertia);
     } else {
         rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));

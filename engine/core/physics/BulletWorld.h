@@ -78,7 +78,7 @@ private:
         BodyDesc desc;
         std::unique_ptr<btCompoundShape> compound;  // the solid colliders
         std::unique_ptr<btRigidBody> rigid;         // declared after the compound it points to
-        std::vector<std::uint32_t> colliders;       // in the order they were added
+        std::vector<ColliderRec*> colliders;        // in the order they were added
         std::uint32_t solidLayers = 0;              // layer bits of the solid colliders in the world
         // Kinematic bodies: where the last step left it (the step moves it from there to the pose
         // set since) and that set pose while the step runs.
@@ -140,6 +140,8 @@ private:
     std::map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
     std::uint32_t nextBodyId = 1;
     std::uint32_t nextColliderId = 1;
+
+    std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
 
     TriggerTracker tracker;
     std::vector<TriggerEvent> events;

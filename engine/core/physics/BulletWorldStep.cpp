@@ -20,14 +20,14 @@ const BulletWorld::Body& BulletWorld::OwnerOf(const btCollisionObject& object) c
 }
 
 // The collider behind one side of a contact or hit: a trigger is its own object, a solid is a child of
-// its body's compound, named by the child index Bullet reports.
+// its body's compound, named by the child index Bullet reports, or the body's lone collider.
 const BulletWorld::ColliderRec* BulletWorld::ColliderAt(const btCollisionObject& object, int childIndex) const {
     if (IsTriggerObject(object)) return static_cast<const ColliderRec*>(object.getUserPointer());
-    const btCompoundShape& compound = *static_cast<const Body*>(object.getUserPointer())->compound;
-    if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) {
-        if (compound.getNumChildShapes() != 1) return nullptr;
+    const Body& body = *static_cast<const Body*>(object.getUserPointer());
+    const btCompoundShape& compound = *body.compound;
+    if (object.getCollisionShape() != &compound || (childIndex < 0 && compound.getNumChildShapes() == 1))
         childIndex = 0;
-    }
+    if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return nullptr;
     return static_cast<const ColliderRec*>(compound.getChildShape(childIndex)->getUserPointer());
 }
 
@@ -71,8 +71,7 @@ void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
 // body still at its old pose, so what stands on it moves with it and ends the step resting on the new pose.
 void BulletWorld::BeforeSolve(btDynamicsWorld* world, btScalar) {
     auto& self = *static_cast<BulletWorld*>(world->getWorldUserInfo());
-    for (auto& [id, body] : self.bodies)
-        if (body->desc.type == BodyType::Kinematic) body->rigid->setWorldTransform(body->steppedPose);
+    for (Body* body : self.movingKinematics) body->rigid->setWorldTransform(body->steppedPose);
 }
 
 void BulletWorld::Step(float seconds) {
@@ -81,18 +80,33 @@ void BulletWorld::Step(float seconds) {
         Log::Error("PhysicsWorld::Step: step length must be positive, got " + std::to_string(seconds));
         return;
     }
-    for (auto& [id, body] : bodies)
-        if (body->desc.type == BodyType::Kinematic) body->targetPose = body->rigid->getWorldTransform();
+    movingKinematics.clear();
+    for (auto& [id, body] : bodies) {
+        if (body->desc.type != BodyType::Kinematic) continue;
+        btRigidBody& rigid = *body->rigid;
+        if (rigid.getWorldTransform() != body->steppedPose) {
+            body->targetPose = rigid.getWorldTransform();
+            rigid.forceActivationState(DISABLE_DEACTIVATION);
+            movingKinematics.push_back(body.get());
+        } else if (rigid.getActivationState() != ISLAND_SLEEPING) {
+            // Not moved this step: it rests, with no velocity to hand to what touches it.
+            rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            rigid.setInterpolationWorldTransform(body->steppedPose);
+            rigid.forceActivationState(ISLAND_SLEEPING);
+        }
+    }
     dispatcher->pass = Pass::Solids;
     world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
-    for (auto& [id, body] : bodies) {
-        if (body->desc.type == BodyType::Kinematic) {
-            body->rigid->setWorldTransform(body->targetPose);
-            body->rigid->setInterpolationWorldTransform(body->targetPose);
-            body->steppedPose = body->targetPose;
-        }
-        if (body->desc.type != BodyType::Static) SyncTriggers(*body, false);
+    for (Body* body : movingKinematics) {
+        body->rigid->setWorldTransform(body->targetPose);
+        body->rigid->setInterpolationWorldTransform(body->targetPose);
+        body->steppedPose = body->targetPose;
     }
+    movingKinematics.clear();
+    // Kinematic and static triggers already followed their body when its pose was set.
+    for (auto& [id, body] : bodies)
+        if (body->desc.type == BodyType::Dynamic) SyncTriggers(*body, false);
     dispatcher->pass = Pass::Triggers;
     world->performDiscreteCollisionDetection();
     dispatcher->pass = Pass::All;
