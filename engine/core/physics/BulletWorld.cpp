@@ -230,7 +230,8 @@ glm::quat BulletWorld::Rotation(BodyId id) const {
     return body ? ToGlm(body->rigid->getWorldTransform().getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation) {
+void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
+                          bool teleport) {
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
@@ -244,6 +245,12 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         case BodyType::Kinematic:
             // Queries see the new pose at once; the step moves the body there from its last stepped pose.
             rigid.setWorldTransform(t);
+            if (teleport) {
+                body->steppedPose = t;
+                rigid.setInterpolationWorldTransform(t);
+                rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            }
             break;
         case BodyType::Static:
             rigid.setWorldTransform(t);

@@ -7,6 +7,8 @@ namespace eng {
 
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<BulletWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) { impl->SetGravity(gravity); }
 glm::vec3 PhysicsWorld::Gravity() const { return impl->Gravity(); }
@@ -37,10 +39,13 @@ void PhysicsWorld::SetPositionLocks(BodyId body, glm::bvec3 locked) { impl->SetP
 
 glm::vec3 PhysicsWorld::Position(BodyId body) const { return impl->Position(body); }
 glm::quat PhysicsWorld::Rotation(BodyId body) const { return impl->Rotation(body); }
-void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) { impl->SetPose(body, position, std::nullopt); }
-void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) { impl->SetPose(body, std::nullopt, rotation); }
+void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) { impl->SetPose(body, position, std::nullopt, false); }
+void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) { impl->SetPose(body, std::nullopt, rotation, false); }
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
-    impl->SetPose(body, position, rotation);
+    impl->SetPose(body, position, rotation, false);
+}
+void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {
+    impl->SetPose(body, position, rotation, true);
 }
 
 glm::vec3 PhysicsWorld::LinearVelocity(BodyId body) const { return impl->LinearVelocity(body); }

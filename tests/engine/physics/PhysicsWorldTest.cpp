@@ -265,6 +265,24 @@ TEST_F(PhysicsWorldTest, TeleportMovesWithinTheStepAndKeepsVelocity) {
     EXPECT_NEAR(world.Position(ball).y, 20.0f + (velocity.y - 9.81f * STEP) * STEP, 1e-4f);
 }
 
+TEST_F(PhysicsWorldTest, KinematicMovesHaveVelocityButTeleportsDoNot) {
+    const BodyId tile = Tile({0.0f, 0.0f, 0.0f}, 100);
+    world.SetPosition(tile, {0.1f, -0.25f, 0.0f});
+    world.Step(STEP);
+    EXPECT_NEAR(world.LinearVelocity(tile).x, 0.1f / STEP, 1e-3f);
+    world.Step(STEP);
+    EXPECT_EQ(world.LinearVelocity(tile), glm::vec3(0.0f)) << "left alone, it rests";
+
+    // Put in place under a character standing on it: the tile does not drag the character along.
+    const BodyId chara = Chara({0.1f, 0.0f, 0.0f}, 1);
+    Steps(10);
+    world.Teleport(tile, {0.6f, -0.25f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    EXPECT_EQ(world.LinearVelocity(tile), glm::vec3(0.0f));
+    EXPECT_EQ(world.Position(tile), glm::vec3(0.6f, -0.25f, 0.0f));
+    EXPECT_NEAR(world.Position(chara).x, 0.1f, 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, CapsulesPushEachOtherApart) {
     const BodyId floor = Body(BodyType::Static, {0.0f, -0.5f, 0.0f});
     Add(floor, ColliderDesc::Box({20.0f, 0.5f, 20.0f}), 100, false);
@@ -347,9 +365,9 @@ TEST(PhysicsWorldDeterminismTest, SameCallsGiveTheSameSimulation) {
         first = RunMatch(world, 200);
     }
     {
-        PhysicsWorld other;  // a world that has lived through other bodies first
+        PhysicsWorld other;  // a world that has lived through other bodies first, and moved
         other.DestroyBody(other.CreateBody(BodyDesc{}));
-        PhysicsWorld world;
+        PhysicsWorld world = std::move(other);
         second = RunMatch(world, 200);
     }
     EXPECT_EQ(first, second);
