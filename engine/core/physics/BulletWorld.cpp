@@ -1,4 +1,5 @@
-// The Bullet world and its bodies: creation, settings, poses (colliders, steps and casts have their own sources).
+// The Bullet world and its bodies: creation, settings, poses (colliders, steps and casts have their own
+// sources).
 #include "engine/core/physics/BulletWorld.h"
 
 #include <algorithm>
@@ -130,7 +131,8 @@ void BulletWorld::ApplyMass(Body& body) {
     if (body.desc.type == BodyType::Dynamic) {
         const float mass = body.desc.mass > 0.0f ? body.desc.mass : 1.0f;
         btVector3 inertia(0.0f, 0.0f, 0.0f);
-        if (body.compound->getNumChildShapes() > 0) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (body.compound->getNumChildShapes() > 0)
+            rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
         rigid.setMassProps(mass, inertia);
     } else {
         rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
@@ -151,14 +153,16 @@ void BulletWorld::ApplyBodySettings(Body& body) {
     rigid.setFriction(d.friction);
     rigid.setRestitution(d.restitution);
     const bool falls = d.type == BodyType::Dynamic && d.useGravity;
-    rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                         : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(falls ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
     if (d.type == BodyType::Static) {
         rigid.forceActivationState(ISLAND_SLEEPING);
         rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     } else {
-        // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all awake.
+        // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all
+        // awake.
         rigid.forceActivationState(DISABLE_DEACTIVATION);
     }
 }

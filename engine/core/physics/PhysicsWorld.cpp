@@ -20,7 +20,9 @@ void PhysicsWorld::DestroyBody(BodyId body) { impl->DestroyBody(body); }
 bool PhysicsWorld::Exists(BodyId body) const { return impl->Exists(body); }
 std::size_t PhysicsWorld::BodyCount() const { return impl->BodyCount(); }
 
-ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) { return impl->AddCollider(body, desc); }
+ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
+    return impl->AddCollider(body, desc);
+}
 void PhysicsWorld::RemoveCollider(ColliderId collider) { impl->RemoveCollider(collider); }
 void PhysicsWorld::SetColliderEnabled(ColliderId c, bool enabled) { impl->SetColliderEnabled(c, enabled); }
 bool PhysicsWorld::IsColliderEnabled(ColliderId c) const { return impl->IsColliderEnabled(c); }
@@ -39,8 +41,12 @@ void PhysicsWorld::SetPositionLocks(BodyId body, glm::bvec3 locked) { impl->SetP
 
 glm::vec3 PhysicsWorld::Position(BodyId body) const { return impl->Position(body); }
 glm::quat PhysicsWorld::Rotation(BodyId body) const { return impl->Rotation(body); }
-void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) { impl->SetPose(body, position, std::nullopt, false); }
-void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) { impl->SetPose(body, std::nullopt, rotation, false); }
+void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) {
+    impl->SetPose(body, position, std::nullopt, false);
+}
+void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) {
+    impl->SetPose(body, std::nullopt, rotation, false);
+}
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, false);
 }

@@ -1,6 +1,5 @@
-// Behaviour of the physics world: falling, riding sinking tiles, trigger events, sphere casts, teleports, repeatability.
-#include "engine/core/physics/PhysicsWorld.h"
-
+// Behaviour of the physics world: falling, riding sinking tiles, trigger events, sphere casts, teleports,
+// repeatability.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/physics/PhysicsWorld.h"
 
 namespace eng {
 namespace {
@@ -174,11 +174,21 @@ TEST_P(SilentEndTest, GivesNoExitEvent) {
     ColliderDesc nothing = whole;
     nothing.halfExtents = glm::vec3(0.0f);
     switch (GetParam()) {
-        case Ending::RemoveTrigger: world.RemoveCollider(trigger); break;
-        case Ending::RemoveSolid: world.RemoveCollider(solid); break;
-        case Ending::DestroySolidBody: world.DestroyBody(chara); break;
-        case Ending::DisableTrigger: world.SetColliderEnabled(trigger, false); break;
-        case Ending::ShrinkTriggerToNothing: world.UpdateCollider(trigger, nothing); break;
+        case Ending::RemoveTrigger:
+            world.RemoveCollider(trigger);
+            break;
+        case Ending::RemoveSolid:
+            world.RemoveCollider(solid);
+            break;
+        case Ending::DestroySolidBody:
+            world.DestroyBody(chara);
+            break;
+        case Ending::DisableTrigger:
+            world.SetColliderEnabled(trigger, false);
+            break;
+        case Ending::ShrinkTriggerToNothing:
+            world.UpdateCollider(trigger, nothing);
+            break;
     }
     for (int i = 0; i < 3; ++i) {
         world.Step(STEP);
@@ -195,8 +205,9 @@ TEST_P(SilentEndTest, GivesNoExitEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SilentEndTest,
-                         ::testing::Values(Ending::RemoveTrigger, Ending::RemoveSolid, Ending::DestroySolidBody,
-                                           Ending::DisableTrigger, Ending::ShrinkTriggerToNothing));
+                         ::testing::Values(Ending::RemoveTrigger, Ending::RemoveSolid,
+                                           Ending::DestroySolidBody, Ending::DisableTrigger,
+                                           Ending::ShrinkTriggerToNothing));
 
 // A bullet's sphere grows every frame while it charges; growing must not read as leaving and entering.
 TEST_F(PhysicsWorldTest, GrowingTriggerKeepsItsOverlap) {
