@@ -1,5 +1,4 @@
-// PhysicsWorld's inside on Bullet; sources: BulletWorld.cpp (bodies), BulletColliders.cpp,
-// BulletWorldStep.cpp.
+// PhysicsWorld's inside on Bullet (bodies, colliders, steps, casts); included by the physics sources only.
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
