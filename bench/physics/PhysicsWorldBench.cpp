@@ -1,4 +1,5 @@
-// Cost of one physics step with a full field (100 tiles, 14 characters, bullets, dead area) and of sphere casts.
+// Cost of one physics step with a full field (100 tiles, 14 characters, bullets, dead area) and of sphere
+// casts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -113,8 +114,10 @@ void BM_BackToStageProbes(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 8; ++k) {
             const float angle = float(k) * 0.785398f;
-            const glm::vec3 candidate = origin + glm::vec3(std::cos(angle) * 3.0f, 0.0f, std::sin(angle) * 3.0f);
-            hits += match.world.SphereCast(candidate, 0.25f, {0, -1, 0}, 10.0f, 1u << FIELD_LAYER).has_value();
+            const glm::vec3 candidate =
+                origin + glm::vec3(std::cos(angle) * 3.0f, 0.0f, std::sin(angle) * 3.0f);
+            hits +=
+                match.world.SphereCast(candidate, 0.25f, {0, -1, 0}, 10.0f, 1u << FIELD_LAYER).has_value();
         }
     }
     benchmark::DoNotOptimize(hits);

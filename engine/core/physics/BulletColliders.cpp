@@ -17,9 +17,12 @@ constexpr float BOX_MARGIN = 0.04f;
 // A collider of no size touches nothing (an uncharged bullet), so it stays out of the world.
 bool HasVolume(const ColliderDesc& d) {
     switch (d.shape) {
-        case ShapeType::Box: return d.halfExtents.x > 0.0f && d.halfExtents.y > 0.0f && d.halfExtents.z > 0.0f;
-        case ShapeType::Sphere: return d.radius > 0.0f;
-        case ShapeType::Capsule: return d.radius > 0.0f && d.height > 0.0f;
+        case ShapeType::Box:
+            return d.halfExtents.x > 0.0f && d.halfExtents.y > 0.0f && d.halfExtents.z > 0.0f;
+        case ShapeType::Sphere:
+            return d.radius > 0.0f;
+        case ShapeType::Capsule:
+            return d.radius > 0.0f && d.height > 0.0f;
     }
     return false;
 }
@@ -32,7 +35,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
             box->setMargin(std::min(BOX_MARGIN, smallest * 0.25f));
             return box;
         }
-        case ShapeType::Sphere: return std::make_unique<btSphereShape>(d.radius);
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(d.radius);
         case ShapeType::Capsule:
             // Bullet measures a capsule by the straight part between its caps.
             return std::make_unique<btCapsuleShape>(d.radius, std::max(0.0f, d.height - 2.0f * d.radius));
@@ -207,7 +211,8 @@ void BulletWorld::OnSolidsChanged(Body& body) {
     btCollisionShape* shape = &compound;
     if (compound.getNumChildShapes() == 1) {
         const auto& lone = *static_cast<const ColliderRec*>(compound.getChildShape(0)->getUserPointer());
-        if (lone.desc.center == glm::vec3(0.0f) && Unit(lone.desc.rotation) == glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        if (lone.desc.center == glm::vec3(0.0f) &&
+            Unit(lone.desc.rotation) == glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
             shape = compound.getChildShape(0);
     }
     const bool shapeChanged = shape != body.rigid->getCollisionShape();

@@ -1,4 +1,5 @@
-// The Bullet world and its bodies: creation, settings, poses (colliders, steps and casts have their own sources).
+// The Bullet world and its bodies: creation, settings, poses (colliders, steps and casts have their own
+// sources).
 #include "engine/core/physics/BulletWorld.h"
 
 #include <algorithm>
@@ -130,7 +131,8 @@ void BulletWorld::ApplyMass(Body& body) {
     if (body.desc.type == BodyType::Dynamic) {
         const float mass = body.desc.mass > 0.0f ? body.desc.mass : 1.0f;
         btVector3 inertia(0.0f, 0.0f, 0.0f);
-        if (body.compound->getNumChildShapes() > 0) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (body.compound->getNumChildShapes() > 0)
+            rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
         rigid.setMassProps(mass, inertia);
     } else {
         rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
@@ -151,14 +153,16 @@ void BulletWorld::ApplyBodySettings(Body& body) {
     rigid.setFriction(d.friction);
     rigid.setRestitution(d.restitution);
     const bool falls = d.type == BodyType::Dynamic && d.useGravity;
-    rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                         : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(falls ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
     if (d.type == BodyType::Static) {
         rigid.forceActivationState(ISLAND_SLEEPING);
         rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     } else {
-        // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all awake.
+        // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all
+        // awake.
         rigid.forceActivationState(DISABLE_DEACTIVATION);
     }
 }
@@ -230,7 +234,8 @@ glm::quat BulletWorld::Rotation(BodyId id) const {
     return body ? ToGlm(body->rigid->getWorldTransform().getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation) {
+void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
+                          bool teleport) {
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
@@ -244,6 +249,12 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         case BodyType::Kinematic:
             // Queries see the new pose at once; the step moves the body there from its last stepped pose.
             rigid.setWorldTransform(t);
+            if (teleport) {
+                body->steppedPose = t;
+                rigid.setInterpolationWorldTransform(t);
+                rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            }
             break;
         case BodyType::Static:
             rigid.setWorldTransform(t);

@@ -1,4 +1,4 @@
-// PhysicsWorld's inside on Bullet; sources: BulletWorld.cpp (bodies), BulletColliders.cpp, BulletWorldStep.cpp.
+// PhysicsWorld's inside on Bullet (bodies, colliders, steps, casts); included by the physics sources only.
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
@@ -50,7 +50,8 @@ public:
 
     glm::vec3 Position(BodyId id) const;
     glm::quat Rotation(BodyId id) const;
-    void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation);
+    void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
+                 bool teleport);
     glm::vec3 LinearVelocity(BodyId id) const;
     void SetLinearVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId id) const;
@@ -60,7 +61,8 @@ public:
     const std::vector<TriggerEvent>& TriggerEvents() const { return events; }
 
     std::optional<SphereCastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                            float maxDistance, std::uint32_t layerMask, bool hitTriggers) const;
+                                            float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers) const;
 
 private:
     struct Body;
@@ -100,7 +102,8 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
     static void BeforeSolve(btDynamicsWorld* world, btScalar seconds);
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
 
     Body* FindBody(BodyId id, const char* operation) const;
     ColliderRec* FindCollider(ColliderId id, const char* operation) const;

@@ -12,7 +12,9 @@ namespace eng {
 using bullet::ToBt;
 using bullet::ToGlm;
 
-bool BulletWorld::IsTriggerObject(const btCollisionObject& object) { return object.getUserIndex() == TRIGGER_TAG; }
+bool BulletWorld::IsTriggerObject(const btCollisionObject& object) {
+    return object.getUserIndex() == TRIGGER_TAG;
+}
 
 const BulletWorld::Body& BulletWorld::OwnerOf(const btCollisionObject& object) const {
     if (IsTriggerObject(object)) return *static_cast<const ColliderRec*>(object.getUserPointer())->body;
@@ -21,7 +23,8 @@ const BulletWorld::Body& BulletWorld::OwnerOf(const btCollisionObject& object) c
 
 // The collider behind one side of a contact or hit: a trigger is its own object, a solid is a child of
 // its body's compound, named by the child index Bullet reports, or the body's lone collider.
-const BulletWorld::ColliderRec* BulletWorld::ColliderAt(const btCollisionObject& object, int childIndex) const {
+const BulletWorld::ColliderRec* BulletWorld::ColliderAt(const btCollisionObject& object,
+                                                        int childIndex) const {
     if (IsTriggerObject(object)) return static_cast<const ColliderRec*>(object.getUserPointer());
     const Body& body = *static_cast<const Body*>(object.getUserPointer());
     const btCompoundShape& compound = *body.compound;
@@ -32,7 +35,8 @@ const BulletWorld::ColliderRec* BulletWorld::ColliderAt(const btCollisionObject&
 }
 
 std::uint32_t BulletWorld::LayersOf(const btCollisionObject& object) const {
-    if (IsTriggerObject(object)) return 1u << static_cast<const ColliderRec*>(object.getUserPointer())->desc.layer;
+    if (IsTriggerObject(object))
+        return 1u << static_cast<const ColliderRec*>(object.getUserPointer())->desc.layer;
     return static_cast<const Body*>(object.getUserPointer())->solidLayers;
 }
 
@@ -52,16 +56,19 @@ bool BulletWorld::ShouldPair(const btCollisionObject& a, const btCollisionObject
     return LayerSetsMeet(LayersOf(a), LayersOf(b));
 }
 
-bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                                      btBroadphaseProxy* proxy1) const {
     return owner->ShouldPair(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
                              *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }
 
-void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
     const Pass pass = static_cast<Dispatcher&>(dispatcher).pass;
     if (pass != Pass::All) {
-        const bool trigger = IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
-                             IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const bool trigger =
+            IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+            IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
         if (trigger != (pass == Pass::Triggers)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -140,12 +147,13 @@ void BulletWorld::GatherTriggerEvents() {
         const ColliderRec& trigger = *colliders.at(change.pair.trigger);
         const ColliderRec& other = *colliders.at(change.pair.other);
         events.push_back({change.entered ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Exit,
-                          ColliderId{trigger.id}, ColliderId{other.id}, trigger.desc.userId, other.desc.userId,
-                          other.desc.isTrigger});
+                          ColliderId{trigger.id}, ColliderId{other.id}, trigger.desc.userId,
+                          other.desc.userId, other.desc.isTrigger});
     }
 }
 
-bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask, bool hitTriggers) const {
+bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask,
+                              bool hitTriggers) const {
     if (IsTriggerObject(object) && !hitTriggers) return false;
     return (LayersOf(object) & layerMask) != 0;
 }
@@ -178,15 +186,17 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
         bool triggers = false;
         std::vector<CastCandidate> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                      triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             const ColliderRec* c = owner->ColliderAt(*r.m_hitCollisionObject, child);
             if (c && (mask >> c->desc.layer & 1u)) {
-                const btVector3 n = normalInWorldSpace
-                                        ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                const btVector3 n =
+                    normalInWorldSpace
+                        ? r.m_hitNormalLocal
+                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
                 found.push_back({c->id, r.m_hitFraction, r.m_hitPointLocal, n});
             }
             return m_closestHitFraction;
@@ -205,14 +215,17 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
         bool triggers = false;
         std::vector<std::uint32_t> inside;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                      triggers);
         }
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                                 const btCollisionObjectWrapper* wrap1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
+                                 int index0, const btCollisionObjectWrapper* wrap1, int,
+                                 int index1) override {
             if (point.getDistance() >= 0.0f) return 0.0f;
             const bool probeFirst = wrap0->getCollisionObject() == probe;
             const btCollisionObjectWrapper* other = probeFirst ? wrap1 : wrap0;
-            if (const ColliderRec* c = owner->ColliderAt(*other->getCollisionObject(), probeFirst ? index1 : index0))
+            if (const ColliderRec* c =
+                    owner->ColliderAt(*other->getCollisionObject(), probeFirst ? index1 : index0))
                 inside.push_back(c->id);
             return 0.0f;
         }
@@ -228,8 +241,10 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
 
     const CastCandidate* best = nullptr;
     for (const CastCandidate& c : sweep.found) {
-        if (std::find(overlap.inside.begin(), overlap.inside.end(), c.collider) != overlap.inside.end()) continue;
-        if (!best || c.fraction < best->fraction || (c.fraction == best->fraction && c.collider < best->collider))
+        if (std::find(overlap.inside.begin(), overlap.inside.end(), c.collider) != overlap.inside.end())
+            continue;
+        if (!best || c.fraction < best->fraction ||
+            (c.fraction == best->fraction && c.collider < best->collider))
             best = &c;
     }
     if (!best) return std::nullopt;

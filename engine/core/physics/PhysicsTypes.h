@@ -30,28 +30,28 @@ enum class ShapeType { Box, Sphere, Capsule };
 
 struct BodyDesc {
     BodyType type = BodyType::Dynamic;
-    glm::vec3 position{0.0f};                      // world units
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    // w, x, y, z
-    float mass = 1.0f;                             // kilograms; dynamic bodies only
+    glm::vec3 position{0.0f};                    // world units
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // w, x, y, z
+    float mass = 1.0f;                           // kilograms; dynamic bodies only
     bool useGravity = true;
-    glm::bvec3 lockRotation{false};                // per world axis: no turning about it
-    glm::bvec3 lockPosition{false};                // per world axis: no simulated motion along it
-    float linearDamping = 0.0f;                    // share of velocity lost per second, 0..1
-    float angularDamping = 0.05f;                  // same for spin
-    float friction = 0.6f;                         // multiplied with the other body's on contact
+    glm::bvec3 lockRotation{false};  // per world axis: no turning about it
+    glm::bvec3 lockPosition{false};  // per world axis: no simulated motion along it
+    float linearDamping = 0.0f;      // share of velocity lost per second, 0..1
+    float angularDamping = 0.05f;    // same for spin
+    float friction = 0.6f;           // multiplied with the other body's on contact
     float restitution = 0.0f;
 };
 
 struct ColliderDesc {
     ShapeType shape = ShapeType::Box;
-    glm::vec3 halfExtents{0.5f};                   // box
-    float radius = 0.5f;                           // sphere, capsule
-    float height = 2.0f;                           // capsule: full height along local Y, caps included
-    glm::vec3 center{0.0f};                        // offset from the body's origin, in body space
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    // relative to the body
-    bool isTrigger = false;                        // reports overlaps, never pushes
-    int layer = 0;                                 // 0..31
-    std::uint64_t userId = 0;                      // opaque to the world; handed back in events and hits
+    glm::vec3 halfExtents{0.5f};                 // box
+    float radius = 0.5f;                         // sphere, capsule
+    float height = 2.0f;                         // capsule: full height along local Y, caps included
+    glm::vec3 center{0.0f};                      // offset from the body's origin, in body space
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // relative to the body
+    bool isTrigger = false;                      // reports overlaps, never pushes
+    int layer = 0;                               // 0..31
+    std::uint64_t userId = 0;                    // opaque to the world; handed back in events and hits
 
     static ColliderDesc Box(glm::vec3 halfExtents) {
         ColliderDesc d;
@@ -88,9 +88,9 @@ struct TriggerEvent {
 };
 
 struct SphereCastHit {
-    glm::vec3 point{0.0f};      // world point where the sphere first touches the collider
-    glm::vec3 normal{0.0f};     // surface normal there, unit length, facing the sphere
-    float distance = 0.0f;      // how far the sphere's centre travelled, world units
+    glm::vec3 point{0.0f};   // world point where the sphere first touches the collider
+    glm::vec3 normal{0.0f};  // surface normal there, unit length, facing the sphere
+    float distance = 0.0f;   // how far the sphere's centre travelled, world units
     ColliderId collider;
     BodyId body;
     std::uint64_t userId = 0;

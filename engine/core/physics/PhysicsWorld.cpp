@@ -7,6 +7,8 @@ namespace eng {
 
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<BulletWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) { impl->SetGravity(gravity); }
 glm::vec3 PhysicsWorld::Gravity() const { return impl->Gravity(); }
@@ -18,7 +20,9 @@ void PhysicsWorld::DestroyBody(BodyId body) { impl->DestroyBody(body); }
 bool PhysicsWorld::Exists(BodyId body) const { return impl->Exists(body); }
 std::size_t PhysicsWorld::BodyCount() const { return impl->BodyCount(); }
 
-ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) { return impl->AddCollider(body, desc); }
+ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
+    return impl->AddCollider(body, desc);
+}
 void PhysicsWorld::RemoveCollider(ColliderId collider) { impl->RemoveCollider(collider); }
 void PhysicsWorld::SetColliderEnabled(ColliderId c, bool enabled) { impl->SetColliderEnabled(c, enabled); }
 bool PhysicsWorld::IsColliderEnabled(ColliderId c) const { return impl->IsColliderEnabled(c); }
@@ -37,10 +41,17 @@ void PhysicsWorld::SetPositionLocks(BodyId body, glm::bvec3 locked) { impl->SetP
 
 glm::vec3 PhysicsWorld::Position(BodyId body) const { return impl->Position(body); }
 glm::quat PhysicsWorld::Rotation(BodyId body) const { return impl->Rotation(body); }
-void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) { impl->SetPose(body, position, std::nullopt); }
-void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) { impl->SetPose(body, std::nullopt, rotation); }
+void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) {
+    impl->SetPose(body, position, std::nullopt, false);
+}
+void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) {
+    impl->SetPose(body, std::nullopt, rotation, false);
+}
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
-    impl->SetPose(body, position, rotation);
+    impl->SetPose(body, position, rotation, false);
+}
+void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {
+    impl->SetPose(body, position, rotation, true);
 }
 
 glm::vec3 PhysicsWorld::LinearVelocity(BodyId body) const { return impl->LinearVelocity(body); }

@@ -19,6 +19,8 @@ public:
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    PhysicsWorld(PhysicsWorld&&) noexcept;
+    PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
 
     // World units per second squared; (0, -9.81, 0) unless set.
     void SetGravity(glm::vec3 gravity);
@@ -67,6 +69,9 @@ public:
     void SetPosition(BodyId body, glm::vec3 position);
     void SetRotation(BodyId body, glm::quat rotation);
     void SetPose(BodyId body, glm::vec3 position, glm::quat rotation);
+    // Places any body, kinematic ones included, without sweeping it there: nothing is pushed and
+    // a kinematic body has no velocity from it (a tile laid out, a character put on its start point).
+    void Teleport(BodyId body, glm::vec3 position, glm::quat rotation);
 
     // World units per second. A kinematic body's velocity is the one its last move implied.
     glm::vec3 LinearVelocity(BodyId body) const;
@@ -77,6 +82,7 @@ public:
 
     // Advances the world by one step of `seconds` and replaces TriggerEvents() with the overlap
     // changes of that step: exits first, then enters, each ordered by the handles involved.
+    // Colliders of one body never meet each other.
     void Step(float seconds);
     const std::vector<TriggerEvent>& TriggerEvents() const;
 

@@ -22,7 +22,8 @@ std::vector<TriggerTracker::Change> TriggerTracker::Update(const std::vector<Pai
 }
 
 void TriggerTracker::Forget(std::uint32_t collider) {
-    std::erase_if(current, [collider](const Pair& p) { return p.trigger == collider || p.other == collider; });
+    std::erase_if(current,
+                  [collider](const Pair& p) { return p.trigger == collider || p.other == collider; });
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
-// Sphere casts of the physics world: layer masks, reach, start overlaps, triggers, angles, colliders of one body.
+// Sphere casts of the physics world: layer masks, reach, start overlaps, triggers, angles, colliders of one
+// body.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,5 @@
-// Behaviour of the physics world: falling, riding sinking tiles, trigger events, sphere casts, teleports, repeatability.
-#include "engine/core/physics/PhysicsWorld.h"
-
+// Behaviour of the physics world: falling, riding sinking tiles, trigger events, sphere casts, teleports,
+// repeatability.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/physics/PhysicsWorld.h"
 
 namespace eng {
 namespace {
@@ -174,11 +174,21 @@ TEST_P(SilentEndTest, GivesNoExitEvent) {
     ColliderDesc nothing = whole;
     nothing.halfExtents = glm::vec3(0.0f);
     switch (GetParam()) {
-        case Ending::RemoveTrigger: world.RemoveCollider(trigger); break;
-        case Ending::RemoveSolid: world.RemoveCollider(solid); break;
-        case Ending::DestroySolidBody: world.DestroyBody(chara); break;
-        case Ending::DisableTrigger: world.SetColliderEnabled(trigger, false); break;
-        case Ending::ShrinkTriggerToNothing: world.UpdateCollider(trigger, nothing); break;
+        case Ending::RemoveTrigger:
+            world.RemoveCollider(trigger);
+            break;
+        case Ending::RemoveSolid:
+            world.RemoveCollider(solid);
+            break;
+        case Ending::DestroySolidBody:
+            world.DestroyBody(chara);
+            break;
+        case Ending::DisableTrigger:
+            world.SetColliderEnabled(trigger, false);
+            break;
+        case Ending::ShrinkTriggerToNothing:
+            world.UpdateCollider(trigger, nothing);
+            break;
     }
     for (int i = 0; i < 3; ++i) {
         world.Step(STEP);
@@ -195,8 +205,9 @@ TEST_P(SilentEndTest, GivesNoExitEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SilentEndTest,
-                         ::testing::Values(Ending::RemoveTrigger, Ending::RemoveSolid, Ending::DestroySolidBody,
-                                           Ending::DisableTrigger, Ending::ShrinkTriggerToNothing));
+                         ::testing::Values(Ending::RemoveTrigger, Ending::RemoveSolid,
+                                           Ending::DestroySolidBody, Ending::DisableTrigger,
+                                           Ending::ShrinkTriggerToNothing));
 
 // A bullet's sphere grows every frame while it charges; growing must not read as leaving and entering.
 TEST_F(PhysicsWorldTest, GrowingTriggerKeepsItsOverlap) {
@@ -263,6 +274,24 @@ TEST_F(PhysicsWorldTest, TeleportMovesWithinTheStepAndKeepsVelocity) {
     EXPECT_EQ(Describe(world.TriggerEvents()), "enter 91-1 ");
     EXPECT_FLOAT_EQ(world.Position(ball).x, 5.0f) << "no push from the wall it skipped";
     EXPECT_NEAR(world.Position(ball).y, 20.0f + (velocity.y - 9.81f * STEP) * STEP, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicMovesHaveVelocityButTeleportsDoNot) {
+    const BodyId tile = Tile({0.0f, 0.0f, 0.0f}, 100);
+    world.SetPosition(tile, {0.1f, -0.25f, 0.0f});
+    world.Step(STEP);
+    EXPECT_NEAR(world.LinearVelocity(tile).x, 0.1f / STEP, 1e-3f);
+    world.Step(STEP);
+    EXPECT_EQ(world.LinearVelocity(tile), glm::vec3(0.0f)) << "left alone, it rests";
+
+    // Put in place under a character standing on it: the tile does not drag the character along.
+    const BodyId chara = Chara({0.1f, 0.0f, 0.0f}, 1);
+    Steps(10);
+    world.Teleport(tile, {0.6f, -0.25f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    EXPECT_EQ(world.LinearVelocity(tile), glm::vec3(0.0f));
+    EXPECT_EQ(world.Position(tile), glm::vec3(0.6f, -0.25f, 0.0f));
+    EXPECT_NEAR(world.Position(chara).x, 0.1f, 1e-4f);
 }
 
 TEST_F(PhysicsWorldTest, CapsulesPushEachOtherApart) {
@@ -347,9 +376,9 @@ TEST(PhysicsWorldDeterminismTest, SameCallsGiveTheSameSimulation) {
         first = RunMatch(world, 200);
     }
     {
-        PhysicsWorld other;  // a world that has lived through other bodies first
+        PhysicsWorld other;  // a world that has lived through other bodies first, and moved
         other.DestroyBody(other.CreateBody(BodyDesc{}));
-        PhysicsWorld world;
+        PhysicsWorld world = std::move(other);
         second = RunMatch(world, 200);
     }
     EXPECT_EQ(first, second);
