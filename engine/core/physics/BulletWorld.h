@@ -96,6 +96,12 @@ private:
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         Pass pass = Pass::All;
+        // Bullet skips pairs of two static or kinematic objects; a trigger on one of them (a held
+        // bullet meeting another) must still see the overlap. The pair filter has already said yes.
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (IsTriggerObject(*a) || IsTriggerObject(*b)) return true;
+            return btCollisionDispatcher::needsCollision(a, b);
+        }
     };
     struct PairFilter : btOverlapFilterCallback {
         const BulletWorld* owner = nullptr;
