@@ -1,0 +1,30 @@
+// One frame of the game as the runner sees it: due script actions, the engine frame, the stop rules.
+// The headless loop and the window both drive the game through it.
+#pragma once
+#include <string>
+
+#include "Options.h"
+#include "ScriptPlayer.h"
+
+namespace app {
+
+class FrameDriver {
+public:
+    explicit FrameDriver(const Options& options) : options_(options) {}
+    bool LoadScript(std::string& error);
+    // Advances one frame by `realDelta` seconds; false once the run should stop.
+    bool Step(float realDelta);
+    // 0, or 2 when the script failed (its message is in error()).
+    int exitCode() const { return exitCode_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool ShouldStop() const;
+    const Options& options_;
+    ScriptPlayer script_;
+    bool hasScript_ = false;
+    int exitCode_ = 0;
+    std::string error_;
+};
+
+}  // namespace app

@@ -1,0 +1,162 @@
+// Script actions act through the same paths as a person: a click on a hidden or disabled button does nothing.
+#include "ScriptPlayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "TreeDump.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/scene/GameObject.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiRect.h"
+
+namespace app {
+using nlohmann::json;
+
+namespace {
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    std::string p;
+    while (std::getline(ss, p, '/'))
+        if (!p.empty()) parts.push_back(p);
+    return parts;
+}
+
+eng::GameObject* Descend(eng::GameObject* node, const std::vector<std::string>& parts, size_t from) {
+    for (size_t i = from; node && i < parts.size(); ++i) {
+        eng::GameObject* next = nullptr;
+        for (eng::Transform* c : node->transform().children())
+            if (c->gameObject().name() == parts[i]) {
+                next = &c->gameObject();
+                break;
+            }
+        node = next;
+    }
+    return node;
+}
+
+std::vector<eng::Scene*> AllScenes() {
+    std::vector<eng::Scene*> scenes = eng::SceneManager::LoadedScenes();
+    scenes.push_back(eng::SceneManager::PersistentScene());
+    return scenes;
+}
+}  // namespace
+
+eng::GameObject* GameObjectPath::Find(const std::string& path) {
+    const auto parts = Split(path);
+    if (parts.empty()) return nullptr;
+    for (eng::Scene* scene : AllScenes())
+        for (eng::GameObject* root : scene->GetRootGameObjects())
+            if (root->name() == parts[0])
+                if (eng::GameObject* hit = Descend(root, parts, 1)) return hit;
+    // "SceneName/Root/..." also works.
+    if (parts.size() >= 2)
+        if (eng::Scene* scene = eng::SceneManager::GetSceneByName(parts[0]))
+            for (eng::GameObject* root : scene->GetRootGameObjects())
+                if (root->name() == parts[1])
+                    if (eng::GameObject* hit = Descend(root, parts, 2)) return hit;
+    return nullptr;
+}
+
+bool ScriptPlayer::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read script " + file;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), file, error);
+}
+
+bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, std::string& error) {
+    name_ = name;
+    std::stringstream ss(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(ss, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto where = [&] { return name + " line " + std::to_string(number) + ": "; };
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return error = where() + "not a JSON object", false;
+        if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
+            return error = where() + "\"at\" must be a number of seconds", false;
+        const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
+                   quit = j.contains("quit"), snap = j.contains("snapshot");
+        if (click + type + touch + quit + snap != 1)
+            return error = where() + "needs exactly one of click, type, touch, snapshot, quit", false;
+        if (click && !j["click"].is_string()) return error = where() + "\"click\" must be an object path", false;
+        if (type && (!j["type"].is_string() || !j.contains("text") || !j["text"].is_string()))
+            return error = where() + "\"type\" needs an object path and a \"text\" string", false;
+        if (touch) {
+            const auto phase = j["touch"].is_string() ? j["touch"].get<std::string>() : "";
+            if (phase != "down" && phase != "move" && phase != "up")
+                return error = where() + "\"touch\" must be down, move or up", false;
+            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+                return error = where() + "a touch needs numeric x and y (canvas units)", false;
+        }
+        actions_.push_back({number, j["at"].get<double>(), j});
+    }
+    std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.at < b.at; });
+    return true;
+}
+
+bool ScriptPlayer::RunDue(double gameTime, std::string& error) {
+    while (next_ < actions_.size() && actions_[next_].at <= gameTime + 1e-6) {
+        if (!Run(actions_[next_], error)) return false;
+        ++next_;
+    }
+    return true;
+}
+
+bool ScriptPlayer::Run(const Action& a, std::string& error) {
+    const json& j = a.body;
+    auto where = [&] { return name_ + " line " + std::to_string(a.line) + ": "; };
+    if (j.contains("quit")) {
+        quit_ = true;
+        return true;
+    }
+    if (j.contains("snapshot")) {
+        eng::Trace::Emit("tree", {{"lines", TreeDump::Lines()}});
+        return true;
+    }
+    if (j.contains("touch")) {
+        const std::string phase = j["touch"];
+        const eng::Vec2 canvas(j["x"].get<float>(), j["y"].get<float>());
+        const eng::Vec2 screen = eng::CanvasFit::ForScreen().ToScreen(canvas);
+        eng::Input::SetFinger(0, phase != "up", screen);
+        return true;
+    }
+    const std::string path = j.contains("click") ? j["click"].get<std::string>() : j["type"].get<std::string>();
+    eng::GameObject* target = GameObjectPath::Find(path);
+    if (!target) return error = where() + "no object at path \"" + path + "\"", false;
+    auto skipped = [&](const char* why) {
+        eng::Trace::Emit("script_skipped", {{"line", a.line}, {"path", path}, {"reason", why}});
+        return true;
+    };
+    if (j.contains("click")) {
+        if (auto* b = target->GetComponent<eng::UiButton>()) {
+            if (!b->Click()) return skipped(b->isActiveAndEnabled() ? "not interactable" : "inactive");
+            return true;
+        }
+        if (auto* t = target->GetComponent<eng::UiToggle>()) {
+            if (!t->Click()) return skipped("inactive");
+            return true;
+        }
+        return error = where() + "\"" + path + "\" is not a button or toggle", false;
+    }
+    auto* field = target->GetComponent<eng::UiInputField>();
+    if (!field) return error = where() + "\"" + path + "\" is not an input field", false;
+    if (!field->isActiveAndEnabled() || !field->interactable) return skipped("inactive");
+    field->SetText(j["text"].get<std::string>());
+    field->EndEdit();
+    return true;
+}
+
+}  // namespace app

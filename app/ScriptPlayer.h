@@ -1,0 +1,43 @@
+// Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
+// time reaches their "at": click, type, touch down/move/up, snapshot, quit.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+class GameObject;
+}
+
+namespace app {
+
+class ScriptPlayer {
+public:
+    // Reads and checks every line; false with `error` naming the line on a malformed one.
+    bool Load(const std::string& file, std::string& error);
+    bool LoadText(const std::string& text, const std::string& name, std::string& error);
+    // Runs the actions that are due; false with `error` when one names an object that does not exist.
+    bool RunDue(double gameTime, std::string& error);
+    bool quitRequested() const { return quit_; }
+    bool finished() const { return next_ >= actions_.size(); }
+
+private:
+    struct Action {
+        int line = 0;
+        double at = 0;
+        nlohmann::json body;
+    };
+    bool Run(const Action& a, std::string& error);
+    std::string name_;
+    std::vector<Action> actions_;
+    size_t next_ = 0;
+    bool quit_ = false;
+};
+
+// Finds an object by path: the first part names a root object (or a scene), the rest child names.
+class GameObjectPath {
+public:
+    static eng::GameObject* Find(const std::string& path);
+};
+
+}  // namespace app

@@ -1,0 +1,113 @@
+// Animator playback. Animators register while enabled; the list is walked once per frame.
+#include "engine/core/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace eng {
+namespace {
+std::vector<Ref<Animator>>& Active() {
+    static std::vector<Ref<Animator>> list;
+    return list;
+}
+}  // namespace
+
+void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    controller_ = std::move(controller);
+    layers_.clear();
+    if (!controller_) return;
+    for (const auto& layer : controller_->layers) layers_.push_back({layer.Find(layer.defaultState), 0});
+    Sample();
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    if (!controller_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return;
+    const AnimationState* s = controller_->layers[static_cast<size_t>(layer)].Find(state);
+    if (!s) return;
+    layers_[static_cast<size_t>(layer)] = {s, normalizedTime * s->length};
+    Sample();
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
+    const LayerState& l = layers_[static_cast<size_t>(layer)];
+    if (!l.state) return info;
+    info.name = l.state->name;
+    info.length = l.state->length;
+    info.loop = l.state->loop;
+    info.normalizedTime = l.time / l.state->length;
+    return info;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
+
+float Animator::Track(const std::string& prop, float fallback) const {
+    if (layers_.empty() || !layers_[0].state) return fallback;
+    auto it = layers_[0].state->tracks.find(prop);
+    if (it == layers_[0].state->tracks.end()) return fallback;
+    return it->second.Sample(std::min(layers_[0].time, layers_[0].state->length));
+}
+
+void Animator::Sample() {
+    alpha_ = Track("alpha", 1.0f);
+    scale_ = Track("scale", 1.0f);
+    offset_ = Vec2(Track("offsetX", 0.0f), Track("offsetY", 0.0f));
+}
+
+void Animator::OnEnable() {
+    initialized_ = false;
+    Active().emplace_back(this);
+}
+
+void Animator::OnDisable() {
+    initialized_ = false;
+    auto& list = Active();
+    std::erase_if(list, [this](const Ref<Animator>& r) { return r.get() == this || !r; });
+}
+
+void Animator::Advance(float dt) {
+    if (!initialized_) {
+        initialized_ = true;  // the first advance after activation only settles the pose
+        Sample();
+        return;
+    }
+    if (controller_ && !triggers_.empty()) {
+        for (auto it = triggers_.begin(); it != triggers_.end();) {
+            auto t = controller_->triggers.find(it->first);
+            if (t != controller_->triggers.end()) {
+                Play(t->second, 0);
+                it = triggers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        LayerState& l = layers_[i];
+        if (!l.state) continue;
+        const float before = l.time;
+        l.time += dt * speed;
+        if (!l.state->loop && !l.state->next.empty() && before < l.state->length && l.time >= l.state->length) {
+            if (const AnimationState* n = controller_->layers[i].Find(l.state->next)) l = {n, 0};
+        }
+    }
+    Sample();
+}
+
+void Animator::AdvanceAll() {
+    auto list = Active();  // an advance never adds animators, but keep the walk safe
+    const float dt = Time::deltaTime();
+    for (auto& ref : list)
+        if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
+}
+
+}  // namespace eng

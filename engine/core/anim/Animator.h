@@ -1,0 +1,67 @@
+// Plays animator-controller states: current state per layer with normalised time, float parameters,
+// triggers, and the sampled look (alpha, scale, offset) that screens are drawn with.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/anim/AnimatorController.h"
+#include "engine/core/scene/Component.h"
+#include "engine/core/scene/Math.h"
+
+namespace eng {
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // 1 = played to its end once; keeps rising
+    float length = 0;          // seconds
+    bool loop = false;
+    bool IsName(const std::string& n) const { return name == n; }
+};
+
+class Animator : public Component {
+public:
+    void SetController(std::shared_ptr<AnimatorController> controller);
+    const std::shared_ptr<AnimatorController>& controller() const { return controller_; }
+
+    // Switches `layer` to `state` from normalisedTime (0 = its start).
+    void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    // False from activation until the animator's first advance on a later frame.
+    bool isInitialized() const { return initialized_; }
+
+    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    float GetFloat(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    float speed = 1.0f;
+
+    // The sampled screen look of layer 0's state (1, 1, (0,0) when it has no tracks).
+    float alpha() const { return alpha_; }
+    float scale() const { return scale_; }
+    Vec2 offset() const { return offset_; }
+    float Track(const std::string& prop, float fallback) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Step 5 of the frame: every enabled animator advances by the frame's scaled time.
+    static void AdvanceAll();
+    void Advance(float dt);
+
+private:
+    struct LayerState {
+        const AnimationState* state = nullptr;
+        float time = 0;  // seconds into the state
+    };
+    void Sample();
+    std::shared_ptr<AnimatorController> controller_;
+    std::vector<LayerState> layers_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, bool> triggers_;
+    bool initialized_ = false;
+    float alpha_ = 1, scale_ = 1;
+    Vec2 offset_{0, 0};
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+// One rendered frame in its fixed order: input, main-thread queue, physics steps, update, animators and
+// late update, render, end of frame. Headless runs call Frame with exactly 1 / target frame rate.
+#pragma once
+#include <functional>
+
+#include "engine/core/rx/Subscription.h"
+
+namespace eng {
+
+enum class FramePhase { FixedUpdate, AfterPhysicsStep, Update, Animate, LateUpdate, Render, EndOfFrame };
+
+class Loop {
+public:
+    // Advances the game by `unscaledDelta` real seconds (a hitch counts as at most 1/3 s).
+    static void Frame(float unscaledDelta);
+
+    // Per-phase callbacks, run in the order added; one added during its own phase runs from the next one.
+    static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
+
+    // Hooks the backend and the engine's subsystems set once.
+    static void SetInputHook(std::function<void()> hook);        // step 1
+    static void SetPhysicsStepHook(std::function<void()> hook);  // step 3, after the per-step callbacks
+    static void SetRenderHook(std::function<void()> hook);       // step 6
+
+    // Clears every callback, wait, object and scene (between tests).
+    static void ResetForTests();
+};
+
+}  // namespace eng

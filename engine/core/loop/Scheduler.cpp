@@ -1,0 +1,89 @@
+// Wait lists of the frame loop; a cancelled wait resumes its task so that the task can end.
+#include "engine/core/loop/Scheduler.h"
+
+#include <vector>
+
+#include "engine/core/base/Time.h"
+#include "engine/core/loop/MainThreadQueue.h"
+
+namespace eng {
+namespace {
+struct Waiter {
+    WaitRequest request;
+    std::coroutine_handle<> handle;
+    bool* cancelled;
+    std::int64_t registeredFrame;
+    double elapsed = 0;
+};
+std::vector<Waiter> gUpdate, gFixed, gEnd;
+
+std::vector<Waiter>& ListFor(WaitKind k) {
+    if (k == WaitKind::EndOfFrame) return gEnd;
+    if (k == WaitKind::FixedStep) return gFixed;
+    return gUpdate;
+}
+
+bool Ready(Waiter& w) {
+    const auto frame = Time::frameCount();
+    switch (w.request.kind) {
+        case WaitKind::Frames:
+            return frame >= w.registeredFrame + w.request.frames;
+        case WaitKind::Seconds:
+        case WaitKind::RealSeconds:
+            if (frame <= w.registeredFrame) return false;
+            w.elapsed += w.request.kind == WaitKind::Seconds ? Time::deltaTime() : Time::unscaledDeltaTime();
+            return w.elapsed + 1e-6 >= w.request.seconds;
+        case WaitKind::Until:
+            return w.request.until();
+        case WaitKind::EndOfFrame:
+        case WaitKind::FixedStep:
+            return true;
+    }
+    return true;
+}
+
+void Run(std::vector<Waiter>& list) {
+    if (list.empty()) return;
+    std::vector<Waiter> current;
+    current.swap(list);
+    std::vector<Waiter> keep;
+    keep.reserve(current.size());
+    for (auto& w : current) {
+        if (w.request.token.IsCancellationRequested()) {
+            *w.cancelled = true;
+            w.handle.resume();
+        } else if (Ready(w)) {
+            w.handle.resume();
+        } else {
+            keep.push_back(std::move(w));
+        }
+    }
+    // Waits registered during this pass were appended to `list`; keep them after the old ones.
+    for (auto& w : list) keep.push_back(std::move(w));
+    list.swap(keep);
+}
+}  // namespace
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { Scheduler::Add(request_, h, &cancelled_); }
+
+bool SwitchToMainThreadAwaiter::await_ready() const { return MainThreadQueue::IsMainThread(); }
+void SwitchToMainThreadAwaiter::await_suspend(std::coroutine_handle<> h) const {
+    MainThreadQueue::Post([h] { h.resume(); });
+}
+
+void Scheduler::Add(const WaitRequest& request, std::coroutine_handle<> h, bool* cancelledFlag) {
+    ListFor(request.kind).push_back(Waiter{request, h, cancelledFlag, Time::frameCount()});
+}
+
+void Scheduler::RunUpdate() { Run(gUpdate); }
+void Scheduler::RunFixedStep() { Run(gFixed); }
+void Scheduler::RunEndOfFrame() { Run(gEnd); }
+size_t Scheduler::PendingCount() { return gUpdate.size() + gFixed.size() + gEnd.size(); }
+
+void Scheduler::Clear() {
+    gUpdate.clear();
+    gFixed.clear();
+    gEnd.clear();
+}
+
+}  // namespace eng

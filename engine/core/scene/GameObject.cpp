@@ -1,0 +1,177 @@
+// Game object lifetime: creation into a scene, activation hooks, deferred and immediate destruction.
+#include "engine/core/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/async/Cancellation.h"
+#include "engine/core/scene/Scene.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/core/scene/World.h"
+
+namespace eng {
+
+GameObject::GameObject(const std::string& name) : name_(name), transform_(*this) {}
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    auto* go = new GameObject(name);
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+    } else {
+        go->AttachAsRoot();
+    }
+    return go;
+}
+
+GameObject::~GameObject() {
+    auto children = transform_.children_;
+    for (Transform* child : children) {
+        child->parent_ = nullptr;
+        delete &child->gameObject();
+    }
+    // Components go last-added first, as their owners expect to outlive them.
+    while (!components_.empty()) components_.pop_back();
+    if (destroyToken_) destroyToken_->Cancel();
+}
+
+void GameObject::AttachAsRoot() {
+    Scene* target = SceneManager::SceneForNewObjects();
+    scene_ = target;
+    if (target) target->roots_.push_back(this);
+}
+
+void GameObject::DetachFromParentOrScene() {
+    if (Transform* p = transform_.parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
+        transform_.parent_ = nullptr;
+    } else if (scene_) {
+        auto& roots = scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+        scene_ = nullptr;
+    }
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* root = this;
+    while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
+    return root->scene_;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent_)
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    World::Register(raw);
+    if (activeInHierarchy() && !destroying_) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->isActiveAndEnabled() && !raw->enabledCalled_) {
+            raw->enabledCalled_ = true;
+            raw->OnEnable();
+        }
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivation();
+}
+
+void GameObject::OnHierarchyChanged() { RefreshActivation(); }
+
+void GameObject::RefreshActivation() {
+    const bool active = activeInHierarchy() && !destroying_;
+    std::vector<Ref<Component>> snapshot;
+    for (auto& c : components_) snapshot.emplace_back(c.get());
+    for (auto& ref : snapshot) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_) continue;
+        if (active && !c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        const bool run = active && c->enabled_;
+        if (run && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        } else if (!run && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    auto children = transform_.children_;
+    for (Transform* child : children) {
+        Ref<GameObject> ref(&child->gameObject());
+        if (ref) ref->RefreshActivation();
+    }
+}
+
+void GameObject::RunDestroyHooks() {
+    destroying_ = true;
+    std::vector<Ref<Component>> snapshot;
+    for (auto& c : components_) snapshot.emplace_back(c.get());
+    for (auto& ref : snapshot) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& ref : snapshot) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+    }
+    auto children = transform_.children_;
+    for (Transform* child : children) {
+        Ref<GameObject> ref(&child->gameObject());
+        if (ref && !ref->destroying_) ref->RunDestroyHooks();
+    }
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->destroying_) return;
+    World::QueueDestroy(object);
+}
+
+void GameObject::Destroy(Component* component) {
+    if (!component) return;
+    World::QueueDestroy(component);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    Ref<GameObject> ref(object);
+    if (!object->destroying_) object->RunDestroyHooks();
+    if (!ref) return;  // a destroy hook already removed it
+    object->DetachFromParentOrScene();
+    delete object;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
+    Scene* persistent = SceneManager::PersistentScene();
+    if (root->scene_ == persistent) return;
+    root->DetachFromParentOrScene();
+    root->scene_ = persistent;
+    persistent->roots_.push_back(root);
+}
+
+CancellationToken GameObject::GetCancellationTokenOnDestroy() {
+    if (!destroyToken_) destroyToken_ = std::make_shared<CancelState>();
+    return CancellationToken(destroyToken_);
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// Base of everything a weak handle can point at: a slot index plus a generation that outlives the object.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId id() const { return id_; }
+    // The live object in that slot, or nullptr once it has been destroyed (never the slot's next tenant).
+    static Object* Resolve(ObjectId id);
+
+private:
+    ObjectId id_;
+};
+
+// A weak handle: reads as empty once the object it names is gone.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) id_ = static_cast<const Object*>(p)->id();
+    }
+    T* get() const { return (ptr_ && Object::Resolve(id_) == static_cast<const Object*>(ptr_)) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectId id_;
+};
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+// Transform hierarchy maths; world values are computed on demand from the chain of parents.
+#include "engine/core/scene/Transform.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/scene/GameObject.h"
+
+namespace eng {
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return QuatIdentity();
+    Vec3 f = glm::normalize(forward);
+    Vec3 r = glm::cross(up, f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-12f) r = Vec3(1, 0, 0);
+    r = glm::normalize(r);
+    Vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    Vec3 wp(0), ws(1);
+    Quat wr = QuatIdentity();
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    owner_.DetachFromParentOrScene();
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+    } else {
+        owner_.AttachAsRoot();
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    owner_.OnHierarchyChanged();
+    ++version_;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1));
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
+    ++version_;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    ++version_;
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) { SetRotation(LookRotation(target - position(), worldUp)); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1));
+}
+
+Transform* Transform::Find(const std::string& name) const {
+    for (Transform* c : children_) {
+        if (c->gameObject().name() == name) return c;
+        if (Transform* deeper = c->Find(name)) return deeper;
+    }
+    return nullptr;
+}
+
+Transform* Transform::FindPath(const std::string& path) const {
+    const Transform* node = this;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : node->children_) {
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return const_cast<Transform*>(node);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+}  // namespace eng

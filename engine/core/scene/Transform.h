@@ -1,0 +1,72 @@
+// Placement of a game object: local position, rotation and scale under a parent, and the world pose.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/scene/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+
+    // Reparents; with worldPositionStays the world pose is kept, otherwise the local placement.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; ++version_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); ++version_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    // Turns so that forward points at target (up stays world up where possible).
+    void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+    Mat4 localToWorldMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    // Depth-first search of the descendants (not this node) for a name.
+    Transform* Find(const std::string& name) const;
+    // Follows a '/'-separated path of child names.
+    Transform* FindPath(const std::string& path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Rises whenever this node's local placement changes (physics sync reads it).
+    unsigned version() const { return version_; }
+
+private:
+    friend class GameObject;
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    unsigned version_ = 0;
+};
+
+// Rotation whose forward (+Z) is `forward` with `up` kept as close to up as possible.
+Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// Hit testing walks canvases top to bottom and each tree in reverse drawing order.
+#include "engine/core/ui/EventSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/input/Input.h"
+#include "engine/core/scene/GameObject.h"
+#include "engine/core/scene/World.h"
+#include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiRect.h"
+
+namespace eng {
+namespace {
+std::map<int, Ref<GameObject>> gPressed;  // finger → element it went down on
+Ref<UiInputField> gFocused;
+
+GameObject* HitInTree(GameObject& node, Vec2 canvasPoint) {
+    if (!node.activeInHierarchy()) return nullptr;
+    const auto& children = node.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = HitInTree((*it)->gameObject(), canvasPoint)) return hit;
+    auto* graphic = node.GetComponent<UiGraphic>();
+    auto* rect = node.GetComponent<UiRect>();
+    if (graphic && graphic->enabled() && graphic->raycastTarget && rect && rect->VisibleRect().Contains(canvasPoint))
+        return &node;
+    return nullptr;
+}
+
+template <class T>
+T* FindUp(GameObject* go) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+GameObject* Interactive(GameObject* hit) {
+    if (auto* b = FindUp<UiButton>(hit)) return &b->gameObject();
+    if (auto* t = FindUp<UiToggle>(hit)) return &t->gameObject();
+    if (auto* f = FindUp<UiInputField>(hit)) return &f->gameObject();
+    return nullptr;
+}
+}  // namespace
+
+GameObject* EventSystem::HitTest(Vec2 screenPosition) {
+    std::vector<Canvas*> canvases;
+    for (Component* c : World::AllComponents())
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    const Vec2 p = CanvasFit::ForScreen().ToCanvas(screenPosition);
+    for (Canvas* canvas : canvases)
+        if (GameObject* hit = HitInTree(canvas->gameObject(), p)) return hit;
+    return nullptr;
+}
+
+void EventSystem::ProcessTouches() {
+    for (const Touch& t : Input::touches()) {
+        if (t.phase == TouchPhase::Began) {
+            GameObject* target = Interactive(HitTest(t.position));
+            gPressed[t.fingerId] = target;
+            if (target)
+                if (auto* b = target->GetComponent<UiButton>()) b->pressed = true;
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            GameObject* down = gPressed[t.fingerId].get();
+            gPressed.erase(t.fingerId);
+            if (!down) continue;
+            if (auto* b = down->GetComponent<UiButton>()) b->pressed = false;
+            if (t.phase == TouchPhase::Canceled || Interactive(HitTest(t.position)) != down) continue;
+            if (auto* b = down->GetComponent<UiButton>()) b->Click();
+            else if (auto* tg = down->GetComponent<UiToggle>()) tg->Click();
+            else if (auto* f = down->GetComponent<UiInputField>(); f && f->interactable) {
+                if (UiInputField* old = gFocused.get(); old && old != f) old->EndEdit();
+                f->focused = true;
+                gFocused = f;
+            }
+        }
+    }
+}
+
+UiInputField* EventSystem::FocusedInputField() { return gFocused.get(); }
+
+void EventSystem::ResetForTests() {
+    gPressed.clear();
+    gFocused = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+// Rectangle layout: each element resolves against its parent's rectangle, the canvas at the root.
+#include "engine/core/ui/UiRect.h"
+
+#include <algorithm>
+
+#include "engine/core/anim/Animator.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace eng {
+
+CanvasFit CanvasFit::ForScreen() {
+    CanvasFit f;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    f.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+    f.offset = Vec2((w - kCanvasWidth * f.scale) * 0.5f, (h - kCanvasHeight * f.scale) * 0.5f);
+    return f;
+}
+
+UiRect* UiRect::ParentRect() const {
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (auto* r = p->gameObject().GetComponent<UiRect>()) return r;
+    return nullptr;
+}
+
+Rect UiRect::LayoutRect() const {
+    Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
+    if (UiRect* p = ParentRect()) parent = p->LayoutRect();
+    const Vec2 amin(parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y);
+    const Vec2 amax(parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y);
+    const Vec2 size = (amax - amin) + sizeDelta;
+    const Vec2 anchorRef = amin + (amax - amin) * pivot;
+    const Vec2 pivotPos = anchorRef + anchoredPosition;
+    return Rect{pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
+}
+
+Rect UiRect::VisibleRect() const {
+    Rect r = LayoutRect();
+    // Apply looks from the root down: each animated ancestor scales its subtree about its own pivot.
+    std::vector<const UiRect*> chain;
+    for (const UiRect* e = this; e; e = e->ParentRect()) chain.push_back(e);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Animator* a = (*it)->gameObject().GetComponent<Animator>();
+        if (!a) continue;
+        const Rect pr = (*it)->LayoutRect();
+        const Vec2 pivotPos(pr.x + pr.width * (*it)->pivot.x, pr.y + pr.height * (*it)->pivot.y);
+        const float s = a->scale();
+        r.x = pivotPos.x + (r.x - pivotPos.x) * s + a->offset().x;
+        r.y = pivotPos.y + (r.y - pivotPos.y) * s + a->offset().y;
+        r.width *= s;
+        r.height *= s;
+    }
+    return r;
+}
+
+float UiRect::VisibleAlpha() const {
+    float alpha = 1;
+    for (const UiRect* e = this; e; e = e->ParentRect())
+        if (const Animator* a = e->gameObject().GetComponent<Animator>()) alpha *= a->alpha();
+    return alpha;
+}
+
+Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen) const {
+    const Vec2 canvas = CanvasFit::ForScreen().ToCanvas(screen);
+    const Rect r = LayoutRect();
+    return canvas - Vec2(r.x + r.width * pivot.x, r.y + r.height * pivot.y);
+}
+
+}  // namespace eng

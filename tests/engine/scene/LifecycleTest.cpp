@@ -1,0 +1,124 @@
+// Lifecycle order, deferred destruction and weak handles.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene/GameObject.h"
+#include "support/Harness.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::StepFrames;
+
+namespace {
+std::vector<std::string> gCalls;
+
+struct Probe : Component {
+    std::string tag;
+    explicit Probe(std::string t) : tag(std::move(t)) {}
+    void Awake() override { gCalls.push_back(tag + ":Awake"); }
+    void OnEnable() override { gCalls.push_back(tag + ":OnEnable"); }
+    void Start() override { gCalls.push_back(tag + ":Start"); }
+    void FixedUpdate() override { gCalls.push_back(tag + ":FixedUpdate"); }
+    void Update() override { gCalls.push_back(tag + ":Update"); }
+    void LateUpdate() override { gCalls.push_back(tag + ":LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(tag + ":OnDestroy"); }
+};
+
+class Lifecycle : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gCalls.clear();
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, HooksRunInFrameOrder) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    gCalls.clear();
+    StepFrames(1, 0.02f);  // exactly one physics step
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+    gCalls.clear();
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnActivation) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Probe>("c");
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    gCalls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c:OnDisable"}));
+}
+
+TEST_F(Lifecycle, DestroyWaitsForEndOfFrameAndTakesChildren) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Probe>("c");
+    Ref<GameObject> parentRef(parent), childRef(child);
+    StepFrames(1);
+    gCalls.clear();
+
+    struct Destroyer : Component {
+        GameObject* target = nullptr;
+        bool sawAlive = false;
+        void Update() override {
+            if (!target) return;
+            GameObject::Destroy(target);
+            sawAlive = Ref<GameObject>(target).get() != nullptr;  // still there until the frame ends
+            target = nullptr;
+        }
+    };
+    auto* d = GameObject::Create("d")->AddComponent<Destroyer>();
+    d->target = parent;
+    StepFrames(1);
+    EXPECT_TRUE(d->sawAlive);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(gCalls.back(), "c:OnDestroy");
+}
+
+TEST_F(Lifecycle, HandleToDestroyedObjectNeverReachesItsSlotsNextTenant) {
+    auto* a = GameObject::Create("a");
+    Ref<GameObject> ref(a);
+    GameObject::DestroyImmediate(a);
+    auto* b = GameObject::Create("b");  // likely reuses a's slot
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(Lifecycle, FindsDescendantsDepthFirstAndByPath) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", &root->transform());
+    auto* deep = GameObject::Create("Face", &GameObject::Create("inner", &a->transform())->transform());
+    auto* shallow = GameObject::Create("Face", &root->transform());
+    EXPECT_EQ(root->transform().Find("Face"), &deep->transform());  // depth-first: a's subtree comes first
+    EXPECT_EQ(root->transform().FindPath("Face"), &shallow->transform());
+    EXPECT_EQ(root->transform().FindPath("a/inner/Face"), &deep->transform());
+    EXPECT_EQ(root->transform().FindPath("a/missing"), nullptr);
+}
+
+TEST_F(Lifecycle, WorldPoseFollowsParent) {
+    auto* parent = GameObject::Create("p");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetRotation(QuatFromEulerDegrees(0, 90, 0));
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->transform().SetLocalPosition({0, 0, 1});
+    const Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 11, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    const Vec3 f = parent->transform().forward();  // yaw 90° faces +X
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    child->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform().position().x, 11, 1e-5);
+}

@@ -1,0 +1,271 @@
+// Preferences store: memory until Save, damaged files moved aside, failed or interrupted saves keep the old
+// file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/storage/PreferencesStore.h"
+
+namespace fs = std::filesystem;
+using eng::PreferencesStore;
+using SaveStep = PreferencesStore::SaveStep;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PreferencesStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/prefs-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        eng::Log::SetQuiet(true);
+        eng::Log::Clear();
+        eng::Trace::SetSink(
+            [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
+    }
+    void TearDown() override {
+        eng::Trace::SetSink(nullptr);
+        eng::Log::SetQuiet(false);
+        fs::remove_all(dir);
+    }
+
+    // A store file holding {"k": value}, written through the store itself.
+    void SaveOld(const std::string& value) {
+        PreferencesStore store;
+        store.Open(dir);
+        store.Set("k", value);
+        ASSERT_TRUE(store.Save());
+    }
+
+    std::string Reopened(const std::string& key) {
+        PreferencesStore store;
+        EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Loaded);
+        return store.Get(key, "<none>");
+    }
+
+    std::string dir;
+    std::vector<nlohmann::json> trace;
+};
+
+TEST_F(PreferencesStoreTest, ChangesStayInMemoryUntilSaveThenReadBack) {
+    PreferencesStore store;
+    EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Missing);
+    store.Set("a", "1");
+    store.Set("b", "2");
+    store.Set("a", "3");
+    store.Delete("b");
+    EXPECT_TRUE(store.Has("a"));
+    EXPECT_FALSE(store.Has("b"));
+    EXPECT_EQ(store.Get("b", "fallback"), "fallback");
+    EXPECT_FALSE(fs::exists(store.FilePath()));
+
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Reopened("a"), "3");
+    EXPECT_EQ(Reopened("b"), "<none>");
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.Has("a"));
+    EXPECT_EQ(Reopened("a"), "3") << "DeleteAll must not reach the file before Save";
+    ASSERT_TRUE(store.Save());
+    PreferencesStore emptied;
+    EXPECT_EQ(emptied.Open(dir), PreferencesStore::OpenResult::Loaded);
+    EXPECT_TRUE(emptied.Values().empty());
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME});
+}
+
+TEST_F(PreferencesStoreTest, OpenCreatesAMissingDataFolder) {
+    const std::string nested = dir + "/a/b";
+    PreferencesStore store;
+    EXPECT_EQ(store.Open(nested), PreferencesStore::OpenResult::Missing);
+    store.Set("k", "v");
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(nested + "/" + PreferencesStore::FILE_NAME));
+}
+
+TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideNeverDeleted) {
+    const std::vector<std::string> damaged = {"{\"k\": \"v\"", "[\"k\"]", "{\"k\":1}", "", "\x01\x02garbage"};
+    const fs::path file = fs::path(dir) / PreferencesStore::FILE_NAME;
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE("damaged content #" + std::to_string(i));
+        WriteFile(file, damaged[i]);
+        eng::Log::Clear();
+        trace.clear();
+
+        PreferencesStore store;
+        EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Damaged);
+        EXPECT_TRUE(store.Values().empty());
+        EXPECT_FALSE(fs::exists(file));
+
+        ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+        EXPECT_NE(eng::Log::ErrorLines()[0].find(file.string()), std::string::npos);
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_EQ(trace[0]["event"], "prefs_corrupt");
+        const std::string aside = trace[0]["file"];
+        EXPECT_EQ(aside.find('/'), std::string::npos) << "the trace carries the name only";
+        EXPECT_EQ(aside.rfind(std::string(PreferencesStore::FILE_NAME) + ".corrupt-", 0), 0u);
+        EXPECT_EQ(ReadFile(fs::path(dir) / aside), damaged[i]);
+
+        // The game goes on: the next save writes a fresh file beside the kept one.
+        store.Set("k", "fresh");
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(Reopened("k"), "fresh");
+        fs::remove(file);
+    }
+    // Every damaged file is still there, even those moved aside within the same second.
+    EXPECT_EQ(FilesIn(dir).size(), damaged.size());
+}
+
+TEST_F(PreferencesStoreTest, ReadOnlyOpenLeavesTheFolderAsItIs) {
+    const fs::path file = fs::path(dir) / PreferencesStore::FILE_NAME;
+    WriteFile(file, "not json");
+    PreferencesStore store;
+    EXPECT_EQ(store.OpenReadOnly(dir), PreferencesStore::OpenResult::Damaged);
+    EXPECT_EQ(ReadFile(file), "not json");
+    store.Set("k", "v");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadFile(file), "not json");
+    EXPECT_TRUE(trace.empty());
+
+    PreferencesStore missing;
+    EXPECT_EQ(missing.OpenReadOnly(dir + "/nowhere"), PreferencesStore::OpenResult::Missing);
+    EXPECT_FALSE(fs::exists(dir + "/nowhere"));
+}
+
+TEST_F(PreferencesStoreTest, FailedSaveAtEachStepKeepsThePreviousFile) {
+    const struct {
+        SaveStep step;
+        int error;
+        const char* expectedOnDisk;
+    } cases[] = {
+        {SaveStep::OpenTemp, EROFS, "old"},
+        {SaveStep::Write, ENOSPC, "old"},
+        {SaveStep::SyncFile, EIO, "old"},
+        {SaveStep::Close, EIO, "old"},
+        {SaveStep::Rename, EACCES, "old"},
+        // The rename already happened: the new file is in place but its durability is not promised.
+        {SaveStep::SyncFolder, EIO, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(c.step)));
+        SaveOld("old");
+        eng::Log::Clear();
+
+        PreferencesStore store;
+        store.Open(dir);
+        store.Set("k", "new");
+        store.SetFaultHook([&](SaveStep step) { return step == c.step ? c.error : 0; });
+        EXPECT_FALSE(store.Save());
+        ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+        EXPECT_NE(eng::Log::ErrorLines()[0].find(store.FilePath()), std::string::npos);
+        EXPECT_NE(eng::Log::ErrorLines()[0].find(std::strerror(c.error)), std::string::npos);
+        EXPECT_EQ(store.Get("k"), "new") << "the game keeps running on its memory copy";
+        EXPECT_EQ(Reopened("k"), c.expectedOnDisk);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME}) << "no temporary left";
+
+        store.SetFaultHook(nullptr);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(Reopened("k"), "new");
+    }
+}
+
+TEST_F(PreferencesStoreTest, ProcessDyingBeforeEachStepLeavesOldOrNewWhole) {
+    const struct {
+        SaveStep step;
+        const char* expectedOnDisk;
+    } cases[] = {
+        {SaveStep::OpenTemp, "old"}, {SaveStep::Write, "old"},  {SaveStep::SyncFile, "old"},
+        {SaveStep::Close, "old"},    {SaveStep::Rename, "old"}, {SaveStep::SyncFolder, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("dying before step " + std::to_string(static_cast<int>(c.step)));
+        SaveOld("old");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferencesStore store;
+            store.Open(dir);
+            store.Set("k", "new");
+            store.SetFaultHook([&](SaveStep step) {
+                if (step == c.step) _exit(7);
+                return 0;
+            });
+            store.Save();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 7);
+        EXPECT_EQ(Reopened("k"), c.expectedOnDisk);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME})
+            << "the dead save's temporary file is cleared at the next open";
+    }
+}
+
+TEST_F(PreferencesStoreTest, SaveReportsRealWriteErrors) {
+    PreferencesStore never;
+    EXPECT_FALSE(never.Save());
+
+    PreferencesStore store;
+    store.Open(dir + "/sub");
+    store.Set("k", "v");
+    fs::remove_all(dir + "/sub");
+    eng::Log::Clear();
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+    EXPECT_NE(eng::Log::ErrorLines()[0].find(dir + "/sub/" + PreferencesStore::FILE_NAME), std::string::npos);
+    EXPECT_EQ(store.Get("k"), "v");
+}
+
+TEST_F(PreferencesStoreTest, DefaultDataFolderFollowsXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+
+    setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    EXPECT_EQ(PreferencesStore::DefaultDataDir(), dir + "/xdg/skirmora");
+    EXPECT_TRUE(fs::is_directory(dir + "/xdg/skirmora"));
+
+    // A relative XDG_DATA_HOME is not a usable base.
+    setenv("XDG_DATA_HOME", "relative/path", 1);
+    EXPECT_EQ(PreferencesStore::DefaultDataDir(), dir + "/home/.local/share/skirmora");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferencesStore::DefaultDataDir(), dir + "/home/.local/share/skirmora");
+    EXPECT_TRUE(fs::is_directory(dir + "/home/.local/share/skirmora"));
+
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
