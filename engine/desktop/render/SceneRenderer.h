@@ -32,8 +32,8 @@ struct CameraView {
 
 struct LightSetup {
     glm::vec3 direction{-0.35f, -0.85f, -0.4f};  // the way the light travels
-    glm::vec3 color{0.85f, 0.82f, 0.78f};
-    glm::vec3 ambient{0.45f, 0.5f, 0.58f};
+    glm::vec3 color{0.5f, 0.48f, 0.44f};
+    glm::vec3 ambient{0.55f, 0.58f, 0.65f};
 };
 
 struct SkySetup {

@@ -103,8 +103,10 @@ uniform vec3 uBelow;
 out vec4 fragColor;
 void main() {
     float e = normalize(vRay).y;
+    // The arena floats in the sky: a little below the horizon it is sky again, and only far down does it
+    // sink into the dusk of the dead area.
     vec3 c = e >= 0.0 ? mix(uHorizon, uTop, pow(clamp(e, 0.0, 1.0), 0.6))
-                      : mix(uHorizon, uBelow, pow(clamp(-e * 1.2, 0.0, 1.0), 0.8));
+                      : mix(mix(uHorizon, uTop, smoothstep(0.0, 0.45, -e)), uBelow, smoothstep(0.45, 0.95, -e));
     fragColor = vec4(c, 1.0);
 }
 )";
