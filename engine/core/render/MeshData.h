@@ -1,0 +1,58 @@
+// A mesh as plain arrays (positions, normals, uvs, vertex colours, triangles, blend shapes); no GPU state.
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};  // multiplied with the material colour
+};
+
+// Per-vertex position offsets reached at weight 100 (weights run 0..100 like the authored face meshes).
+struct BlendShape {
+    std::string name;
+    std::vector<glm::vec3> deltas;
+};
+
+// Code that edits the arrays directly calls MarkChanged() afterwards.
+class MeshData {
+public:
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    std::vector<BlendShape> blendShapes;
+
+    // Appends another mesh moved by `transform`; normals follow the transform's rotation and scale.
+    // Blend shapes are not merged (a face mesh keeps its own).
+    void Append(const MeshData& other, const glm::mat4& transform = glm::mat4(1.0f));
+    // Every vertex takes this colour (generated meshes start white).
+    void SetColor(const glm::vec4& color);
+    // Colours by facing: vertices whose normal points up get `top`, the rest `side`.
+    void PaintTopAndSides(const glm::vec4& top, const glm::vec4& side);
+    // Adds a shape that squashes vertices toward the horizontal plane through `center` (y only),
+    // keeping `keep` (0..1) of their height at weight 100: a blink for eyes.
+    int AddFlattenBlendShape(const std::string& shapeName, const glm::vec3& center, float keep,
+                             std::size_t firstVertex = 0, std::size_t vertexCount = SIZE_MAX);
+    int BlendShapeIndex(const std::string& shapeName) const;
+
+    // Axis-aligned bounds of the positions (zero box when empty).
+    glm::vec3 BoundsMin() const;
+    glm::vec3 BoundsMax() const;
+
+    // A stamp unique across all meshes, renewed by every change, so a GPU copy knows when to upload
+    // again (a copy keeps the stamp: same stamp, same content).
+    std::uint64_t Version() const { return version; }
+    void MarkChanged() { version = NextStamp(); }
+
+private:
+    static std::uint64_t NextStamp();
+    std::uint64_t version = NextStamp();
+};
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+// Particle emission and motion; the generator is seeded from the game's one generator at creation.
+#include "engine/core/render/ParticleSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/base/Random.h"
+
+namespace eng {
+namespace {
+constexpr float PI = 3.14159265358979f;
+}
+
+ParticleSimulation::ParticleSimulation(const ParticleSettings& s) : settings(s) {
+    // A private stream keeps the game's own sequence independent of how many particles a frame emits.
+    rng = Random::NextU64() | 1u;
+    particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
+    if (settings.playOnAwake) Play();
+}
+
+void ParticleSimulation::SetSettings(const ParticleSettings& newSettings) {
+    const bool capacityChanged = newSettings.maxParticles != settings.maxParticles;
+    settings = newSettings;
+    if (capacityChanged) {
+        particles.clear();
+        particles.shrink_to_fit();
+        particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
+    }
+}
+
+void ParticleSimulation::Play() {
+    emitting = true;
+    burstPending = true;
+    cycleTime = 0.0f;
+    emitCarry = 0.0f;
+}
+
+void ParticleSimulation::Stop() {
+    emitting = false;
+    burstPending = false;
+}
+
+void ParticleSimulation::Clear() { particles.clear(); }
+
+float ParticleSimulation::Next01() {
+    // xorshift64*: quick, and good enough for where sparks fly.
+    rng ^= rng >> 12;
+    rng ^= rng << 25;
+    rng ^= rng >> 27;
+    return static_cast<float>((rng * 2685821657736338717ull) >> 40) / static_cast<float>(1u << 24);
+}
+
+void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+    const std::size_t capacity = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
+    for (int i = 0; i < count && particles.size() < capacity; ++i) {
+        glm::vec3 offset(0.0f), dir(0.0f, 1.0f, 0.0f);
+        const float phi = Next01() * 2.0f * PI;
+        switch (settings.shape) {
+            case EmitterShape::Point:
+            case EmitterShape::Sphere: {
+                const float z = Between(-1.0f, 1.0f);
+                const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                dir = glm::vec3(r * std::cos(phi), z, r * std::sin(phi));
+                if (settings.shape == EmitterShape::Sphere) offset = dir * settings.shapeRadius * Next01();
+                break;
+            }
+            case EmitterShape::Cone: {
+                const float a = glm::radians(settings.coneAngle) * std::sqrt(Next01());
+                dir = glm::vec3(std::sin(a) * std::cos(phi), std::cos(a), std::sin(a) * std::sin(phi));
+                offset = glm::vec3(std::cos(phi), 0.0f, std::sin(phi)) * settings.shapeRadius * Next01();
+                break;
+            }
+            case EmitterShape::Ring:
+                dir = glm::vec3(std::cos(phi), 0.0f, std::sin(phi));
+                offset = dir * settings.shapeRadius;
+                break;
+        }
+        Particle p;
+        const glm::vec3 localPos = offset * scale;
+        const glm::vec3 localVel = dir * Between(settings.speedMin, settings.speedMax) * scale;
+        if (settings.worldSpace) {
+            p.position = emitterPosition + emitterRotation * localPos;
+            p.velocity = emitterRotation * localVel;
+        } else {
+            p.position = localPos;
+            p.velocity = localVel;
+        }
+        p.lifetime = std::max(Between(settings.lifetimeMin, settings.lifetimeMax), 1e-3f);
+        p.size = Between(settings.sizeMin, settings.sizeMax) * scale;
+        p.rotation = Next01() * 2.0f * PI;
+        p.spin = Between(settings.spinMin, settings.spinMax);
+        particles.push_back(p);
+    }
+}
+
+void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+    if (dt < 0.0f) dt = 0.0f;
+    // Age and move the living first, so particles born this frame start at their birth place.
+    const float damping = std::max(0.0f, 1.0f - settings.drag * dt);
+    for (std::size_t i = 0; i < particles.size();) {
+        Particle& p = particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles.back();
+            particles.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + settings.gravity * dt) * damping;
+        p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
+        ++i;
+    }
+    if (!emitting) return;
+    if (burstPending) {
+        burstPending = false;
+        Emit(settings.burstCount, emitterPosition, emitterRotation);
+    }
+    float remaining = dt;
+    // A frame may span the end of a cycle: emit up to the end, then loop or stop.
+    while (emitting && remaining > 0.0f) {
+        const float step = std::min(remaining, std::max(settings.duration - cycleTime, 0.0f));
+        emitCarry += settings.rateOverTime * step;
+        const int count = static_cast<int>(emitCarry);
+        emitCarry -= static_cast<float>(count);
+        Emit(count, emitterPosition, emitterRotation);
+        cycleTime += step;
+        remaining -= step;
+        if (cycleTime >= settings.duration) {
+            if (settings.looping && settings.duration > 0.0f) {
+                cycleTime = 0.0f;
+                Emit(settings.burstCount, emitterPosition, emitterRotation);
+            } else {
+                emitting = false;
+            }
+        }
+    }
+}
+
+glm::vec4 ParticleSimulation::ColorOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return settings.colorStart + (settings.colorEnd - settings.colorStart) * t;
+}
+
+float ParticleSimulation::SizeOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return p.size * (1.0f + (settings.sizeEndFactor - 1.0f) * t);
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// SDL2 window and context creation, full screen and vsync.
+#include "engine/desktop/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace eng {
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowSettings& settings, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Touches arrive as touches; the mouse is turned into a finger by the backend itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        if ((display == nullptr || *display == 0) && (wayland == nullptr || *wayland == 0))
+            error += " (no display: run under xvfb-run, or use --headless)";
+        return false;
+    }
+    videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
+    if (window == nullptr) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; this driver offers " + RendererName();
+        Close();
+        return false;
+    }
+    vsync = false;
+    if (settings.vsync) {
+        // Adaptive sync first, then plain; without either the loop paces itself.
+        vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    }
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void Window::Close() {
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted = false;
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
+
+void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window, &width, &height); }
+
+std::string Window::RendererName() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// A mesh's vertex and index buffers on the GPU, with up to two blend shapes as extra attributes.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/render/MeshData.h"
+
+namespace eng {
+
+// Attribute slots shared by the mesh shaders.
+enum GpuMeshAttribute : GLuint {
+    ATTRIB_POSITION = 0,
+    ATTRIB_NORMAL = 1,
+    ATTRIB_UV = 2,
+    ATTRIB_COLOR = 3,
+    ATTRIB_SHAPE0 = 4,
+    ATTRIB_SHAPE1 = 5,
+};
+
+class GpuMesh {
+public:
+    static constexpr int MAX_BLEND_SHAPES = 2;
+
+    GpuMesh() = default;
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+    GpuMesh(GpuMesh&& other) noexcept;
+    GpuMesh& operator=(GpuMesh&& other) noexcept;
+
+    void Upload(const MeshData& mesh);
+    void Draw() const;
+    std::uint64_t Version() const { return version; }
+    int BlendShapeCount() const { return shapeCount; }
+
+private:
+    void Release();
+    GLuint vao = 0, vbo = 0, shapeVbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    int shapeCount = 0;
+    std::uint64_t version = 0;
+};
+
+// GPU copies of the meshes drawn, uploaded on first use and again when a mesh changes; copies of meshes
+// not drawn for a while are freed, so a destroyed mesh's buffers go too.
+class MeshCache {
+public:
+    const GpuMesh& Get(const MeshData& mesh, std::int64_t frame);
+    // Frees copies unused for `idleFrames` frames.
+    void Collect(std::int64_t frame, std::int64_t idleFrames = 120);
+    std::size_t Size() const { return entries.size(); }
+    void Clear() { entries.clear(); }
+
+private:
+    struct Entry {
+        GpuMesh gpu;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<const MeshData*, Entry> entries;
+};
+
+}  // namespace eng

@@ -1,0 +1,254 @@
+// The 3D pass of one camera, in the order sky, opaque, shadows, overlays, transparent, particles.
+#include "engine/desktop/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/desktop/render/Shaders.h"
+
+namespace eng {
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
+    if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
+    if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
+    if (!particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error)) return false;
+    const GlProgram& m = meshProgram;
+    mu = {m.Uniform("uModel"),     m.Uniform("uViewProj"),   m.Uniform("uNormalMatrix"), m.Uniform("uShapeWeights"),
+          m.Uniform("uColor"),     m.Uniform("uLit"),        m.Uniform("uUseVertexColor"), m.Uniform("uEmission"),
+          m.Uniform("uRim"),       m.Uniform("uEdgeDarken"), m.Uniform("uEdgeWidth"),    m.Uniform("uStripeColor"),
+          m.Uniform("uStripeWidth"), m.Uniform("uBlink"),    m.Uniform("uTime"),         m.Uniform("uFlash"),
+          m.Uniform("uLightDir"),  m.Uniform("uLightColor"), m.Uniform("uAmbient"),      m.Uniform("uCameraPos")};
+    skyInvViewProj = skyProgram.Uniform("uInvViewProj");
+    skyTop = skyProgram.Uniform("uTop");
+    skyHorizon = skyProgram.Uniform("uHorizon");
+    skyBelow = skyProgram.Uniform("uBelow");
+    shadowViewProj = shadowProgram.Uniform("uViewProj");
+    shadowCenter = shadowProgram.Uniform("uCenter");
+    shadowRadius = shadowProgram.Uniform("uRadius");
+    shadowStrength = shadowProgram.Uniform("uStrength");
+    particleViewProj = particleProgram.Uniform("uViewProj");
+    particleRight = particleProgram.Uniform("uCameraRight");
+    particleUp = particleProgram.Uniform("uCameraUp");
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, centerSize)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, rotationSprite)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    opaque.reserve(1024);
+    overlays.reserve(256);
+    transparent.reserve(256);
+    shadows.reserve(64);
+    particles.reserve(128);
+    instances.reserve(4096);
+    return true;
+}
+
+void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& lightSetup, const SkySetup& skySetup,
+                                float seconds, std::int64_t frameNumber) {
+    camera = cameraView;
+    light = lightSetup;
+    sky = skySetup;
+    time = seconds;
+    frame = frameNumber;
+    viewProj = camera.projection * camera.view;
+    opaque.clear();
+    overlays.clear();
+    transparent.clear();
+    shadows.clear();
+    particles.clear();
+}
+
+void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model, std::span<const Material* const> materials,
+                               const glm::vec2& shapeWeights, const glm::vec4& flash) {
+    if (materials.empty() || mesh.indices.empty()) return;
+    const float depth = glm::length(glm::vec3(model[3]) - camera.position);
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const Material* material = materials[i];
+        if (material == nullptr) continue;
+        MeshCommand command{&mesh, material, model, shapeWeights, flash, depth};
+        if (i > 0) {
+            overlays.push_back(command);
+        } else if (material->blend == MaterialBlend::Opaque) {
+            opaque.push_back(command);
+        } else {
+            transparent.push_back(command);
+        }
+    }
+}
+
+void SceneRenderer::SubmitShadow(const glm::vec3& groundPoint, float radius, float strength) {
+    shadows.push_back({groundPoint, radius, strength});
+}
+
+void SceneRenderer::SubmitParticles(const ParticleSimulation& simulation, const glm::mat4& emitterToWorld) {
+    if (!simulation.Particles().empty()) particles.push_back({&simulation, emitterToWorld});
+}
+
+void SceneRenderer::EndCamera() {
+    const PixelRect& vp = camera.viewport;
+    if (vp.width <= 0 || vp.height <= 0) return;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glDepthMask(GL_TRUE);
+    if (camera.clear == CameraClear::SolidColor) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear != CameraClear::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (camera.clear == CameraClear::Sky) DrawSky();
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(opaque);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawShadows();
+    // Overlays repeat the same triangles through the same program, so LEQUAL lets them land exactly on top.
+    glDepthFunc(GL_LEQUAL);
+    DrawMeshes(overlays);
+    glDepthFunc(GL_LESS);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshCommand& a, const MeshCommand& b) { return a.depth > b.depth; });
+    DrawMeshes(transparent);
+    DrawParticles(false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    DrawParticles(true);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSky() {
+    skyProgram.Use();
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyTop, 1, glm::value_ptr(sky.top));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(sky.horizon));
+    glUniform3fv(skyBelow, 1, glm::value_ptr(sky.below));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
+    if (commands.empty()) return;
+    meshProgram.Use();
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 lightDir = glm::normalize(light.direction);
+    glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(mu.lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camera.position));
+    glUniform1f(mu.time, time);
+    for (const MeshCommand& c : commands) {
+        const Material& m = *c.material;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
+        glFrontFace(glm::determinant(glm::mat3(c.model)) < 0.0f ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // Authored weights run 0..100; the shader wants the share of the full offset.
+        glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
+        glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
+        glUniform1i(mu.lit, m.lit ? 1 : 0);
+        glUniform1i(mu.useVertexColor, m.useVertexColor ? 1 : 0);
+        glUniform3fv(mu.emission, 1, glm::value_ptr(m.emission));
+        glUniform1f(mu.rim, m.rim);
+        glUniform1f(mu.edgeDarken, m.edgeDarken);
+        glUniform1f(mu.edgeWidth, m.edgeWidth);
+        glUniform4fv(mu.stripeColor, 1, glm::value_ptr(m.stripeColor));
+        glUniform1f(mu.stripeWidth, m.stripeWidth);
+        glUniform1f(mu.blink, m.blinkFrequency);
+        glUniform4fv(mu.flash, 1, glm::value_ptr(c.flash));
+        if (m.blend == MaterialBlend::Additive) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else if (m.blend == MaterialBlend::Transparent) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        meshes.Get(*c.mesh, frame).Draw();
+    }
+    glFrontFace(GL_CCW);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SceneRenderer::DrawShadows() {
+    if (shadows.empty()) return;
+    shadowProgram.Use();
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    for (const ShadowCommand& s : shadows) {
+        glUniform3fv(shadowCenter, 1, glm::value_ptr(s.point));
+        glUniform1f(shadowRadius, s.radius);
+        glUniform1f(shadowStrength, s.strength);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawParticles(bool additive) {
+    instances.clear();
+    for (const ParticleCommand& c : particles) {
+        const ParticleSettings& s = c.simulation->Settings();
+        if (s.additive != additive) continue;
+        const float sprite = static_cast<float>(s.sprite);
+        for (const Particle& p : c.simulation->Particles()) {
+            const glm::vec3 world = s.worldSpace ? p.position : glm::vec3(c.emitterToWorld * glm::vec4(p.position, 1.0f));
+            instances.push_back({glm::vec4(world, c.simulation->SizeOf(p)), c.simulation->ColorOf(p),
+                                 glm::vec2(p.rotation, sprite)});
+        }
+    }
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const std::size_t bytes = instances.size() * sizeof(ParticleInstance);
+    if (instances.size() > particleCapacity) {
+        particleCapacity = std::max(instances.capacity(), instances.size());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    particleProgram.Use();
+    glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    // The camera's right and up axes are the first two rows of the view rotation.
+    const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
+    const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);
+    glUniform3fv(particleRight, 1, glm::value_ptr(right));
+    glUniform3fv(particleUp, 1, glm::value_ptr(up));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances.size()));
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace eng

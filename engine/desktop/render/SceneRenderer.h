@@ -1,0 +1,122 @@
+// Draws one camera's view: sky, lit meshes with overlay materials, blob shadows, transparent surfaces, particles.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/render/Material.h"
+#include "engine/core/render/MeshData.h"
+#include "engine/core/render/ParticleSimulation.h"
+#include "engine/desktop/render/GlProgram.h"
+#include "engine/desktop/render/GpuMesh.h"
+
+namespace eng {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // framebuffer pixels, origin bottom-left
+};
+
+enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
+
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    PixelRect viewport;
+    CameraClear clear = CameraClear::Sky;
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct LightSetup {
+    glm::vec3 direction{-0.35f, -0.85f, -0.4f};  // the way the light travels
+    glm::vec3 color{0.5f, 0.48f, 0.44f};
+    glm::vec3 ambient{0.55f, 0.58f, 0.65f};
+};
+
+struct SkySetup {
+    glm::vec3 top{0.494f, 0.784f, 0.949f};      // #7EC8F2
+    glm::vec3 horizon{0.847f, 0.945f, 1.0f};    // #D8F1FF
+    glm::vec3 below{0.169f, 0.227f, 0.404f};    // #2B3A67, the dusk under the arena
+};
+
+// Submitted work is kept by pointer until EndCamera: meshes, materials and simulations must live that long.
+// The queues keep their capacity, so a steady scene draws without allocating.
+class SceneRenderer {
+public:
+    bool Init(std::string& error);
+
+    void BeginCamera(const CameraView& camera, const LightSetup& light, const SkySetup& sky, float time,
+                     std::int64_t frame);
+    // materials[0] is the surface; every further material is drawn over it on the same triangles.
+    // `shapeWeights` are blend-shape weights 0..100; `flash` mixes the surface toward flash.rgb by flash.a.
+    void SubmitMesh(const MeshData& mesh, const glm::mat4& model, std::span<const Material* const> materials,
+                    const glm::vec2& shapeWeights = glm::vec2(0.0f), const glm::vec4& flash = glm::vec4(0.0f));
+    // A soft dark disc lying flat at `groundPoint`.
+    void SubmitShadow(const glm::vec3& groundPoint, float radius, float strength = 0.45f);
+    // `emitterToWorld` places particles of an emitter that simulates in its own space.
+    void SubmitParticles(const ParticleSimulation& simulation, const glm::mat4& emitterToWorld);
+    void EndCamera();
+
+    // Frees GPU copies of meshes that are no longer drawn.
+    void CollectUnused(std::int64_t frame) { meshes.Collect(frame); }
+    std::size_t CachedMeshCount() const { return meshes.Size(); }
+
+private:
+    struct MeshCommand {
+        const MeshData* mesh;
+        const Material* material;
+        glm::mat4 model;
+        glm::vec2 shapeWeights;
+        glm::vec4 flash;
+        float depth;  // distance to the camera, for back-to-front blending
+    };
+    struct ShadowCommand {
+        glm::vec3 point;
+        float radius;
+        float strength;
+    };
+    struct ParticleCommand {
+        const ParticleSimulation* simulation;
+        glm::mat4 emitterToWorld;
+    };
+    struct ParticleInstance {
+        glm::vec4 centerSize;
+        glm::vec4 color;
+        glm::vec2 rotationSprite;
+    };
+    struct MeshUniforms {
+        GLint model, viewProj, normalMatrix, shapeWeights, color, lit, useVertexColor, emission, rim, edgeDarken,
+            edgeWidth, stripeColor, stripeWidth, blink, time, flash, lightDir, lightColor, ambient, cameraPos;
+    };
+
+    void DrawSky();
+    void DrawMeshes(const std::vector<MeshCommand>& commands);
+    void DrawShadows();
+    void DrawParticles(bool additive);
+
+    GlProgram meshProgram, skyProgram, shadowProgram, particleProgram;
+    MeshUniforms mu{};
+    GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
+    GLint shadowViewProj = -1, shadowCenter = -1, shadowRadius = -1, shadowStrength = -1;
+    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLuint emptyVao = 0, particleVao = 0, particleVbo = 0;
+    std::size_t particleCapacity = 0;
+
+    MeshCache meshes;
+    std::vector<MeshCommand> opaque, overlays, transparent;
+    std::vector<ShadowCommand> shadows;
+    std::vector<ParticleCommand> particles;
+    std::vector<ParticleInstance> instances;
+
+    CameraView camera;
+    LightSetup light;
+    SkySetup sky;
+    glm::mat4 viewProj{1.0f};
+    float time = 0.0f;
+    std::int64_t frame = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,301 @@
+// Glyph atlas, line breaking and glyph quads for the UI text.
+#include "engine/desktop/ui/TextRenderer.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+constexpr int GLYPH_PADDING = 1;
+
+bool IsWideScript(std::uint32_t cp) {
+    // Kana, kanji and full-width forms may break between any two characters.
+    return cp >= 0x2E80 && cp < 0xFFEF;
+}
+
+std::uint64_t GlyphKey(std::uint32_t cp, int size, int outline, bool bold) {
+    return static_cast<std::uint64_t>(cp & 0x1FFFFF) | (static_cast<std::uint64_t>(size & 0x3FF) << 21) |
+           (static_cast<std::uint64_t>(outline & 0x3F) << 31) | (static_cast<std::uint64_t>(bold ? 1 : 0) << 37);
+}
+}  // namespace
+
+std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    const std::uint8_t b0 = byte(i);
+    int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = length == 1 ? b0 : length == 2 ? (b0 & 0x1Fu) : length == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+    for (int k = 1; k < length; ++k) {
+        const std::uint8_t b = byte(i + static_cast<std::size_t>(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    i += static_cast<std::size_t>(length);
+    return cp;
+}
+
+TextRenderer::~TextRenderer() {
+    for (FontFace& f : faces) TTF_CloseFont(f.font);
+    if (atlas) glDeleteTextures(1, &atlas);
+    if (ttfStarted) TTF_Quit();
+}
+
+bool TextRenderer::Init(std::string& error) {
+    if (!FontLocator::FindJapaneseFont(fontFile, error)) return false;
+    if (TTF_Init() != 0) {
+        error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted = true;
+    if (Face(32, 0, false) == nullptr) {
+        error = "the font " + fontFile.path + " could not be opened: " + TTF_GetError();
+        return false;
+    }
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ResetAtlas();
+    glyphs.reserve(2048);
+    lines.reserve(64);
+    resets = 0;
+    return true;
+}
+
+void TextRenderer::ResetAtlas() {
+    // Quads already queued point into the old contents; draw them before they change.
+    if (activeBatch != nullptr) activeBatch->Flush();
+    std::vector<std::uint8_t> zeros(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glyphs.clear();
+    shelfX = shelfY = shelfHeight = 0;
+    ++resets;
+}
+
+TTF_Font* TextRenderer::Face(int pixelSize, int outline, bool bold) {
+    for (const FontFace& f : faces)
+        if (f.pixelSize == pixelSize && f.outline == outline && f.bold == bold) return f.font;
+    TTF_Font* font = TTF_OpenFontIndex(fontFile.path.c_str(), pixelSize, fontFile.faceIndex);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    faces.push_back({pixelSize, outline, bold, font});
+    return font;
+}
+
+int TextRenderer::LineHeight(int pixelSize) {
+    TTF_Font* font = Face(pixelSize, 0, false);
+    return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool bold, Glyph& out) {
+    TTF_Font* fill = Face(pixelSize, 0, bold);
+    TTF_Font* font = outline > 0 ? Face(pixelSize, outline, bold) : fill;
+    if (fill == nullptr || font == nullptr) return false;
+    if (!TTF_GlyphIsProvided32(fill, cp)) cp = '?';
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(fill, cp, &minx, &maxx, &miny, &maxy, &advance);
+    out.advance = advance;  // outlined glyphs keep the plain face's spacing
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return true;
+    SDL_Surface* surface = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (surface == nullptr) return true;
+    }
+    // Crop to the inked pixels so the atlas holds no empty cells.
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    const auto alphaAt = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        return static_cast<std::uint8_t>(row[x] >> 24);
+    };
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            if (alphaAt(x, y) != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        SDL_FreeSurface(surface);
+        return true;
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w + 2 * GLYPH_PADDING > ATLAS_SIZE || h + 2 * GLYPH_PADDING > ATLAS_SIZE) {
+        SDL_FreeSurface(surface);
+        return true;
+    }
+    if (shelfX + w + GLYPH_PADDING > ATLAS_SIZE) {
+        shelfX = 0;
+        shelfY += shelfHeight + GLYPH_PADDING;
+        shelfHeight = 0;
+    }
+    if (shelfY + h + GLYPH_PADDING > ATLAS_SIZE) {
+        SDL_FreeSurface(surface);
+        return false;  // full: the caller resets and tries again
+    }
+    scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            scratch[static_cast<std::size_t>(y * w + x)] = alphaAt(x0 + x, y0 + y);
+    SDL_FreeSurface(surface);
+    // Queued quads never point at the free space written here, so the batch need not be flushed.
+    const int ax = shelfX + GLYPH_PADDING, ay = shelfY + GLYPH_PADDING;
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    shelfX += w + GLYPH_PADDING;
+    shelfHeight = std::max(shelfHeight, h + GLYPH_PADDING);
+    const float inv = 1.0f / static_cast<float>(ATLAS_SIZE);
+    // Row 0 of the upload is the glyph's top, so the top edge has the smaller v.
+    out.uv = glm::vec4(static_cast<float>(ax) * inv, static_cast<float>(ay + h) * inv,
+                       static_cast<float>(ax + w) * inv, static_cast<float>(ay) * inv);
+    out.width = w;
+    out.height = h;
+    out.left = x0 - outline;
+    out.top = y0 - outline;
+    return true;
+}
+
+const TextRenderer::Glyph& TextRenderer::GetGlyph(std::uint32_t cp, int pixelSize, int outline, bool bold) {
+    const std::uint64_t key = GlyphKey(cp, pixelSize, outline, bold);
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+    Glyph glyph;
+    if (!Rasterise(cp, pixelSize, outline, bold, glyph)) {
+        ResetAtlas();
+        glyph = Glyph{};
+        Rasterise(cp, pixelSize, outline, bold, glyph);
+    }
+    return glyphs.emplace(key, glyph).first->second;
+}
+
+void TextRenderer::LayoutLines(std::string_view s, const TextStyle& style, float maxWidth) {
+    lines.clear();
+    const bool wrap = style.wrap && maxWidth > 0.0f;
+    std::size_t i = 0, lineBegin = 0, breakAt = std::string_view::npos, breakResume = 0;
+    float width = 0.0f, breakWidth = 0.0f;
+    while (i < s.size()) {
+        const std::size_t charBegin = i;
+        const std::uint32_t cp = NextCodepoint(s, i);
+        if (cp == '\n') {
+            lines.push_back({lineBegin, charBegin, width});
+            lineBegin = i;
+            width = 0.0f;
+            breakAt = std::string_view::npos;
+            continue;
+        }
+        const auto advance = static_cast<float>(GetGlyph(cp, style.pixelSize, 0, style.bold).advance);
+        if (wrap && width + advance > maxWidth && charBegin > lineBegin) {
+            if (breakAt != std::string_view::npos) {
+                lines.push_back({lineBegin, breakAt, breakWidth});
+                lineBegin = i = breakResume;
+            } else {
+                lines.push_back({lineBegin, charBegin, width});
+                lineBegin = i = charBegin;
+            }
+            width = 0.0f;
+            breakAt = std::string_view::npos;
+            continue;
+        }
+        width += advance;
+        if (cp == ' ') {
+            breakAt = charBegin;
+            breakWidth = width - advance;
+            breakResume = i;
+        } else if (IsWideScript(cp)) {
+            breakAt = i;
+            breakWidth = width;
+            breakResume = i;
+        }
+    }
+    lines.push_back({lineBegin, s.size(), width});
+}
+
+glm::vec2 TextRenderer::Measure(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    LayoutLines(utf8, style, maxWidth);
+    float width = 0.0f;
+    for (const Line& line : lines) width = std::max(width, line.width);
+    const float lineHeight = static_cast<float>(LineHeight(style.pixelSize)) * style.lineSpacing;
+    return {width, lineHeight * static_cast<float>(lines.size())};
+}
+
+float TextRenderer::CaretOffset(std::string_view utf8, std::size_t byteOffset, const TextStyle& style) {
+    float x = 0.0f;
+    std::size_t i = 0;
+    while (i < utf8.size() && i < byteOffset) {
+        const std::uint32_t cp = NextCodepoint(utf8, i);
+        x += static_cast<float>(GetGlyph(cp, style.pixelSize, 0, style.bold).advance);
+    }
+    return x;
+}
+
+void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& requested, const TextBox& box) {
+    if (utf8.empty() || atlas == 0) return;
+    TextStyle style = requested;
+    style.pixelSize = std::clamp(style.pixelSize, 4, 512);
+    style.outlinePixels = std::clamp(style.outlinePixels, 0, 32);
+    activeBatch = &batch;
+    batch.SetTexture(atlas);
+    LayoutLines(utf8, style, box.halfSize.x * 2.0f);
+    const float lineHeight = static_cast<float>(LineHeight(style.pixelSize)) * style.lineSpacing;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float top = style.alignV == TextAlignV::Top      ? box.halfSize.y
+                : style.alignV == TextAlignV::Bottom ? -box.halfSize.y + blockHeight
+                                                     : blockHeight * 0.5f;
+    // Unscaled, unrotated text lands on whole pixels so it stays crisp.
+    const bool snap = box.scale == 1.0f && box.rotation == 0.0f;
+    const float c = std::cos(box.rotation), s = std::sin(box.rotation);
+    const glm::vec2 ax(c, s), ay(-s, c);
+    // Outlines of the whole text first, so no outline covers a neighbouring letter.
+    for (int pass = style.outlinePixels > 0 ? 0 : 1; pass < 2; ++pass) {
+        const int outline = pass == 0 ? style.outlinePixels : 0;
+        UiQuad quad;
+        quad.shape = UiShape::Glyph;
+        quad.color = pass == 0 ? style.outlineColor : style.color;
+        quad.rotation = box.rotation;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const Line& line = lines[l];
+            const float lineTop = top - lineHeight * static_cast<float>(l);
+            float pen = style.alignH == TextAlignH::Left    ? -box.halfSize.x
+                        : style.alignH == TextAlignH::Right ? box.halfSize.x - line.width
+                                                            : -line.width * 0.5f;
+            std::size_t i = line.begin;
+            while (i < line.end) {
+                const std::uint32_t cp = NextCodepoint(utf8, i);
+                const Glyph& g = GetGlyph(cp, style.pixelSize, outline, style.bold);
+                if (g.width > 0) {
+                    const glm::vec2 half(static_cast<float>(g.width) * 0.5f, static_cast<float>(g.height) * 0.5f);
+                    glm::vec2 local(pen + static_cast<float>(g.left) + half.x,
+                                    lineTop - static_cast<float>(g.top) - half.y);
+                    glm::vec2 centre = box.center + (ax * local.x + ay * local.y) * box.scale;
+                    if (snap) centre = glm::floor(centre - half + 0.5f) + half;
+                    quad.center = centre;
+                    quad.halfSize = half * box.scale;
+                    quad.uv = g.uv;
+                    batch.Add(quad);
+                }
+                pen += static_cast<float>(g.advance);
+            }
+        }
+    }
+}
+
+}  // namespace eng

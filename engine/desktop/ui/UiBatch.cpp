@@ -1,0 +1,125 @@
+// Quad batching for the UI pass; the vertex store keeps its capacity between frames.
+#include "engine/desktop/ui/UiBatch.h"
+
+#include <cmath>
+
+#include "engine/desktop/render/Shaders.h"
+
+namespace eng {
+namespace {
+constexpr std::size_t INITIAL_QUADS = 4096;
+
+// Index buffer for `quads` quads: two triangles each.
+void FillIndices(GLuint ibo, std::size_t quads) {
+    std::vector<std::uint32_t> indices(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const auto b = static_cast<std::uint32_t>(q * 4);
+        const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        for (int i = 0; i < 6; ++i) indices[q * 6 + static_cast<std::size_t>(i)] = quad[i];
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+}  // namespace
+
+UiBatch::~UiBatch() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ibo) glDeleteBuffers(1, &ibo);
+}
+
+bool UiBatch::Init(std::string& error) {
+    if (!program.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
+    uTargetSize = program.Uniform("uTargetSize");
+    uAtlas = program.Uniform("uAtlas");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const struct {
+        GLuint slot;
+        GLint size;
+        std::size_t offset;
+    } attributes[] = {{0, 2, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)},
+                      {2, 4, offsetof(Vertex, color)},    {3, 4, offsetof(Vertex, shape)},
+                      {4, 4, offsetof(Vertex, localBorder)}, {5, 4, offsetof(Vertex, borderColor)}};
+    for (const auto& a : attributes) {
+        glEnableVertexAttribArray(a.slot);
+        glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+    }
+    gpuQuadCapacity = INITIAL_QUADS;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuQuadCapacity * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    FillIndices(ibo, gpuQuadCapacity);
+    glBindVertexArray(0);
+    vertices.reserve(gpuQuadCapacity * 4);
+    return true;
+}
+
+void UiBatch::Begin(int width, int height) {
+    targetWidth = width;
+    targetHeight = height;
+    vertices.clear();
+    drawCalls = 0;
+    glViewport(0, 0, width, height);
+}
+
+void UiBatch::SetTexture(GLuint newTexture) {
+    if (newTexture == texture) return;
+    Flush();
+    texture = newTexture;
+}
+
+void UiBatch::Add(const UiQuad& q) {
+    const float c = std::cos(q.rotation), s = std::sin(q.rotation);
+    const glm::vec2 ax(c, s), ay(-s, c);
+    const glm::vec4 shape(static_cast<float>(q.shape), q.halfSize.x, q.halfSize.y, q.radius);
+    // Shapes get a pixel of room so their antialiased edge is not cut off by the quad.
+    const float pad = q.shape == UiShape::Glyph ? 0.0f : 1.0f;
+    const glm::vec2 h = q.halfSize + glm::vec2(pad);
+    const glm::vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    const glm::vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 local = corners[i];
+        vertices.push_back({q.center + ax * local.x + ay * local.y, uvs[i], q.color, shape,
+                            glm::vec4(local, q.borderWidth, q.softness), q.borderColor});
+    }
+}
+
+void UiBatch::Flush() {
+    if (vertices.empty()) return;
+    const std::size_t quads = vertices.size() / 4;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (quads > gpuQuadCapacity) {
+        // Rare growth when a screen holds more quads than ever before.
+        while (gpuQuadCapacity < quads) gpuQuadCapacity *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuQuadCapacity * 4 * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
+        FillIndices(ibo, gpuQuadCapacity);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    program.Use();
+    glUniform2f(uTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glUniform1i(uAtlas, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls;
+    vertices.clear();
+}
+
+void UiBatch::End() {
+    Flush();
+    glDisable(GL_BLEND);
+}
+
+}  // namespace eng

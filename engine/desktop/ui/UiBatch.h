@@ -1,0 +1,63 @@
+// Batches the user interface's quads (procedural shapes and glyphs) into as few draw calls as possible.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/render/GlProgram.h"
+
+namespace eng {
+
+// The shapes the UI shader draws by signed distance; Glyph samples the text atlas.
+enum class UiShape { Glyph = 0, Rect = 1, RoundedPanel = 2, Circle = 3, Coin = 4, Arrow = 5, Star = 6, Ring = 7,
+                     SoftShadow = 8 };
+
+// One quad in target pixels (origin bottom-left).
+struct UiQuad {
+    glm::vec2 center{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float rotation = 0.0f;  // radians, counter-clockwise about the centre
+    glm::vec4 color{1.0f};
+    UiShape shape = UiShape::Rect;
+    float radius = 0.0f;       // corner radius (panel, shadow) or line width (ring), pixels
+    float borderWidth = 0.0f;  // inner outline, pixels
+    float softness = 0.0f;     // blur of a soft shadow, pixels
+    glm::vec4 borderColor{0.0f};
+    glm::vec4 uv{0.0f};  // glyphs: u0, v0 (bottom-left) and u1, v1 (top-right) in the atlas
+};
+
+class UiBatch {
+public:
+    ~UiBatch();
+    bool Init(std::string& error);
+    // Starts a frame drawing into a target of this size (pixels).
+    void Begin(int targetWidth, int targetHeight);
+    void SetTexture(GLuint texture);
+    void Add(const UiQuad& quad);
+    // Draws what is queued; call before the bound texture's contents change.
+    void Flush();
+    void End();
+    std::size_t DrawCallsThisFrame() const { return drawCalls; }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec4 shape;        // kind, half width, half height, radius
+        glm::vec4 localBorder;  // local x, local y, border width, softness
+        glm::vec4 borderColor;
+    };
+    GlProgram program;
+    GLint uTargetSize = -1, uAtlas = -1;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint texture = 0;
+    std::size_t gpuQuadCapacity = 0;
+    std::vector<Vertex> vertices;
+    int targetWidth = 0, targetHeight = 0;
+    std::size_t drawCalls = 0;
+};
+
+}  // namespace eng
