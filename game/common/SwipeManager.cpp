@@ -93,10 +93,11 @@ void SwipeManager::Awake() {
 void SwipeManager::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
-    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this](const eng::Unit&) {
+    // Bound to this object, so the step callback never outlives the component it captures.
+    auto detection = eng::EveryFixedUpdate().Subscribe([this](const eng::Unit&) {
         if (isSwipeValid) CheckSwipe();
-    }),
-               *this);
+    });
+    eng::AddTo(detection, *this);
 }
 
 float SwipeManager::CorrectAngle(float baseDegree, int divideCount) {
