@@ -115,6 +115,7 @@ private:
     LightSetup light;
     SkySetup sky;
     glm::mat4 viewProj{1.0f};
+    bool viewMirrored = false;
     float time = 0.0f;
     std::int64_t frame = 0;
 };
