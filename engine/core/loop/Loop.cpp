@@ -6,6 +6,7 @@
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/physics/Physics.h"
 #include "engine/core/ui/EventSystem.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
@@ -83,6 +84,7 @@ void Loop::Frame(float unscaledDelta) {
         RunPhase(FramePhase::FixedUpdate);
         Scheduler::RunFixedStep();
         if (gPhysics) gPhysics();
+        else Physics::Step();
         RunPhase(FramePhase::AfterPhysicsStep);
         Time::LeaveFixedStep();
     }
@@ -108,6 +110,7 @@ void Loop::Frame(float unscaledDelta) {
 
 void Loop::ResetForTests() {
     SceneManager::UnloadEverythingForTests();
+    Physics::ResetForTests();
     World::FlushDestroyed();
     Scheduler::Clear();
     for (auto& p : gPhases) {

@@ -1,0 +1,288 @@
+// The Bullet world and its bodies: creation, settings, poses (colliders, steps and casts have their own
+// sources).
+#include "engine/core/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/physics/BulletConvert.h"
+
+namespace eng {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+using bullet::Unit;
+
+namespace {
+
+btVector3 Factors(glm::bvec3 locked) {
+    return {locked.x ? 0.0f : 1.0f, locked.y ? 0.0f : 1.0f, locked.z ? 0.0f : 1.0f};
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld() {
+    layerMasks.fill(0xFFFFFFFFu);
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<Dispatcher>(configuration.get());
+    dispatcher->setNearCallback(&BulletWorld::NearCallback);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get());
+    pairFilter.owner = this;
+    world->getPairCache()->setOverlapFilterCallback(&pairFilter);
+    world->setInternalTickCallback(&BulletWorld::BeforeSolve, this, true);
+    // Resting tiles sleep and keep their bounds; whatever moves them updates the bounds itself.
+    world->setForceUpdateAllAabbs(false);
+    world->setGravity(ToBt(gravity));
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& [id, c] : colliders)
+        if (c->triggerObject && c->inWorld) world->removeCollisionObject(c->triggerObject.get());
+    for (auto& [id, b] : bodies) world->removeRigidBody(b->rigid.get());
+    colliders.clear();
+    bodies.clear();
+    world.reset();
+}
+
+BulletWorld::Body* BulletWorld::FindBody(BodyId id, const char* operation) const {
+    auto it = bodies.find(id.value);
+    if (it != bodies.end()) return it->second.get();
+    Log::Error(std::string("PhysicsWorld::") + operation + ": no body " + std::to_string(id.value));
+    return nullptr;
+}
+
+BulletWorld::ColliderRec* BulletWorld::FindCollider(ColliderId id, const char* operation) const {
+    auto it = colliders.find(id.value);
+    if (it != colliders.end()) return it->second.get();
+    Log::Error(std::string("PhysicsWorld::") + operation + ": no collider " + std::to_string(id.value));
+    return nullptr;
+}
+
+int BulletWorld::CheckedLayer(int layer) {
+    if (layer >= 0 && layer < 32) return layer;
+    Log::Error("PhysicsWorld: layer " + std::to_string(layer) + " is outside 0..31; using 0");
+    return 0;
+}
+
+void BulletWorld::SetGravity(glm::vec3 g) {
+    gravity = g;
+    world->setGravity(ToBt(g));  // reaches every body that uses gravity
+}
+
+void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    const int a = CheckedLayer(layerA);
+    const int b = CheckedLayer(layerB);
+    const auto before = layerMasks;
+    if (collide) {
+        layerMasks[a] |= 1u << b;
+        layerMasks[b] |= 1u << a;
+    } else {
+        layerMasks[a] &= ~(1u << b);
+        layerMasks[b] &= ~(1u << a);
+    }
+    if (before == layerMasks) return;
+    // Pairs are filtered when the broadphase finds them, so existing ones must be found again.
+    for (auto& [id, b2] : bodies) world->refreshBroadphaseProxy(b2->rigid.get());
+    for (auto& [id, c] : colliders)
+        if (c->triggerObject && c->inWorld) world->refreshBroadphaseProxy(c->triggerObject.get());
+}
+
+bool BulletWorld::LayersCollide(int layerA, int layerB) const {
+    return (layerMasks[CheckedLayer(layerA)] >> CheckedLayer(layerB)) & 1u;
+}
+
+BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
+    auto body = std::make_unique<Body>();
+    body->id = nextBodyId++;
+    body->desc = desc;
+    body->desc.rotation = Unit(desc.rotation);
+    body->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
+    info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
+    body->rigid = std::make_unique<btRigidBody>(info);
+    body->steppedPose = info.m_startWorldTransform;
+    body->rigid->setUserPointer(body.get());
+    body->rigid->setUserIndex(BODY_TAG);
+    ApplyBodySettings(*body);
+    world->addRigidBody(body->rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyBodySettings(*body);  // adding resets activation and gravity by Bullet's own rules
+    const BodyId id{body->id};
+    bodies.emplace(body->id, std::move(body));
+    return id;
+}
+
+void BulletWorld::DestroyBody(BodyId id) {
+    Body* body = FindBody(id, "DestroyBody");
+    if (!body) return;
+    for (ColliderRec* c : std::vector<ColliderRec*>(body->colliders)) {
+        if (c->inWorld) Detach(*c);
+        colliders.erase(c->id);
+    }
+    world->removeRigidBody(body->rigid.get());
+    bodies.erase(id.value);
+}
+
+void BulletWorld::ApplyMass(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    if (body.desc.type == BodyType::Dynamic) {
+        const float mass = body.desc.mass > 0.0f ? body.desc.mass : 1.0f;
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (body.compound->getNumChildShapes() > 0)
+            rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rigid.setMassProps(mass, inertia);
+    } else {
+        rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    }
+    rigid.setLinearFactor(Factors(body.desc.lockPosition));
+    rigid.updateInertiaTensor();
+}
+
+void BulletWorld::ApplyBodySettings(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    const BodyDesc& d = body.desc;
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (d.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    ApplyMass(body);
+    rigid.setAngularFactor(Factors(d.lockRotation));
+    rigid.setDamping(std::clamp(d.linearDamping, 0.0f, 1.0f), std::clamp(d.angularDamping, 0.0f, 1.0f));
+    rigid.setFriction(d.friction);
+    rigid.setRestitution(d.restitution);
+    const bool falls = d.type == BodyType::Dynamic && d.useGravity;
+    rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                         : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(falls ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
+    if (d.type == BodyType::Static) {
+        rigid.forceActivationState(ISLAND_SLEEPING);
+        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    } else {
+        // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all
+        // awake.
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+BodyType BulletWorld::Type(BodyId id) const {
+    const Body* body = FindBody(id, "Type");
+    return body ? body->desc.type : BodyType::Static;
+}
+
+void BulletWorld::SetType(BodyId id, BodyType type) {
+    Body* body = FindBody(id, "SetType");
+    if (!body || body->desc.type == type) return;
+    // Bullet sorts bodies into moving and static ones when they are added, so a change re-adds it.
+    world->removeRigidBody(body->rigid.get());
+    body->desc.type = type;
+    if (type == BodyType::Kinematic) {
+        body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
+        body->steppedPose = body->rigid->getWorldTransform();
+    }
+    ApplyBodySettings(*body);
+    world->addRigidBody(body->rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyBodySettings(*body);
+}
+
+void BulletWorld::SetMass(BodyId id, float mass) {
+    if (Body* body = FindBody(id, "SetMass")) {
+        body->desc.mass = mass;
+        ApplyBodySettings(*body);
+    }
+}
+
+void BulletWorld::SetUseGravity(BodyId id, bool useGravity) {
+    if (Body* body = FindBody(id, "SetUseGravity")) {
+        body->desc.useGravity = useGravity;
+        ApplyBodySettings(*body);
+    }
+}
+
+void BulletWorld::SetLinearDamping(BodyId id, float damping) {
+    if (Body* body = FindBody(id, "SetLinearDamping")) {
+        body->desc.linearDamping = damping;
+        ApplyBodySettings(*body);
+    }
+}
+
+void BulletWorld::SetRotationLocks(BodyId id, glm::bvec3 locked) {
+    if (Body* body = FindBody(id, "SetRotationLocks")) {
+        body->desc.lockRotation = locked;
+        ApplyBodySettings(*body);
+    }
+}
+
+void BulletWorld::SetPositionLocks(BodyId id, glm::bvec3 locked) {
+    if (Body* body = FindBody(id, "SetPositionLocks")) {
+        body->desc.lockPosition = locked;
+        ApplyBodySettings(*body);
+    }
+}
+
+glm::vec3 BulletWorld::Position(BodyId id) const {
+    const Body* body = FindBody(id, "Position");
+    return body ? ToGlm(body->rigid->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
+}
+
+glm::quat BulletWorld::Rotation(BodyId id) const {
+    const Body* body = FindBody(id, "Rotation");
+    return body ? ToGlm(body->rigid->getWorldTransform().getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
+                          bool teleport) {
+    Body* body = FindBody(id, "SetPose");
+    if (!body) return;
+    btRigidBody& rigid = *body->rigid;
+    btTransform t = rigid.getWorldTransform();
+    if (position) t.setOrigin(ToBt(*position));
+    if (rotation) t.setRotation(ToBt(Unit(*rotation)));
+    switch (body->desc.type) {
+        case BodyType::Dynamic:
+            rigid.setCenterOfMassTransform(t);  // a teleport: no interpolated sweep from the old pose
+            break;
+        case BodyType::Kinematic:
+            // Queries see the new pose at once; the step moves the body there from its last stepped pose.
+            rigid.setWorldTransform(t);
+            if (teleport) {
+                body->steppedPose = t;
+                rigid.setInterpolationWorldTransform(t);
+                rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            }
+            break;
+        case BodyType::Static:
+            rigid.setWorldTransform(t);
+            rigid.setInterpolationWorldTransform(t);
+            break;
+    }
+    world->updateSingleAabb(&rigid);
+    SyncTriggers(*body, true);
+}
+
+glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {
+    const Body* body = FindBody(id, "LinearVelocity");
+    return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
+    Body* body = FindBody(id, "SetLinearVelocity");
+    if (body && body->desc.type == BodyType::Dynamic) body->rigid->setLinearVelocity(ToBt(velocity));
+}
+
+glm::vec3 BulletWorld::AngularVelocity(BodyId id) const {
+    const Body* body = FindBody(id, "AngularVelocity");
+    return body ? ToGlm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetAngularVelocity(BodyId id, glm::vec3 velocity) {
+    Body* body = FindBody(id, "SetAngularVelocity");
+    if (body && body->desc.type == BodyType::Dynamic) body->rigid->setAngularVelocity(ToBt(velocity));
+}
+
+}  // namespace eng

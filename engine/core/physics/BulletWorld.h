@@ -1,0 +1,159 @@
+// PhysicsWorld's inside on Bullet (bodies, colliders, steps, casts); included by the physics sources only.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/physics/PhysicsTypes.h"
+#include "engine/core/physics/TriggerTracker.h"
+
+namespace eng {
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void SetGravity(glm::vec3 gravity);
+    glm::vec3 Gravity() const { return gravity; }
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    BodyId CreateBody(const BodyDesc& desc);
+    void DestroyBody(BodyId id);
+    bool Exists(BodyId id) const { return bodies.contains(id.value); }
+    std::size_t BodyCount() const { return bodies.size(); }
+
+    ColliderId AddCollider(BodyId body, const ColliderDesc& desc);
+    void RemoveCollider(ColliderId id);
+    void SetColliderEnabled(ColliderId id, bool enabled);
+    bool IsColliderEnabled(ColliderId id) const;
+    bool Exists(ColliderId id) const { return colliders.contains(id.value); }
+    void UpdateCollider(ColliderId id, const ColliderDesc& desc);
+    ColliderDesc Collider(ColliderId id) const;
+    BodyId BodyOf(ColliderId id) const;
+
+    BodyType Type(BodyId id) const;
+    void SetType(BodyId id, BodyType type);
+    void SetMass(BodyId id, float mass);
+    void SetUseGravity(BodyId id, bool useGravity);
+    void SetLinearDamping(BodyId id, float damping);
+    void SetRotationLocks(BodyId id, glm::bvec3 locked);
+    void SetPositionLocks(BodyId id, glm::bvec3 locked);
+
+    glm::vec3 Position(BodyId id) const;
+    glm::quat Rotation(BodyId id) const;
+    void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
+                 bool teleport);
+    glm::vec3 LinearVelocity(BodyId id) const;
+    void SetLinearVelocity(BodyId id, glm::vec3 velocity);
+    glm::vec3 AngularVelocity(BodyId id) const;
+    void SetAngularVelocity(BodyId id, glm::vec3 velocity);
+
+    void Step(float seconds);
+    const std::vector<TriggerEvent>& TriggerEvents() const { return events; }
+
+    std::optional<SphereCastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                            float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers) const;
+
+private:
+    struct Body;
+    struct ColliderRec {
+        std::uint32_t id = 0;
+        Body* body = nullptr;
+        ColliderDesc desc;
+        bool enabled = true;
+        bool inWorld = false;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> triggerObject;  // triggers only: a separate non-responding object
+    };
+    struct Body {
+        std::uint32_t id = 0;
+        BodyDesc desc;
+        std::unique_ptr<btCompoundShape> compound;  // the solid colliders
+        std::unique_ptr<btRigidBody> rigid;         // declared after the compound it points to
+        std::vector<ColliderRec*> colliders;        // in the order they were added
+        std::uint32_t solidLayers = 0;              // layer bits of the solid colliders in the world
+        // Kinematic bodies: where the last step left it (the step moves it from there to the pose
+        // set since) and that set pose while the step runs.
+        btTransform steppedPose = btTransform::getIdentity();
+        btTransform targetPose = btTransform::getIdentity();
+    };
+    // The two passes of a step look at different pairs: the simulation needs solid contacts only,
+    // the pass after it, with triggers moved along with their bodies, needs trigger overlaps only.
+    enum class Pass { All, Solids, Triggers };
+    // btCollisionObject user index: what its user pointer points to.
+    static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
+    static constexpr int TRIGGER_TAG = 1;  // a ColliderRec (a trigger's own object)
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Pass pass = Pass::All;
+        // Bullet skips pairs of two static or kinematic objects; a trigger on one of them (a held
+        // bullet meeting another) must still see the overlap. The pair filter has already said yes.
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (IsTriggerObject(*a) || IsTriggerObject(*b)) return true;
+            return btCollisionDispatcher::needsCollision(a, b);
+        }
+    };
+    struct PairFilter : btOverlapFilterCallback {
+        const BulletWorld* owner = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    };
+    static void BeforeSolve(btDynamicsWorld* world, btScalar seconds);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
+    Body* FindBody(BodyId id, const char* operation) const;
+    ColliderRec* FindCollider(ColliderId id, const char* operation) const;
+    static int CheckedLayer(int layer);
+
+    void ApplyBodySettings(Body& body);
+    void ApplyMass(Body& body);
+    void SyncTrigger(ColliderRec& collider, bool updateAabb);
+    void SyncTriggers(Body& body, bool updateAabb);
+    void OnSolidsChanged(Body& body);
+    void UpdatePresence(ColliderRec& collider);
+    void Attach(ColliderRec& collider);
+    void Detach(ColliderRec& collider);
+    void ReshapeTrigger(ColliderRec& collider);
+
+    static bool IsTriggerObject(const btCollisionObject& object);
+    const Body& OwnerOf(const btCollisionObject& object) const;
+    const ColliderRec* ColliderAt(const btCollisionObject& object, int childIndex) const;
+    std::uint32_t LayersOf(const btCollisionObject& object) const;
+    bool LayerSetsMeet(std::uint32_t layersA, std::uint32_t layersB) const;
+    bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
+    bool QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask, bool hitTriggers) const;
+    void GatherTriggerEvents();
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerMasks{};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter pairFilter;
+
+    // Ordered maps keep every walk over bodies and colliders in creation order.
+    std::map<std::uint32_t, std::unique_ptr<Body>> bodies;
+    std::map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    std::uint32_t nextBodyId = 1;
+    std::uint32_t nextColliderId = 1;
+
+    std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
+
+    TriggerTracker tracker;
+    std::vector<TriggerEvent> events;
+};
+
+}  // namespace eng

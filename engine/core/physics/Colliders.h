@@ -1,0 +1,96 @@
+// Collider and rigidbody components: the scene-side faces of bodies in the physics world. A collider on a
+// child follows that child's pose inside its rigidbody's body; a collider without one is a static body.
+#pragma once
+#include <optional>
+
+#include "engine/core/physics/PhysicsTypes.h"
+#include "engine/core/scene/Component.h"
+#include "engine/core/scene/Math.h"
+
+namespace eng {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0, 0, 0};  // local units of this object
+
+    Rigidbody* attachedRigidbody() const { return attached_.get(); }
+    ColliderId id() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Rebuilds the collider in the world (a new rigidbody above it, say). Size, trigger flag, layer and
+    // placement changes are picked up before every step without it.
+    void Refresh();
+
+protected:
+    virtual ColliderDesc Shape(const Vec3& scale) const = 0;
+
+private:
+    friend class Physics;
+    friend class Rigidbody;
+    ColliderDesc Describe() const;
+    static bool SameDesc(const ColliderDesc& a, const ColliderDesc& b);
+    ColliderId id_;
+    BodyId ownBody_;
+    ColliderDesc applied_;  // static body when no rigidbody carries it
+    Ref<Rigidbody> attached_;
+    Vec3 syncedPosition_{0};
+    Quat syncedRotation_{1, 0, 0, 0};
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+
+protected:
+    ColliderDesc Shape(const Vec3& scale) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+protected:
+    ColliderDesc Shape(const Vec3& scale) const override;
+};
+
+// Upright capsule: height along local Y with the caps.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+
+protected:
+    ColliderDesc Shape(const Vec3& scale) const override;
+};
+
+class Rigidbody : public Component {
+public:
+    float mass = 1.0f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    glm::bvec3 freezeRotation{false, false, false};
+    float drag = 0.0f;  // share of velocity lost per second
+
+    Vec3 velocity() const;
+    void SetVelocity(const Vec3& v);
+    // Moves the body there within this step, without pushing: a placement, not a force.
+    void MovePosition(const Vec3& p);
+    BodyId body() const { return body_; }
+    // Applies changed settings (kinematic flag, gravity, locks) to the live body.
+    void Refresh();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics;
+    BodyId body_;
+    Vec3 syncedPosition_{0};
+    Quat syncedRotation_{1, 0, 0, 0};
+};
+
+}  // namespace eng

@@ -1,0 +1,292 @@
+// Physics system and the collider/rigidbody components. Bodies are made when a component is enabled and
+// removed (without exit events) when it is disabled or destroyed.
+#include "engine/core/physics/Physics.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/loop/Loop.h"
+#include "engine/core/physics/Colliders.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace eng {
+namespace {
+std::unique_ptr<PhysicsWorld> gWorld;
+std::map<std::string, int> gLayers{{"Default", 0}};
+std::vector<Ref<Rigidbody>> gBodies;
+std::vector<Ref<Collider>> gStaticColliders;
+std::vector<Ref<Collider>> gColliders;
+
+bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
+    return p == p2 && q.w == q2.w && q.x == q2.x && q.y == q2.y && q.z == q2.z;
+}
+
+Rigidbody* FindRigidbody(GameObject& go) {
+    for (Transform* t = &go.transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled() && rb->body())
+            return rb;
+    return nullptr;
+}
+
+void Deliver(GameObject& to, Collider& other, bool enter) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : to.components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (enter) c->OnTriggerEnter(other);
+        else c->OnTriggerExit(other);
+    }
+}
+
+void DeliverToSide(Collider& self, Collider& other, bool enter) {
+    Ref<Collider> selfRef(&self), otherRef(&other);
+    Deliver(self.gameObject(), other, enter);
+    Rigidbody* rb = self.attachedRigidbody();
+    if (rb && selfRef && otherRef && &rb->gameObject() != &self.gameObject()) Deliver(rb->gameObject(), other, enter);
+}
+}  // namespace
+
+PhysicsWorld& Physics::World() {
+    if (!gWorld) gWorld = std::make_unique<PhysicsWorld>();
+    return *gWorld;
+}
+
+int Physics::NameToLayer(const std::string& name) {
+    auto it = gLayers.find(name);
+    if (it != gLayers.end()) return it->second;
+    const int next = 8 + static_cast<int>(gLayers.size()) - 1;
+    gLayers[name] = next;
+    return next;
+}
+
+std::uint64_t Physics::UserIdOf(const Collider& c) {
+    const ObjectId id = static_cast<const Object&>(c).id();
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+Collider* Physics::ColliderOf(std::uint64_t userId) {
+    ObjectId id{static_cast<std::uint32_t>(userId >> 32), static_cast<std::uint32_t>(userId & 0xFFFFFFFFu)};
+    return dynamic_cast<Collider*>(Object::Resolve(id));
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                         std::uint32_t layerMask, RaycastHit& hit) {
+    auto result = World().SphereCast(origin, radius, direction, maxDistance, layerMask, false);
+    if (!result) return false;
+    hit.point = result->point;
+    hit.normal = result->normal;
+    hit.distance = result->distance;
+    hit.collider = ColliderOf(result->userId);
+    return hit.collider != nullptr;
+}
+
+void Physics::Install() { Loop::SetPhysicsStepHook([] { Step(); }); }
+
+void Physics::Step() {
+    if (!gWorld) return;
+    PhysicsWorld& w = *gWorld;
+    // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
+    std::erase_if(gBodies, [](const Ref<Rigidbody>& r) { return !r; });
+    for (auto& ref : gBodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb->body_) continue;
+        const Vec3 p = rb->transform().position();
+        const Quat q = rb->transform().rotation();
+        if (SamePose(p, q, rb->syncedPosition_, rb->syncedRotation_)) continue;
+        if (rb->isKinematic) w.SetPose(rb->body_, p, q);
+        else w.SetPose(rb->body_, p, q);
+        rb->syncedPosition_ = p;
+        rb->syncedRotation_ = q;
+    }
+    // Size, trigger flag, layer or placement in the body changed by code since the last step.
+    std::erase_if(gColliders, [](const Ref<Collider>& r) { return !r || !r->id(); });
+    for (auto& ref : gColliders) {
+        Collider* c = ref.get();
+        const ColliderDesc desc = c->Describe();
+        if (Collider::SameDesc(desc, c->applied_)) continue;
+        w.UpdateCollider(c->id_, desc);
+        c->applied_ = desc;
+    }
+    std::erase_if(gStaticColliders, [](const Ref<Collider>& r) { return !r; });
+    for (auto& ref : gStaticColliders) {
+        Collider* c = ref.get();
+        if (!c->ownBody_) continue;
+        const Vec3 p = c->transform().position();
+        const Quat q = c->transform().rotation();
+        if (SamePose(p, q, c->syncedPosition_, c->syncedRotation_)) continue;
+        w.SetPose(c->ownBody_, p, q);
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = q;
+    }
+
+    w.Step(0.02f);
+
+    // Simulated poses come out.
+    for (auto& ref : gBodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb || !rb->body_ || rb->isKinematic) continue;
+        const Vec3 p = w.Position(rb->body_);
+        const Quat q = w.Rotation(rb->body_);
+        rb->transform().SetPosition(p);
+        rb->transform().SetRotation(q);
+        rb->syncedPosition_ = rb->transform().position();
+        rb->syncedRotation_ = rb->transform().rotation();
+    }
+
+    // Copy the events: a handler may destroy colliders, which changes the world.
+    const std::vector<TriggerEvent> events = w.TriggerEvents();
+    for (const TriggerEvent& e : events) {
+        Collider* a = ColliderOf(e.triggerUserId);
+        Collider* b = ColliderOf(e.otherUserId);
+        if (!a || !b) continue;
+        Ref<Collider> ra(a), rb(b);
+        const bool enter = e.kind == TriggerEvent::Kind::Enter;
+        DeliverToSide(*a, *b, enter);
+        if (ra && rb) DeliverToSide(*b, *a, enter);
+    }
+}
+
+void Physics::ResetForTests() {
+    gBodies.clear();
+    gColliders.clear();
+    gStaticColliders.clear();
+    gWorld.reset();
+}
+
+// ---- Collider ----
+
+ColliderDesc Collider::Describe() const {
+    ColliderDesc desc = Shape(transform().lossyScale());
+    desc.isTrigger = isTrigger;
+    desc.layer = gameObject().layer();
+    desc.userId = Physics::UserIdOf(*this);
+    if (Rigidbody* rb = attached_.get()) {
+        const Transform& bodyT = rb->transform();
+        const Quat inv = glm::inverse(bodyT.rotation());
+        desc.center = inv * (transform().TransformPoint(center) - bodyT.position());
+        desc.rotation = inv * transform().rotation();
+    } else {
+        desc.center = center * transform().lossyScale();
+    }
+    return desc;
+}
+
+bool Collider::SameDesc(const ColliderDesc& a, const ColliderDesc& b) {
+    return a.shape == b.shape && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+           a.center == b.center && a.rotation == b.rotation && a.isTrigger == b.isTrigger && a.layer == b.layer;
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld& w = Physics::World();
+    attached_ = FindRigidbody(gameObject());
+    const ColliderDesc desc = Describe();
+    if (Rigidbody* rb = attached_.get()) {
+        id_ = w.AddCollider(rb->body(), desc);
+    } else {
+        BodyDesc body;
+        body.type = BodyType::Kinematic;
+        body.position = transform().position();
+        body.rotation = transform().rotation();
+        body.useGravity = false;
+        ownBody_ = w.CreateBody(body);
+        id_ = w.AddCollider(ownBody_, desc);
+        syncedPosition_ = body.position;
+        syncedRotation_ = body.rotation;
+        gStaticColliders.emplace_back(this);
+    }
+    applied_ = desc;
+    gColliders.emplace_back(this);
+}
+
+void Collider::OnDisable() {
+    if (!gWorld) return;
+    if (ownBody_) {
+        gWorld->DestroyBody(ownBody_);
+        ownBody_ = {};
+    } else if (id_ && gWorld->Exists(id_)) {
+        gWorld->RemoveCollider(id_);
+    }
+    id_ = {};
+    attached_ = nullptr;
+}
+
+void Collider::Refresh() {
+    if (!isActiveAndEnabled()) return;
+    OnDisable();
+    OnEnable();
+}
+
+ColliderDesc BoxCollider::Shape(const Vec3& scale) const { return ColliderDesc::Box(glm::abs(size * scale) * 0.5f); }
+
+ColliderDesc SphereCollider::Shape(const Vec3& scale) const {
+    const Vec3 s = glm::abs(scale);
+    return ColliderDesc::Sphere(radius * std::max({s.x, s.y, s.z}));
+}
+
+ColliderDesc CapsuleCollider::Shape(const Vec3& scale) const {
+    const Vec3 s = glm::abs(scale);
+    return ColliderDesc::Capsule(radius * std::max(s.x, s.z), height * s.y);
+}
+
+// ---- Rigidbody ----
+
+void Rigidbody::OnEnable() {
+    BodyDesc d;
+    d.type = isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    d.position = transform().position();
+    d.rotation = transform().rotation();
+    d.mass = mass;
+    d.useGravity = useGravity;
+    d.lockRotation = freezeRotation;
+    d.linearDamping = drag;
+    body_ = Physics::World().CreateBody(d);
+    syncedPosition_ = d.position;
+    syncedRotation_ = d.rotation;
+    gBodies.emplace_back(this);
+    // Colliders already enabled below us were static bodies until now: carry them in the body.
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders)
+        if (c->isActiveAndEnabled() && FindRigidbody(c->gameObject()) == this) c->Refresh();
+}
+
+void Rigidbody::OnDisable() {
+    if (!gWorld || !body_) return;
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders)
+        if (c->attached_.get() == this) {
+            c->id_ = {};
+            c->attached_ = nullptr;
+        }
+    gWorld->DestroyBody(body_);
+    body_ = {};
+}
+
+void Rigidbody::Refresh() {
+    if (!body_) return;
+    PhysicsWorld& w = Physics::World();
+    w.SetType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    w.SetUseGravity(body_, useGravity);
+    w.SetRotationLocks(body_, freezeRotation);
+    w.SetMass(body_, mass);
+    w.SetLinearDamping(body_, drag);
+}
+
+Vec3 Rigidbody::velocity() const { return body_ ? Physics::World().LinearVelocity(body_) : Vec3(0); }
+void Rigidbody::SetVelocity(const Vec3& v) {
+    if (body_) Physics::World().SetLinearVelocity(body_, v);
+}
+
+void Rigidbody::MovePosition(const Vec3& p) {
+    transform().SetPosition(p);
+    if (!body_) return;
+    Physics::World().SetPose(body_, p, transform().rotation());
+    syncedPosition_ = transform().position();
+    syncedRotation_ = transform().rotation();
+}
+
+}  // namespace eng
