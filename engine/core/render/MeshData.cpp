@@ -1,6 +1,8 @@
 // Mesh array helpers: merging parts, painting and the flattening blend shape.
 #include "engine/core/render/MeshData.h"
 
+#include "engine/core/render/Material.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -35,13 +37,13 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
     MarkChanged();
 }
 
-void MeshData::SetColor(const glm::vec4& color) {
-    for (MeshVertex& v : vertices) v.color = color;
+void MeshData::SetColor(const Color& color) {
+    for (MeshVertex& v : vertices) v.color = ToVec4(color);
     MarkChanged();
 }
 
-void MeshData::PaintTopAndSides(const glm::vec4& top, const glm::vec4& side) {
-    for (MeshVertex& v : vertices) v.color = v.normal.y > 0.7f ? top : side;
+void MeshData::PaintTopAndSides(const Color& top, const Color& side) {
+    for (MeshVertex& v : vertices) v.color = ToVec4(v.normal.y > 0.7f ? top : side);
     MarkChanged();
 }
 

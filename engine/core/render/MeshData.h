@@ -1,9 +1,11 @@
 // A mesh as plain arrays (positions, normals, uvs, vertex colours, triangles, blend shapes); no GPU state.
 #pragma once
 #include <cstdint>
-#include <glm/glm.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/base/Color.h"
+#include "engine/core/scene/Math.h"
 
 namespace eng {
 
@@ -32,9 +34,9 @@ public:
     // Blend shapes are not merged (a face mesh keeps its own).
     void Append(const MeshData& other, const glm::mat4& transform = glm::mat4(1.0f));
     // Every vertex takes this colour (generated meshes start white).
-    void SetColor(const glm::vec4& color);
+    void SetColor(const Color& color);
     // Colours by facing: vertices whose normal points up get `top`, the rest `side`.
-    void PaintTopAndSides(const glm::vec4& top, const glm::vec4& side);
+    void PaintTopAndSides(const Color& top, const Color& side);
     // Adds a shape that squashes vertices toward the horizontal plane through `center` (y only),
     // keeping `keep` (0..1) of their height at weight 100: a blink for eyes.
     int AddFlattenBlendShape(const std::string& shapeName, const glm::vec3& center, float keep,

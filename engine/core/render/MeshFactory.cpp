@@ -158,7 +158,7 @@ MeshData MeshFactory::Quad(float size) {
 MeshData MeshFactory::Eyes(float eyeRadius, float spacing) {
     MeshData m;
     m.name = "Eyes";
-    const glm::vec4 dark(0.12f, 0.13f, 0.18f, 1.0f), glint(1.0f);
+    const Color dark = Color::FromRgb(0x1F2130), glint = Color::White();
     std::vector<std::pair<std::size_t, glm::vec3>> eyes;
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 centre(0.5f * spacing * static_cast<float>(side), 0.0f, 0.0f);

@@ -15,7 +15,6 @@ ParticleSimulation::ParticleSimulation(const ParticleSettings& s) : settings(s) 
     // A private stream keeps the game's own sequence independent of how many particles a frame emits.
     rng = Random::NextU64() | 1u;
     particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
-    if (settings.playOnAwake) Play();
 }
 
 void ParticleSimulation::SetSettings(const ParticleSettings& newSettings) {
@@ -136,9 +135,11 @@ void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition, cons
     }
 }
 
-glm::vec4 ParticleSimulation::ColorOf(const Particle& p) const {
+Color ParticleSimulation::ColorOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    return settings.colorStart + (settings.colorEnd - settings.colorStart) * t;
+    const Color& a = settings.colorStart;
+    const Color& b = settings.colorEnd;
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 float ParticleSimulation::SizeOf(const Particle& p) const {

@@ -1,10 +1,11 @@
 // One particle emitter's simulation (emission, motion, colour and size over life); headless, drawn elsewhere.
 #pragma once
 #include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <span>
 #include <vector>
+
+#include "engine/core/base/Color.h"
+#include "engine/core/scene/Math.h"
 
 namespace eng {
 
@@ -16,15 +17,15 @@ enum class EmitterShape { Point, Sphere, Cone, Ring };
 struct ParticleSettings {
     float duration = 1.0f;  // seconds of one emission cycle
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // a ParticleSystem starts playing whenever its object becomes active
     float rateOverTime = 10.0f;  // particles per second while emitting
     int burstCount = 0;          // particles emitted at once at the start of each cycle
     float lifetimeMin = 1.0f, lifetimeMax = 1.0f;  // seconds
     float speedMin = 1.0f, speedMax = 1.0f;        // world units per second
     float sizeMin = 0.2f, sizeMax = 0.2f;          // world units across
     float sizeEndFactor = 1.0f;                    // size at the end of life relative to the start
-    glm::vec4 colorStart{1.0f};
-    glm::vec4 colorEnd{1.0f, 1.0f, 1.0f, 0.0f};  // colour over life runs linearly to this
+    Color colorStart = Color::White();
+    Color colorEnd{1.0f, 1.0f, 1.0f, 0.0f};  // colour over life runs linearly to this
     glm::vec3 gravity{0.0f};                       // world units per second², unscaled
     float drag = 0.0f;                             // share of the speed lost per second
     float spinMin = 0.0f, spinMax = 0.0f;          // radians per second
@@ -47,7 +48,8 @@ struct Particle {
     float spin = 0.0f;
 };
 
-// The particle store has a fixed capacity, so a warm emitter never allocates.
+// The particle store has a fixed capacity, so a warm emitter never allocates. A new simulation is idle
+// until Play().
 class ParticleSimulation {
 public:
     explicit ParticleSimulation(const ParticleSettings& settings = {});
@@ -74,7 +76,7 @@ public:
     void Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation);
 
     std::span<const Particle> Particles() const { return particles; }
-    glm::vec4 ColorOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
 private:

@@ -66,6 +66,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     time = seconds;
     frame = frameNumber;
     viewProj = camera.projection * camera.view;
+    viewMirrored = glm::determinant(glm::mat3(camera.view)) < 0.0f;
     opaque.clear();
     overlays.clear();
     transparent.clear();
@@ -172,19 +173,20 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
     for (const MeshCommand& c : commands) {
         const Material& m = *c.material;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
-        glFrontFace(glm::determinant(glm::mat3(c.model)) < 0.0f ? GL_CW : GL_CCW);
+        // A mirroring view (the game's left-handed world) or model turns the winding around.
+        glFrontFace(viewMirrored != (glm::determinant(glm::mat3(c.model)) < 0.0f) ? GL_CW : GL_CCW);
         glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
         glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         // Authored weights run 0..100; the shader wants the share of the full offset.
         glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
-        glUniform4fv(mu.color, 1, glm::value_ptr(m.color));
+        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform1i(mu.lit, m.lit ? 1 : 0);
         glUniform1i(mu.useVertexColor, m.useVertexColor ? 1 : 0);
-        glUniform3fv(mu.emission, 1, glm::value_ptr(m.emission));
+        glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
         glUniform1f(mu.rim, m.rim);
         glUniform1f(mu.edgeDarken, m.edgeDarken);
         glUniform1f(mu.edgeWidth, m.edgeWidth);
-        glUniform4fv(mu.stripeColor, 1, glm::value_ptr(m.stripeColor));
+        glUniform4f(mu.stripeColor, m.stripeColor.r, m.stripeColor.g, m.stripeColor.b, m.stripeColor.a);
         glUniform1f(mu.stripeWidth, m.stripeWidth);
         glUniform1f(mu.blink, m.blinkFrequency);
         glUniform4fv(mu.flash, 1, glm::value_ptr(c.flash));
@@ -225,7 +227,7 @@ void SceneRenderer::DrawParticles(bool additive) {
         const float sprite = static_cast<float>(s.sprite);
         for (const Particle& p : c.simulation->Particles()) {
             const glm::vec3 world = s.worldSpace ? p.position : glm::vec3(c.emitterToWorld * glm::vec4(p.position, 1.0f));
-            instances.push_back({glm::vec4(world, c.simulation->SizeOf(p)), c.simulation->ColorOf(p),
+            instances.push_back({glm::vec4(world, c.simulation->SizeOf(p)), ToVec4(c.simulation->ColorOf(p)),
                                  glm::vec2(p.rotation, sprite)});
         }
     }

@@ -31,7 +31,8 @@ struct CameraView {
 };
 
 struct LightSetup {
-    glm::vec3 direction{-0.35f, -0.85f, -0.4f};  // the way the light travels
+    // The way the light travels: down and away from a camera that looks along +Z, from its upper left.
+    glm::vec3 direction{0.35f, -0.85f, 0.4f};
     glm::vec3 color{0.5f, 0.48f, 0.44f};
     glm::vec3 ambient{0.55f, 0.58f, 0.65f};
 };
@@ -115,6 +116,7 @@ private:
     LightSetup light;
     SkySetup sky;
     glm::mat4 viewProj{1.0f};
+    bool viewMirrored = false;
     float time = 0.0f;
     std::int64_t frame = 0;
 };

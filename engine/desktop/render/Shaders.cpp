@@ -247,7 +247,7 @@ void main() {
 
 // Shapes are signed distances in pixels, so their edges stay sharp at any window size.
 // Kinds: 0 glyph, 1 rectangle, 2 rounded panel, 3 circle, 4 coin, 5 arrow (pointing down), 6 star,
-// 7 ring, 8 soft shadow of a rounded panel.
+// 7 ring, 8 soft shadow of a rounded panel, 9 vertical gradient.
 const char* const UI_FRAGMENT = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -292,6 +292,10 @@ void main() {
     vec4 fill = vColor;
     if (kind == 0) {
         fragColor = vec4(fill.rgb, fill.a * texture(uAtlas, vUv).r);
+        return;
+    }
+    if (kind == 9) {
+        fragColor = mix(vBorderColor, fill, clamp(vLocal.y / halfSize.y * 0.5 + 0.5, 0.0, 1.0));
         return;
     }
     float d;

@@ -15,6 +15,17 @@ bool IsWideScript(std::uint32_t cp) {
     return cp >= 0x2E80 && cp < 0xFFEF;
 }
 
+// Closing marks that never begin a line: the character before them moves down with them.
+bool ClosesLine(std::uint32_t cp) {
+    switch (cp) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D:
+        case 0x300F: case 0xFF09: case 0x30FC: case 0x2026: case 0x3063: case 0x30C3:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::uint64_t GlyphKey(std::uint32_t cp, int size, int outline, bool bold) {
     return static_cast<std::uint64_t>(cp & 0x1FFFFF) | (static_cast<std::uint64_t>(size & 0x3FF) << 21) |
            (static_cast<std::uint64_t>(outline & 0x3F) << 31) | (static_cast<std::uint64_t>(bold ? 1 : 0) << 37);
@@ -192,39 +203,46 @@ void TextRenderer::LayoutLines(std::string_view s, const TextStyle& style, float
     const bool wrap = style.wrap && maxWidth > 0.0f;
     std::size_t i = 0, lineBegin = 0, breakAt = std::string_view::npos, breakResume = 0;
     float width = 0.0f, breakWidth = 0.0f;
+    bool previousWide = false;
+    const auto newLine = [&](std::size_t end, float lineWidth, std::size_t resume) {
+        lines.push_back({lineBegin, end, lineWidth});
+        lineBegin = i = resume;
+        width = 0.0f;
+        breakAt = std::string_view::npos;
+        previousWide = false;
+    };
     while (i < s.size()) {
         const std::size_t charBegin = i;
         const std::uint32_t cp = NextCodepoint(s, i);
         if (cp == '\n') {
-            lines.push_back({lineBegin, charBegin, width});
-            lineBegin = i;
-            width = 0.0f;
-            breakAt = std::string_view::npos;
+            newLine(charBegin, width, i);
             continue;
         }
         const auto advance = static_cast<float>(GetGlyph(cp, style.pixelSize, 0, style.bold).advance);
+        // Lines break at spaces and next to wide characters (never before a closing mark); a Latin word
+        // longer than the box runs over it rather than being cut in two.
+        const bool breakBefore = charBegin > lineBegin && (previousWide || IsWideScript(cp)) && !ClosesLine(cp);
         if (wrap && width + advance > maxWidth && charBegin > lineBegin) {
-            if (breakAt != std::string_view::npos) {
-                lines.push_back({lineBegin, breakAt, breakWidth});
-                lineBegin = i = breakResume;
-            } else {
-                lines.push_back({lineBegin, charBegin, width});
-                lineBegin = i = charBegin;
+            if (breakBefore) {
+                newLine(charBegin, width, charBegin);
+                continue;
             }
-            width = 0.0f;
-            breakAt = std::string_view::npos;
-            continue;
+            if (breakAt != std::string_view::npos) {
+                newLine(breakAt, breakWidth, breakResume);
+                continue;
+            }
+        }
+        if (breakBefore) {
+            breakAt = breakResume = charBegin;
+            breakWidth = width;
         }
         width += advance;
         if (cp == ' ') {
             breakAt = charBegin;
             breakWidth = width - advance;
             breakResume = i;
-        } else if (IsWideScript(cp)) {
-            breakAt = i;
-            breakWidth = width;
-            breakResume = i;
         }
+        previousWide = IsWideScript(cp);
     }
     lines.push_back({lineBegin, s.size(), width});
 }

@@ -11,8 +11,9 @@
 namespace eng {
 
 // The shapes the UI shader draws by signed distance; Glyph samples the text atlas.
+// Gradient runs from borderColor at the bottom to color at the top (the sky behind the boot screen).
 enum class UiShape { Glyph = 0, Rect = 1, RoundedPanel = 2, Circle = 3, Coin = 4, Arrow = 5, Star = 6, Ring = 7,
-                     SoftShadow = 8 };
+                     SoftShadow = 8, Gradient = 9 };
 
 // One quad in target pixels (origin bottom-left).
 struct UiQuad {

@@ -1,0 +1,24 @@
+// Drives a particle simulation from its object's placement and the frame's game time.
+#include "engine/core/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/core/base/Time.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace eng {
+
+void ParticleSystem::OnEnable() {
+    if (!simulation_.Settings().playOnAwake) return;
+    simulation_.Clear();
+    simulation_.Play();
+}
+
+void ParticleSystem::Update() {
+    const Transform& t = transform();
+    const Vec3 s = t.lossyScale();
+    simulation_.SetScale(scale * std::abs(s.x));
+    simulation_.Update(Time::deltaTime(), t.position(), t.rotation());
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+// A particle effect on a scene object: simulated every frame on game time, headless or drawn.
+#pragma once
+#include "engine/core/render/ParticleSimulation.h"
+#include "engine/core/scene/Component.h"
+
+namespace eng {
+
+class ParticleSystem : public Component {
+public:
+    explicit ParticleSystem(const ParticleSettings& settings = {}) : simulation_(settings) {}
+
+    const ParticleSettings& settings() const { return simulation_.Settings(); }
+    void SetSettings(const ParticleSettings& s) { simulation_.SetSettings(s); }
+
+    void Play() { simulation_.Play(); }
+    // Stops emitting; the particles alive finish their lives, after which IsPlaying() is false.
+    void Stop() { simulation_.Stop(); }
+    void Clear() { simulation_.Clear(); }
+    bool IsPlaying() const { return simulation_.IsPlaying(); }
+    bool IsEmitting() const { return simulation_.IsEmitting(); }
+    // Looping off: the current cycle finishes and emission stops.
+    void SetLooping(bool looping) { simulation_.SetLooping(looping); }
+    // Size, speed and emitter radius multiplier, on top of the object's own scale.
+    float scale = 1.0f;
+
+    const ParticleSimulation& simulation() const { return simulation_; }
+
+    // Becoming active restarts the effect when it plays on awake (a pooled effect replays on reuse).
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    ParticleSimulation simulation_;
+};
+
+}  // namespace eng

@@ -1,0 +1,247 @@
+// The window loop. Game time stands still while the window is minimised or has lost the focus it had.
+#include "engine/desktop/DesktopBackend.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/app/Application.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
+#include "engine/desktop/DesktopRenderer.h"
+#include "engine/desktop/FrameStats.h"
+#include "engine/desktop/Screenshot.h"
+#include "engine/desktop/SdlInput.h"
+#include "engine/desktop/Window.h"
+#include "engine/desktop/render/GlProgram.h"
+
+namespace eng {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+class WindowRun {
+public:
+    WindowRun(const DesktopRunSettings& settings, const std::function<bool(float)>& step)
+        : settings(settings), step(step) {
+        pendingShots = settings.screenshotTimes;
+        std::sort(pendingShots.begin(), pendingShots.end());
+        severalShots = pendingShots.size() > 1;
+    }
+
+    int Run();
+
+private:
+    bool Start();
+    void PumpEvents(bool wait);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    bool Paused() const { return minimised || (hadFocus && !focused); }
+    void SetPaused(bool paused);
+    void UpdateGeometry();
+    void RenderFrame();
+    void TakeDueScreenshots();
+    void SaveScreenshot(const std::string& path);
+
+    const DesktopRunSettings& settings;
+    const std::function<bool(float)>& step;
+    Window window;
+    DesktopRenderer renderer;
+    SdlInput input;
+    FrameStats stats;
+    Screenshot shot;
+    WindowGeometry geometry;
+    std::vector<double> pendingShots;
+    bool severalShots = false;
+    bool quit = false, minimised = false, focused = false, hadFocus = false, paused = false;
+    bool f12 = false, redraw = false, glErrorReported = false;
+    double renderMs = 0;
+};
+
+bool WindowRun::Start() {
+    WindowSettings ws;
+    ws.width = settings.width;
+    ws.height = settings.height;
+    ws.hidden = settings.hidden;
+    std::string error;
+    if (!window.Open(ws, error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return false;
+    }
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return false;
+    }
+    // SDL starts with text input on; it belongs to the focused input field only.
+    SDL_StopTextInput();
+    const Uint32 flags = SDL_GetWindowFlags(window.Handle());
+    focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    hadFocus = focused;
+    UpdateGeometry();
+    Loop::SetRenderHook([this] { RenderFrame(); });
+    return true;
+}
+
+void WindowRun::UpdateGeometry() {
+    window.WindowSize(geometry.windowWidth, geometry.windowHeight);
+    window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
+    // The engine's screen is the game's picture inside the window; labels and touches use its pixels.
+    // (The game's own resolution request is for phones; a window keeps its size.)
+    const PixelRect vp = Letterbox(geometry.drawableWidth, geometry.drawableHeight).Viewport();
+    const bool full = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    Screen::SetResolution(vp.width, vp.height, full);
+}
+
+void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; redraw = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            hadFocus = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; break;
+        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+        default: break;
+    }
+}
+
+void WindowRun::PumpEvents(bool wait) {
+    SDL_Event e;
+    bool have = wait ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
+    while (have) {
+        if (e.type == SDL_QUIT) {
+            quit = true;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(e.window);
+            UpdateGeometry();
+        } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+            window.ToggleFullscreen();
+        } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12) {
+            f12 = true;
+        } else if (!paused) {
+            input.Handle(e, geometry);
+        }
+        have = SDL_PollEvent(&e) != 0;
+    }
+}
+
+void WindowRun::SetPaused(bool value) {
+    if (paused == value) return;
+    paused = value;
+    if (paused) input.Cancel();
+    if (settings.onPause) settings.onPause(paused);
+}
+
+void WindowRun::SaveScreenshot(const std::string& path) {
+    shot.Capture(geometry.drawableWidth, geometry.drawableHeight);
+    std::string error;
+    if (shot.Save(path, error)) {
+        std::printf("skirmora: screenshot %s\n", path.c_str());
+    } else {
+        Log::Error("screenshot: " + error);
+    }
+}
+
+void WindowRun::TakeDueScreenshots() {
+    const double now = Time::unscaledTime();
+    while (!pendingShots.empty() && now + 1e-6 >= pendingShots.front()) {
+        const double at = pendingShots.front();
+        pendingShots.erase(pendingShots.begin());
+        SaveScreenshot(DesktopBackend::ScreenshotName(settings.screenshotFile, at, severalShots));
+    }
+    if (f12) {
+        f12 = false;
+        char stamp[64];
+        const std::time_t t = std::time(nullptr);
+        std::strftime(stamp, sizeof(stamp), "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&t));
+        const std::string folder = settings.dataDir.empty() ? "." : settings.dataDir;
+        SaveScreenshot(folder + "/" + stamp);
+    }
+}
+
+void WindowRun::RenderFrame() {
+    const auto start = Clock::now();
+    renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+    if (!settings.screenshotFile.empty() || f12) TakeDueScreenshots();
+    if (!glErrorReported) {
+        if (const std::string errors = DrainGlErrors(); !errors.empty()) {
+            // Once is enough to point at the problem; a broken frame would repeat it every frame.
+            glErrorReported = true;
+            Log::Error("OpenGL reported " + errors + " while drawing a frame");
+        }
+    }
+    renderMs += Ms(Clock::now() - start);
+}
+
+int WindowRun::Run() {
+    if (!Start()) return 1;
+    auto last = Clock::now();
+    bool first = true;
+    while (!quit) {
+        const auto frameStart = Clock::now();
+        PumpEvents(false);
+        if (quit) break;
+        SetPaused(Paused());
+        if (paused) {
+            // No game time passes; redraw what is there when the window is uncovered.
+            if (redraw && !minimised) {
+                renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+                window.Swap();
+            }
+            redraw = false;
+            PumpEvents(true);
+            last = Clock::now();
+            continue;
+        }
+        redraw = false;
+        UpdateGeometry();
+        input.SyncTextInput();
+        const float target = 1.0f / static_cast<float>(std::max(Application::targetFrameRate(), 1));
+        const float delta = first ? target : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
+        first = false;
+        last = frameStart;
+
+        renderMs = 0;
+        const auto simStart = Clock::now();
+        const bool more = step(delta);
+        const double frameMs = Ms(Clock::now() - simStart);
+        input.FrameDone();
+        const auto swapStart = Clock::now();
+        window.Swap();
+        const double swapMs = Ms(Clock::now() - swapStart);
+        stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
+        if (!more) break;
+        // Vsync may already have waited; sleep off whatever is left of this frame's share.
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    Loop::SetRenderHook(nullptr);
+    for (double at : pendingShots)
+        std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at, Time::unscaledTime());
+    if (settings.stats) std::printf("skirmora: %s\n", stats.Report().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+}  // namespace
+
+int DesktopBackend::Run(const DesktopRunSettings& settings, const std::function<bool(float)>& step) {
+    WindowRun run(settings, step);
+    return run.Run();
+}
+
+std::string DesktopBackend::ScreenshotName(const std::string& file, double seconds, bool several) {
+    return several ? Screenshot::TimedName(file, seconds) : file;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+// Draws a frame of the game: every camera's view of the loaded scenes, post-processing, then the UI.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/Letterbox.h"
+#include "engine/desktop/render/PostProcess.h"
+#include "engine/desktop/render/SceneRenderer.h"
+#include "engine/desktop/ui/TextRenderer.h"
+#include "engine/desktop/ui/UiBatch.h"
+#include "engine/desktop/ui/UiPainter.h"
+
+namespace eng {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class BlobShadow;
+
+class DesktopRenderer {
+public:
+    DesktopRenderer() : painter(batch, text) {}
+    // Needs the window's GL context current. False with a message (a missing font names its package).
+    bool Init(std::string& error);
+    // Draws into the window's drawable of this size.
+    void Draw(int drawableWidth, int drawableHeight);
+
+    const UiPainter& Ui() const { return painter; }
+    TextRenderer& Text() { return text; }
+    UiBatch& Batch() { return batch; }
+    SceneRenderer& Scene() { return scene; }
+
+private:
+    void Gather();
+    void DrawCamera(const Camera& camera, bool first, const PixelRect& viewport);
+
+    SceneRenderer scene;
+    PostProcess post;
+    UiBatch batch;
+    TextRenderer text;
+    UiPainter painter;
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleSystem*> particles;
+    std::vector<BlobShadow*> shadows;
+    std::vector<const Material*> materialList;
+    LightSetup light;
+    PostProcessSettings postSettings;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// Draws the core's retained UI (canvases of images, texts, buttons, toggles, input fields) over the scene.
+#pragma once
+#include <vector>
+
+#include "engine/core/ui/UiRect.h"
+#include "engine/desktop/Letterbox.h"
+#include "engine/desktop/ui/TextRenderer.h"
+#include "engine/desktop/ui/UiBatch.h"
+
+namespace eng {
+
+class Canvas;
+class GameObject;
+
+// Layout and animator looks are resolved in one walk down each canvas, the same way the core hit-tests
+// them (each animated element scales about its own layout pivot, then shifts; alphas multiply).
+class UiPainter {
+public:
+    UiPainter(UiBatch& batch, TextRenderer& text) : batch(batch), text(text) { canvases.reserve(32); }
+
+    // `seconds` is real time, for the caret's blink.
+    void Paint(const Letterbox& letterbox, float seconds);
+
+    // Where the focused input field's caret was drawn (drawable pixels, origin bottom-left); false when no
+    // field has the focus. The window places the input method's candidate list there.
+    bool FocusedCaret(Rect& out) const;
+
+private:
+    struct Look {
+        float scale = 1.0f;     // canvas point x goes to scale * x + shift
+        Vec2 shift{0.0f, 0.0f};
+        float alpha = 1.0f;
+        float tint = 1.0f;  // pressed buttons draw darker
+    };
+    void PaintNode(GameObject& node, const Rect& parentLayout, Look look, bool canvasRoot);
+    void PaintImage(GameObject& node, const Rect& visible, const Look& look);
+    void PaintText(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
+    void PaintToggle(GameObject& node, const Rect& visible, const Look& look);
+    void PaintInputField(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
+    Vec2 ToPixels(Vec2 canvas) const { return letterbox->CanvasToPixels(canvas); }
+
+    UiBatch& batch;
+    TextRenderer& text;
+    const Letterbox* letterbox = nullptr;
+    float time = 0.0f;
+    std::vector<Canvas*> canvases;
+    bool caretShown = false;
+    Rect caret;
+};
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+// The UI drawn over the scene: Japanese text, panels with round corners, pressed buttons, and the
+// animator's looks applied exactly where the core hit-tests them.
+#include <memory>
+
+#include "desktop/support/GuiFixture.h"
+#include "engine/core/anim/Animator.h"
+#include "engine/core/scene/GameObject.h"
+#include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiRect.h"
+
+using namespace eng;
+using testing_support::Rgb;
+
+namespace {
+class GuiUi : public testing_support::GuiTest {
+protected:
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<UiRect>()->Stretch();
+    }
+    GameObject* Element(const char* name, Vec2 position, Vec2 size) {
+        auto* go = GameObject::Create(name, &canvas->transform());
+        go->AddComponent<UiRect>()->At(position, size);
+        return go;
+    }
+    // Pixels of the canvas rectangle brighter than the dark background.
+    int BrightPixels(const Rect& r) const {
+        int count = 0;
+        for (float y = r.y; y < r.y + r.height; y += 1.0f)
+            for (float x = r.x; x < r.x + r.width; x += 1.0f) {
+                const Rgb c = AtCanvas({x, y});
+                count += c.r + c.g + c.b > 384 ? 1 : 0;
+            }
+        return count;
+    }
+};
+}  // namespace
+
+TEST_F(GuiUi, JapaneseLabelDrawsItsOwnGlyphs) {
+    auto* label = Element("Label", {0, 0}, {600, 120})->AddComponent<UiText>();
+    label->fontSize = 80;
+    label->text = "日本語";
+    const Rect area{75, 607, 600, 120};
+    Draw();
+    const int japanese = BrightPixels(area);
+    EXPECT_GT(japanese, 1500) << "font " << renderer.Text().Font().path;
+    // A font without kanji would show its fallback glyph three times; the glyphs must differ from it.
+    const Screenshot withKanji = shot;
+    label->text = "???";
+    Draw();
+    int differing = 0;
+    for (std::size_t i = 0; i < shot.Pixels().size(); ++i) differing += shot.Pixels()[i] != withKanji.Pixels()[i];
+    EXPECT_GT(differing, 1000);
+    EXPECT_EQ(DrainGlErrors(), "");
+}
+
+TEST_F(GuiUi, PanelHasRoundCornersAndPressedButtonsDarken) {
+    auto* go = Element("Button", {0, 0}, {400, 200});
+    auto* image = go->AddComponent<UiImage>();
+    image->sprite = "panel";
+    image->cornerRadius = 60;
+    image->color = Color::FromRgb(0xFF8A00);
+    auto* button = go->AddComponent<UiButton>();
+    Draw();
+    const Rgb middle = AtCanvas({375, 667});
+    EXPECT_GT(middle.r, 230);
+    EXPECT_GT(middle.g, 120);
+    EXPECT_LT(middle.b, 40);
+    // Just inside the rectangle's corner the panel has curved away.
+    const Rgb corner = AtCanvas({178, 570});
+    EXPECT_LT(corner.r, 100);
+    button->pressed = true;
+    Draw();
+    EXPECT_LT(AtCanvas({375, 667}).r, middle.r - 20);
+}
+
+TEST_F(GuiUi, AnimatorLooksScaleAndFadeWhatTheCoreHitTests) {
+    auto* go = Element("Panel", {0, 0}, {400, 400});
+    auto* image = go->AddComponent<UiImage>();
+    image->color = Color::White();
+    std::string error;
+    auto controller = AnimatorController::Parse(
+        R"({"layers":[{"default":"Show","states":[{"name":"Show","length":1,"loop":true,
+            "tracks":{"alpha":[[0,0.5],[1,0.5]],"scale":[[0,0.5],[1,0.5]],"offsetX":[[0,100],[1,100]]}}]}]})",
+        "test", error);
+    ASSERT_TRUE(controller) << error;
+    auto* animator = go->AddComponent<Animator>();
+    animator->SetController(controller);
+    testing_support::StepFrames(2);
+    const Rect visible = go->GetComponent<UiRect>()->VisibleRect();
+    ASSERT_NEAR(visible.width, 200, 1e-3);
+    Draw();
+    const Rgb inside = AtCanvas({visible.x + 6, visible.center().y});
+    const Rgb outside = AtCanvas({visible.x - 6, visible.center().y});
+    EXPECT_NEAR(inside.g, (255 + 26) / 2, 12) << "half transparent white over the dark bars";
+    EXPECT_LT(outside.g, 40);
+    EXPECT_LT(AtCanvas({visible.x + visible.width + 6, visible.center().y}).g, 40);
+}

@@ -1,0 +1,164 @@
+// Particle emission over time, stopping, looping off, capacity, colour and size over life, scale.
+#include <gtest/gtest.h>
+
+#include "engine/core/render/ParticleSimulation.h"
+#include "engine/core/render/ParticleSystem.h"
+#include "engine/core/scene/GameObject.h"
+#include "support/Harness.h"
+
+using namespace eng;
+
+namespace {
+const Vec3 ORIGIN(0.0f);
+const Quat NO_TURN(1, 0, 0, 0);
+
+ParticleSettings LongLived() {
+    ParticleSettings s;
+    s.lifetimeMin = s.lifetimeMax = 100.0f;
+    s.rateOverTime = 0.0f;
+    s.duration = 1.0f;
+    s.maxParticles = 1000;
+    return s;
+}
+
+void Advance(ParticleSimulation& sim, float seconds, float dt = 0.05f) {
+    for (float t = 0; t < seconds - 1e-4f; t += dt) sim.Update(dt, ORIGIN, NO_TURN);
+}
+}  // namespace
+
+TEST(ParticleSimulation, IsIdleUntilPlayed) {
+    ParticleSettings s = LongLived();
+    s.rateOverTime = 20;
+    ParticleSimulation sim(s);
+    Advance(sim, 1.0f);
+    EXPECT_FALSE(sim.IsPlaying());
+    EXPECT_TRUE(sim.Particles().empty());
+}
+
+TEST(ParticleSimulation, EmitsAtItsRateAndBurstsEachCycle) {
+    ParticleSettings s = LongLived();
+    s.rateOverTime = 20;  // one per 0.05 s step
+    s.burstCount = 5;
+    ParticleSimulation sim(s);
+    sim.Play();
+    Advance(sim, 0.5f);
+    EXPECT_EQ(sim.Particles().size(), 5u + 10u);
+    Advance(sim, 0.55f);  // past the end of the first cycle: a second burst
+    EXPECT_EQ(sim.Particles().size(), 5u + 21u + 5u);
+}
+
+TEST(ParticleSimulation, StopLetsTheLivingFinish) {
+    ParticleSettings s = LongLived();
+    s.lifetimeMin = s.lifetimeMax = 0.5f;
+    s.rateOverTime = 20;
+    ParticleSimulation sim(s);
+    sim.Play();
+    Advance(sim, 0.3f);
+    const std::size_t alive = sim.Particles().size();
+    ASSERT_GT(alive, 0u);
+    sim.Stop();
+    Advance(sim, 0.1f);
+    EXPECT_LE(sim.Particles().size(), alive);
+    EXPECT_TRUE(sim.IsPlaying()) << "particles still alive count as playing";
+    Advance(sim, 0.5f);
+    EXPECT_TRUE(sim.Particles().empty());
+    EXPECT_FALSE(sim.IsPlaying());
+}
+
+TEST(ParticleSimulation, LoopingOffFinishesTheCycleThenStops) {
+    ParticleSettings s = LongLived();
+    s.lifetimeMin = s.lifetimeMax = 0.2f;
+    s.rateOverTime = 20;
+    s.duration = 1.0f;
+    ParticleSimulation sim(s);
+    sim.Play();
+    Advance(sim, 0.4f);
+    sim.SetLooping(false);
+    Advance(sim, 0.5f);
+    EXPECT_TRUE(sim.IsEmitting()) << "the cycle has 0.1 s to go";
+    Advance(sim, 0.15f);
+    EXPECT_FALSE(sim.IsEmitting());
+    Advance(sim, 0.25f);
+    EXPECT_FALSE(sim.IsPlaying());
+}
+
+TEST(ParticleSimulation, CapacityCapsTheCountWithoutGrowing) {
+    ParticleSettings s = LongLived();
+    s.maxParticles = 8;
+    s.burstCount = 20;
+    s.rateOverTime = 100;
+    ParticleSimulation sim(s);
+    sim.Play();
+    const auto* storage = sim.Particles().data();
+    Advance(sim, 3.0f);
+    EXPECT_EQ(sim.Particles().size(), 8u);
+    EXPECT_EQ(sim.Particles().data(), storage) << "the particle store moved: it allocated";
+}
+
+TEST(ParticleSimulation, ColourAndSizeFollowLifeAndScaleGrowsNewParticles) {
+    ParticleSettings s = LongLived();
+    s.lifetimeMin = s.lifetimeMax = 1.0f;
+    s.burstCount = 1;
+    s.sizeMin = s.sizeMax = 0.2f;
+    s.sizeEndFactor = 3.0f;
+    s.speedMin = s.speedMax = 1.0f;
+    s.colorStart = Color{1, 0, 0, 1};
+    s.colorEnd = Color{0, 0, 1, 0};
+    ParticleSimulation sim(s);
+    sim.SetScale(2.0f);
+    sim.Play();
+    sim.Update(0.0f, ORIGIN, NO_TURN);
+    ASSERT_EQ(sim.Particles().size(), 1u);
+    EXPECT_FLOAT_EQ(sim.SizeOf(sim.Particles()[0]), 0.4f);
+    EXPECT_FLOAT_EQ(glm::length(sim.Particles()[0].velocity), 2.0f);
+    sim.Update(0.5f, ORIGIN, NO_TURN);
+    const Particle& p = sim.Particles()[0];
+    const Color c = sim.ColorOf(p);
+    EXPECT_FLOAT_EQ(c.r, 0.5f);
+    EXPECT_FLOAT_EQ(c.b, 0.5f);
+    EXPECT_FLOAT_EQ(c.a, 0.5f);
+    EXPECT_FLOAT_EQ(sim.SizeOf(p), 0.4f * 2.0f);
+    EXPECT_NEAR(glm::length(p.position), 1.0f, 1e-5f) << "half a second at two units a second";
+}
+
+TEST(ParticleSimulation, WorldSpaceParticlesStayWhereTheyWereBorn) {
+    ParticleSettings s = LongLived();
+    s.burstCount = 1;
+    s.speedMin = s.speedMax = 0.0f;
+    ParticleSimulation world(s);
+    s.worldSpace = false;
+    ParticleSimulation local(s);
+    for (ParticleSimulation* sim : {&world, &local}) {
+        sim->Play();
+        sim->Update(0.0f, Vec3(5, 0, 0), NO_TURN);
+        sim->Update(0.1f, Vec3(9, 0, 0), NO_TURN);
+    }
+    EXPECT_FLOAT_EQ(world.Particles()[0].position.x, 5.0f);
+    EXPECT_FLOAT_EQ(local.Particles()[0].position.x, 0.0f) << "emitter space follows the emitter when drawn";
+}
+
+class ParticleSystemTest : public testing_support::EngineTest {};
+
+TEST_F(ParticleSystemTest, PlaysOnActivationAndReportsWhenDone) {
+    ParticleSettings s;
+    s.burstCount = 3;
+    s.rateOverTime = 0;
+    s.duration = 0.2f;
+    s.looping = false;
+    s.lifetimeMin = s.lifetimeMax = 0.3f;
+    auto* go = GameObject::Create("Tap");
+    auto* effect = go->AddComponent<ParticleSystem>(s);
+    testing_support::StepFrames(2);
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_EQ(effect->simulation().Particles().size(), 3u);
+    testing_support::StepFrames(15);  // half a second of game time
+    EXPECT_FALSE(effect->IsPlaying());
+    // A pooled effect taken again plays again.
+    go->SetActive(false);
+    go->SetActive(true);
+    testing_support::StepFrames(1);
+    EXPECT_TRUE(effect->IsPlaying());
+    effect->Stop();
+    testing_support::StepFrames(15);
+    EXPECT_FALSE(effect->IsPlaying());
+}
