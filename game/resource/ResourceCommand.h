@@ -36,7 +36,9 @@ public:
     eng::Task<ResourceResult<T>> Load(eng::GameObject* lifeObj) const {
         return ResourceLoader::Instance()->LoadAsset<T>(lifeObj, resourceName);
     }
-    void Release(bool isForceRelease) const { ResourceLoader::Instance()->Release(resourceName, isForceRelease); }
+    void Release(bool isForceRelease) const {
+        ResourceLoader::Instance()->Release(resourceName, isForceRelease);
+    }
 
 private:
     template <class First, class... Rest>

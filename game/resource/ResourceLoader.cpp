@@ -16,7 +16,8 @@ auto Find(const std::vector<std::pair<std::string, V>>& list, const std::string&
 }  // namespace
 
 void ResourceLoader::RecordLoaded(const std::string& resourceName, std::shared_ptr<void> object) {
-    if (Find(loadedDict, resourceName) == loadedDict.end()) loadedDict.emplace_back(resourceName, std::move(object));
+    if (Find(loadedDict, resourceName) == loadedDict.end())
+        loadedDict.emplace_back(resourceName, std::move(object));
 }
 
 void ResourceLoader::CountLoad(const std::string& resourceName) {
@@ -54,7 +55,8 @@ std::string ResourceLoader::GetDebugLogs() const {
     for (const auto& [name, object] : loadedDict) text += name + "\n";
     text += "\n";
     text += "[ReferenceCount]\n";
-    for (const auto& [name, count] : referenceCounterDict) text += name + " : " + std::to_string(count) + "\n";
+    for (const auto& [name, count] : referenceCounterDict)
+        text += name + " : " + std::to_string(count) + "\n";
     return text;
 }
 

@@ -19,7 +19,8 @@ namespace Skirmora {
 // What a load hands back: for a component type, the component on the loaded template (empty when the
 // template has none, and once the template is released); for anything else, the asset itself.
 template <class T>
-using ResourceResult = std::conditional_t<std::is_base_of_v<eng::Component, T>, eng::Ref<T>, std::shared_ptr<T>>;
+using ResourceResult =
+    std::conditional_t<std::is_base_of_v<eng::Component, T>, eng::Ref<T>, std::shared_ptr<T>>;
 
 class ResourceLoader : public CommonLibrary::SingletonClass<ResourceLoader> {
 public:
@@ -28,7 +29,8 @@ public:
     // Cancelled when `lifeObj` is destroyed (never, for none).
     template <class T>
     eng::Task<ResourceResult<T>> LoadAsset(eng::GameObject* lifeObj, std::string resourceName) {
-        eng::CancellationToken token = lifeObj ? lifeObj->GetCancellationTokenOnDestroy() : eng::CancellationToken{};
+        eng::CancellationToken token =
+            lifeObj ? lifeObj->GetCancellationTokenOnDestroy() : eng::CancellationToken{};
         return LoadAsset<T>(std::move(resourceName), token);
     }
 

@@ -64,7 +64,7 @@ std::uint64_t gGeneration = 1;
 std::string ReadableName(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -124,7 +124,8 @@ void Deliver(const std::shared_ptr<Operation>& op, std::uint64_t generation) {
                 object = op->parse(read.bytes, op->info);
                 if (!object) throw std::runtime_error("the parser built nothing");
             } catch (const std::exception& e) {
-                error = std::make_exception_ptr(AssetLoadError(address, where + " could not be built: " + e.what()));
+                error = std::make_exception_ptr(
+                    AssetLoadError(address, where + " could not be built: " + e.what()));
             }
         }
     }
@@ -134,8 +135,10 @@ void Deliver(const std::shared_ptr<Operation>& op, std::uint64_t generation) {
     }
     for (auto& w : live) {
         w->done = true;
-        if (error) w->error = error;
-        else w->result = object;
+        if (error)
+            w->error = error;
+        else
+            w->result = object;
     }
     // Resuming may start new loads or release this one; the slot reference is not used after this.
     for (auto& w : live) Resume(w);
@@ -152,7 +155,8 @@ std::shared_ptr<AssetStore::Waiter> AssetStore::Begin(const std::string& address
                                                       const CancellationToken& token) {
     if (token.IsCancellationRequested()) throw OperationCanceledException();
     const AssetCatalog::Entry* entry = Catalog().Find(address);
-    if (!entry) throw AssetLoadError(address, "no asset at address \"" + address + "\" in assets/catalog.json");
+    if (!entry)
+        throw AssetLoadError(address, "no asset at address \"" + address + "\" in assets/catalog.json");
     auto kind = gKinds.find(entry->kind);
     if (kind == gKinds.end())
         throw AssetLoadError(address, "asset \"" + address + "\" is of kind \"" + entry->kind +

@@ -30,9 +30,10 @@ public:
     // reports a bad file by throwing; registering a kind again replaces its parser.
     template <class T>
     static void RegisterKind(const std::string& kind, Parser<T> parse) {
-        RegisterErased(kind, typeid(T), [parse = std::move(parse)](const std::string& bytes, const AssetInfo& info) {
-            return std::static_pointer_cast<void>(parse(bytes, info));
-        });
+        RegisterErased(kind, typeid(T),
+                       [parse = std::move(parse)](const std::string& bytes, const AssetInfo& info) {
+                           return std::static_pointer_cast<void>(parse(bytes, info));
+                       });
     }
     static bool HasKind(const std::string& kind);
 

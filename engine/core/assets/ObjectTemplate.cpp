@@ -26,7 +26,8 @@ Transform* Holder() {
 }
 }  // namespace
 
-ObjectTemplate::ObjectTemplate(std::string name, Factory build) : name_(std::move(name)), build_(std::move(build)) {}
+ObjectTemplate::ObjectTemplate(std::string name, Factory build)
+    : name_(std::move(name)), build_(std::move(build)) {}
 
 ObjectTemplate::~ObjectTemplate() {
     if (GameObject* p = prototype_.get()) GameObject::DestroyImmediate(p);

@@ -7,7 +7,9 @@
 namespace eng {
 
 GameObject& StateBehaviour::gameObject() const { return machine_->gameObject(); }
-bool StateBehaviour::Transition(const std::string& stateName) const { return machine_->Transition(stateName); }
+bool StateBehaviour::Transition(const std::string& stateName) const {
+    return machine_->Transition(stateName);
+}
 
 void StateMachine::AddState(const std::string& name) {
     if (IndexOf(name) < 0) states_.push_back(State{name, {}});
@@ -64,7 +66,8 @@ void StateMachine::SendTrigger(const std::string& message) {
     EnsureStarted();
     if (current_ < 0) return;
     const int index = current_;
-    for (size_t i = 0; i < states_[index].behaviours.size(); ++i) states_[index].behaviours[i]->OnTrigger(message);
+    for (size_t i = 0; i < states_[index].behaviours.size(); ++i)
+        states_[index].behaviours[i]->OnTrigger(message);
 }
 
 bool StateMachine::Transition(const std::string& stateName) {
@@ -86,7 +89,8 @@ void StateMachine::Update() {
         const int next = pending_;
         pending_ = -1;
         if (current_ >= 0)
-            for (size_t i = 0; i < states_[current_].behaviours.size(); ++i) states_[current_].behaviours[i]->OnEnd();
+            for (size_t i = 0; i < states_[current_].behaviours.size(); ++i)
+                states_[current_].behaviours[i]->OnEnd();
         Enter(next);
     }
     if (current_ < 0) return;
@@ -97,7 +101,8 @@ void StateMachine::Update() {
 void StateMachine::LateUpdate() {
     if (current_ < 0) return;
     const int index = current_;
-    for (size_t i = 0; i < states_[index].behaviours.size(); ++i) states_[index].behaviours[i]->OnLateUpdate();
+    for (size_t i = 0; i < states_[index].behaviours.size(); ++i)
+        states_[index].behaviours[i]->OnLateUpdate();
 }
 
 }  // namespace eng

@@ -51,11 +51,12 @@ protected:
             "template", [b = builds](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
                 ++*b;
                 const bool marked = bytes.find("marked") != std::string::npos;
-                return std::make_shared<eng::ObjectTemplate>(info.address, [marked, name = bytes](eng::Transform* parent) {
-                    auto* go = eng::GameObject::Create(name, parent);
-                    if (marked) go->AddComponent<Marker>();
-                    return go;
-                });
+                return std::make_shared<eng::ObjectTemplate>(
+                    info.address, [marked, name = bytes](eng::Transform* parent) {
+                        auto* go = eng::GameObject::Create(name, parent);
+                        if (marked) go->AddComponent<Marker>();
+                        return go;
+                    });
             });
         WriteCatalog(R"({"entries":{
             "Text/A": {"kind": "text", "file": "text/a.txt"},

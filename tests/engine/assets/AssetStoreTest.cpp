@@ -1,10 +1,9 @@
 // Loads by address: completion on a later frame, sharing, release, cancellation by the owner, failures.
-#include "engine/core/assets/AssetStore.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/assets/AssetFolder.h"
 #include "engine/core/assets/AssetCatalog.h"
+#include "engine/core/assets/AssetStore.h"
 
 using namespace eng;
 using testing::HasSubstr;
@@ -125,10 +124,13 @@ TEST_F(AssetStoreTest, FailuresNameTheAddressAndHoldNothing) {
     };
     const Case cases[] = {
         {"Text/Nope", false, true, "no asset at address \"Text/Nope\" in assets/catalog.json"},
-        {"Text/A", true, true, "asset \"Text/A\" is a text (testing_support::TextAsset), not the requested eng::ObjectTemplate"},
-        {"Odd/Kind", false, true, "asset \"Odd/Kind\" is of kind \"sculpture\", which no parser is registered for"},
+        {"Text/A", true, true,
+         "asset \"Text/A\" is a text (testing_support::TextAsset), not the requested eng::ObjectTemplate"},
+        {"Odd/Kind", false, true,
+         "asset \"Odd/Kind\" is of kind \"sculpture\", which no parser is registered for"},
         {"Text/Missing", false, false, "cannot read asset \"Text/Missing\" (assets/text/missing.txt)"},
-        {"Text/Bad", false, false, "asset \"Text/Bad\" (assets/text/bad.txt) could not be built: broken text"},
+        {"Text/Bad", false, false,
+         "asset \"Text/Bad\" (assets/text/bad.txt) could not be built: broken text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -182,7 +184,8 @@ TEST(AssetCatalogTest, BadDocumentsAndEntriesAreReportedAndSkipped) {
         {R"([1,2])", 0, "c.json: expected an object with an \"entries\" object"},
         {R"({"entries":{"A":{"kind":"k"},"B":{"kind":"k","file":"b"}}})", 1,
          "c.json: entry \"A\" needs a string \"kind\" and a string \"file\""},
-        {R"({"entries":{"A":{"kind":"k","file":"../secret"}}})", 0, "entry \"A\" has file \"../secret\" outside"},
+        {R"({"entries":{"A":{"kind":"k","file":"../secret"}}})", 0,
+         "entry \"A\" has file \"../secret\" outside"},
         {R"({"entries":{"A":{"kind":"k","file":"/etc/passwd"}}})", 0, "outside the assets folder"},
         {R"({"entries":{"A":{"kind":"k","file":"x/../../y"}}})", 0, "outside the assets folder"},
         {R"({"entries":{"A":{"kind":"k","file":"x/..y/z"}}})", 1, ""},

@@ -1,7 +1,6 @@
 // Templates loaded by address: a sleeping prototype to inspect, live copies, prototype gone on release.
-#include "engine/core/assets/ObjectTemplate.h"
-
 #include "engine/assets/AssetFolder.h"
+#include "engine/core/assets/ObjectTemplate.h"
 
 using namespace eng;
 using testing_support::AssetFolderTest;

@@ -1,9 +1,8 @@
 // The state machine: triggers reach the current state only; transitions wait for the next update and
 // the first request of a frame wins.
-#include "engine/core/fsm/StateMachine.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/core/fsm/StateMachine.h"
 #include "engine/core/scene/GameObject.h"
 #include "support/Harness.h"
 
@@ -96,8 +95,9 @@ TEST_F(StateMachineTest, TransitionTakesEffectOnTheNextUpdateAndTheFirstRequestW
     EXPECT_TRUE(fsm->IsState("Moving"));
     EXPECT_FALSE(fsm->HasPendingTransition());
     // The old state ends, the new one wakes and begins, then runs its frame callbacks that same frame.
-    EXPECT_THAT(gCalls, ElementsAre("idle:end", "moving:wake", "moving:begin", "moving2:wake", "moving2:begin",
-                                    "frames:wake", "frames:begin", "frames:update", "frames:late"));
+    EXPECT_THAT(gCalls,
+                ElementsAre("idle:end", "moving:wake", "moving:begin", "moving2:wake", "moving2:begin",
+                            "frames:wake", "frames:begin", "frames:update", "frames:late"));
 
     // Once applied, a new request is accepted again; wake runs only on the first entry.
     gCalls.clear();
@@ -105,9 +105,9 @@ TEST_F(StateMachineTest, TransitionTakesEffectOnTheNextUpdateAndTheFirstRequestW
     StepFrames(1);
     fsm->Transition("Moving");
     StepFrames(1);
-    EXPECT_THAT(gCalls, ElementsAre("moving:end", "moving2:end", "frames:end", "idle:begin", "idle:end",
-                                    "moving:begin", "moving2:begin", "frames:begin", "frames:update",
-                                    "frames:late"));
+    EXPECT_THAT(gCalls,
+                ElementsAre("moving:end", "moving2:end", "frames:end", "idle:begin", "idle:end",
+                            "moving:begin", "moving2:begin", "frames:begin", "frames:update", "frames:late"));
 }
 
 TEST_F(StateMachineTest, RequestMadeDuringTheUpdateWaitsForTheNextFrame) {
