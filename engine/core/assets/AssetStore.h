@@ -44,8 +44,10 @@ public:
     // `token` fires first; a cancelled or failed load holds nothing.
     template <class T>
     static Task<std::shared_ptr<T>> Load(std::string address, CancellationToken token = {}) {
-        auto waiter = Begin(address, typeid(T), token);
-        std::shared_ptr<void> object = co_await Awaiter{waiter};
+        std::shared_ptr<Waiter> waiter = Begin(address, typeid(T), token);
+        // The awaiter holds a plain pointer: the named local keeps the waiter alive across the wait, and
+        // a temporary with an owning member is where coroutine code generation has been unreliable.
+        std::shared_ptr<void> object = co_await Awaiter{waiter.get()};
         co_return std::static_pointer_cast<T>(object);
     }
 
@@ -70,7 +72,7 @@ private:
                                          const CancellationToken& token);
 
     struct Awaiter {
-        std::shared_ptr<Waiter> waiter;
+        Waiter* waiter;
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> h) const noexcept;
         std::shared_ptr<void> await_resume() const;
