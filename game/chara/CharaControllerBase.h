@@ -52,6 +52,8 @@ public:
     // The held bullet, or nullptr.
     BulletController* HeldBullet() const { return bulletController.get(); }
     eng::Transform* Tr() const { return &transform(); }
+    // Live streams of the ground sensor: two (entering and leaving a tile) once initialised.
+    int GroundSensorSubscriptionCount() const { return static_cast<int>(initDisposable.Count()); }
 
     // Loads model and bullet, then wires the character; may run again to swap the character.
     eng::Task<> Initialize(::Skirmora::CharaMaster::Param charaMaster, eng::Transform* globalBulletHolderTr);
