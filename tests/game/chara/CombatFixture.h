@@ -104,6 +104,14 @@ protected:
         return chara;
     }
 
+    // Floats where it is from now on.
+    static void NoGravity(TestChara* chara) {
+        auto* body = chara->gameObject().GetComponent<eng::Rigidbody>();
+        body->useGravity = false;
+        body->Refresh();
+        body->SetVelocity(eng::Vec3(0));  // it fell while loading
+    }
+
     // A 2 x 1 x 2 ground tile whose top is at y = 0 under `at`.
     static eng::GameObject* Tile(eng::Vec3 at, bool tagged = true) {
         auto* tile = eng::GameObject::Create("Tile");
