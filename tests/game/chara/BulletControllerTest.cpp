@@ -55,13 +55,14 @@ TEST_F(Bullet, BulletAgainstBulletComparesWithTheOthersPowerAtItsOwnTurn) {
         bool aHit, bHit;
     };
     const Case cases[] = {
-        {3, 1, true, 2, 1, false, true},   {3, 1, false, 2, 1, false, true},
-        {3, 2, true, 1, 1, false, false},  {3, 2, false, 1, 2, false, true},
+        {3, 1, true, 2, 1, false, true},           {3, 1, false, 2, 1, false, true},
+        {3, 2, true, 1, 1, false, false},          {3, 2, false, 1, 2, false, true},
         {1.5f, 1.5f, true, 0, 1.5f, false, false}, {1.5f, 1.5f, false, 1.5f, 0, false, false},
     };
     StepFrames(1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << (c.aFirst ? ", a first" : ", b first"));
+        SCOPED_TRACE(testing::Message()
+                     << c.a << " against " << c.b << (c.aFirst ? ", a first" : ", b first"));
         BulletController* a = Make(2, {0, 5, 0});
         BulletController* b = Make(3, {0, 5, 20});
         ChargeTo(a, c.a);

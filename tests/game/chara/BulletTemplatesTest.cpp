@@ -62,7 +62,8 @@ TEST_F(BulletKind, EveryCharacterHasAShippedBulletInItsColour) {
             node->gameObject().GetComponentsInChildren<eng::ParticleSystem>(emitters, true);
             EXPECT_FALSE(emitters.empty()) << effect;
         }
-        auto* orb = bullet->transform().Find("ChargeParticle")->gameObject().GetComponent<eng::MeshRenderer>();
+        auto* orb =
+            bullet->transform().Find("ChargeParticle")->gameObject().GetComponent<eng::MeshRenderer>();
         ASSERT_NE(orb, nullptr);
         EXPECT_EQ(orb->material()->color, *eng::Color::FromHex(row.BulletColor()));
         eng::GameObject::DestroyImmediate(bullet);
@@ -72,8 +73,8 @@ TEST_F(BulletKind, EveryCharacterHasAShippedBulletInItsColour) {
 TEST_F(BulletKind, ABrokenFileNamesTheOffendingSetting) {
     const std::string effect = R"({"emitters": [{}]})";
     auto file = [&](const std::string& chargeEffect, const std::string& extra = "") {
-        return R"({"colliderRadius": 0.3, )" + extra + R"("charge": )" + chargeEffect + R"(, "projectile": )" + effect +
-               R"(, "hit": )" + effect + R"(, "damaged": )" + effect + "}";
+        return R"({"colliderRadius": 0.3, )" + extra + R"("charge": )" + chargeEffect +
+               R"(, "projectile": )" + effect + R"(, "hit": )" + effect + R"(, "damaged": )" + effect + "}";
     };
     struct Case {
         std::string bytes;

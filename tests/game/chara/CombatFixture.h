@@ -77,7 +77,8 @@ protected:
     }
 
     static Skirmora::CharaMaster::Param Row(const std::string& chara = "Chara/Test",
-                                            const std::string& bullet = "Bullet/Test", float bulletPower = 1.0f) {
+                                            const std::string& bullet = "Bullet/Test",
+                                            float bulletPower = 1.0f) {
         Skirmora::CharaMaster::Param row;
         row.SetCharaResourceName(chara);
         row.SetBulletResourceName(bullet);
