@@ -1,10 +1,9 @@
 // One match through the real scenes: how it starts, how each end condition ends it once, and what is saved.
-#include "match/MainGameScene.h"
-
 #include <regex>
 
 #include "data/GameManager.h"
 #include "game/ui/MatchScreensFixture.h"
+#include "match/MainGameScene.h"
 #include "match/MainGameUiScene.h"
 #include "match/SequenceManager.h"
 #include "ui/ResultUi.h"
@@ -34,8 +33,10 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
     }
     static void Kill(int id, int attacker = 0) {
-        if (id == 1) Model().SetPlayerAlive(false);
-        else Model().GetCharaDataById(id)->SetAlive(false);
+        if (id == 1)
+            Model().SetPlayerAlive(false);
+        else
+            Model().GetCharaDataById(id)->SetAlive(false);
         Model().AddBeatInfo(attacker, id);
         Model().IncrementDeadCharaCount();
     }
@@ -63,8 +64,9 @@ TEST_F(MainGameFlow, LastOpponentOutEndsWithThePlayerFirst) {
     Kill(2, 1);
     StepFrames(1);
     EXPECT_EQ(Count(R"("reason":"one_left")"), 1);
-    EXPECT_NE(Find(R"("event":"result")").find(R"("rank":1,"coins":50,"bonus":100,"playCount":1,"winCount":1)"),
-              std::string::npos);
+    EXPECT_NE(
+        Find(R"("event":"result")").find(R"("rank":1,"coins":50,"bonus":100,"playCount":1,"winCount":1)"),
+        std::string::npos);
     EXPECT_TRUE(MainGameUiScene::Instance()->ResultUi()->IsWin());
 }
 
@@ -118,10 +120,12 @@ TEST_F(MainGameFlow, NextButtonAppearsAndStartsTheNextMatchAtTheTitle) {
     StartMatch();
     Kill(2, 1);
     ResultUi* result = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        result = MainGameUiScene::Instance()->ResultUi();
-        return Model().IsResultState() && result->nextButton->gameObject().activeSelf();
-    }, 200));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            result = MainGameUiScene::Instance()->ResultUi();
+            return Model().IsResultState() && result->nextButton->gameObject().activeSelf();
+        },
+        200));
     result->nextButton->Click();
     ASSERT_TRUE(StepUntil([this] { return Count(R"("phase":"end","scene":"MainGame")") == 2; }, 120));
     EXPECT_TRUE(Model().IsTitleState());

@@ -1,26 +1,26 @@
 // The HUD's clock text, its opening cue and tutorial, and the knock-out notices.
-#include "ui/InGameUi.h"
-
 #include "data/GameManager.h"
+#include "game/ui/MatchScreensFixture.h"
 #include "match/MainGameUiScene.h"
 #include "match/SequenceManager.h"
 #include "ui/BeatedCharaUi.h"
-#include "game/ui/MatchScreensFixture.h"
+#include "ui/InGameUi.h"
 #include "ui/TitleUi.h"
 
 using namespace Skirmora;
 using testing_support::StepFrames;
 
 TEST(InGameUiTimer, ShowsWholeSecondsTruncated) {
-    const std::pair<float, const char*> cases[] = {{45.0f, "00:45"}, {44.99f, "00:44"}, {9.5f, "00:09"},
-                                                   {0.0f, "00:00"}, {75.2f, "01:15"}};
+    const std::pair<float, const char*> cases[] = {
+        {45.0f, "00:45"}, {44.99f, "00:44"}, {9.5f, "00:09"}, {0.0f, "00:00"}, {75.2f, "01:15"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(InGameUi::FormatTimer(seconds), text) << seconds;
 }
 
 class InGameUiFlow : public MatchScreensFixture {
 protected:
     InGameUi* StartHud(int playCount) {
-        for (int i = 0; i < playCount; ++i) CommonLibrary::GameManager::Instance()->PlayerInfo().IncrementPlayCount();
+        for (int i = 0; i < playCount; ++i)
+            CommonLibrary::GameManager::Instance()->PlayerInfo().IncrementPlayCount();
         SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
         EXPECT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
         StepFrames(30);
