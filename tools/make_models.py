@@ -74,8 +74,8 @@ R = HEAD_RADIUS
 ACCESSORIES = {
     "antenna": lambda: [part("AntennaStem", cylinder(0.025, 0.36), "accent", (0, R + 0.12, 0)),
                         part("AntennaTip", sphere(0.075), "glow", (0, R + 0.32, 0))],
-    "round_ears": lambda: pair("Ear", sphere(0.15), "accent", 0.30, 0.30, -0.02, scale=[1, 1, 0.6]),
-    "long_ears": lambda: pair("Ear", capsule(0.09, 0.62), "accent", 0.16, R + 0.2, -0.05, tilt=12),
+    "round_ears": lambda: pair("RoundEar", sphere(0.15), "accent", 0.30, 0.30, -0.02, scale=[1, 1, 0.6]),
+    "long_ears": lambda: pair("LongEar", capsule(0.09, 0.62), "accent", 0.16, R + 0.2, -0.05, tilt=12),
     "headband": lambda: [part("Band", cylinder(R * 1.02, 0.1), "accent", (0, 0.17, 0)),
                          part("Knot", sphere(0.08), "accent", (0, 0.17, -R))],
     "visor": lambda: [part("VisorBand", cylinder(R * 1.02, 0.08), "accent", (0, 0.2, 0)),
