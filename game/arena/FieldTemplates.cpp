@@ -54,7 +54,8 @@ void ReadTiles(const Json& doc, FieldSpec& field, std::map<std::string, size_t>&
         tile.name = ContentJson::String(ContentJson::Member(tiles[i], path, "name"), path + "/name");
         tile.x = ContentJson::Number(ContentJson::Member(tiles[i], path, "x"), path + "/x");
         tile.z = ContentJson::Number(ContentJson::Member(tiles[i], path, "z"), path + "/z");
-        if (!byName.emplace(tile.name, i).second) ContentJson::Fail(path + "/name", "a second tile named \"" + tile.name + "\"");
+        if (!byName.emplace(tile.name, i).second)
+            ContentJson::Fail(path + "/name", "a second tile named \"" + tile.name + "\"");
         field.tiles.push_back(tile);
     }
 }
@@ -177,9 +178,12 @@ Material FieldTemplates::GroundMaterial() {
     return m;
 }
 
-std::shared_ptr<ObjectTemplate> FieldTemplates::Parse(const std::string& bytes, const AssetStore::AssetInfo& info) {
-    auto field = std::make_shared<const FieldSpec>(ReadField(bytes, std::filesystem::path(info.file).stem().string()));
-    return std::make_shared<ObjectTemplate>(info.address, [field](Transform* parent) { return BuildField(*field, parent); });
+std::shared_ptr<ObjectTemplate> FieldTemplates::Parse(const std::string& bytes,
+                                                      const AssetStore::AssetInfo& info) {
+    auto field =
+        std::make_shared<const FieldSpec>(ReadField(bytes, std::filesystem::path(info.file).stem().string()));
+    return std::make_shared<ObjectTemplate>(
+        info.address, [field](Transform* parent) { return BuildField(*field, parent); });
 }
 
 void FieldTemplates::Register() { AssetStore::RegisterKind<ObjectTemplate>(KIND, &FieldTemplates::Parse); }

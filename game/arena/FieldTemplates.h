@@ -24,10 +24,12 @@ public:
     // Builds the template; a malformed layout (bad JSON, an unknown tile in a group, an empty group, a tile
     // in two groups, no start points, ...) throws std::runtime_error naming the JSON position. The asset
     // store adds the file's name.
-    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes, const eng::AssetStore::AssetInfo& info);
+    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes,
+                                                      const eng::AssetStore::AssetInfo& info);
     static void Register();
 
-    // The overlay a warned tile shows: the caution colour at 55 %, dark diagonal stripes, blinking 4 times a second.
+    // The overlay a warned tile shows: the caution colour at 55 %, dark diagonal stripes, blinking 4 times a
+    // second.
     static eng::Material CautionMaterial();
     // The tiles' surface: vertex colours (sand tops, darker sides) with a darker bevel along the edges.
     static eng::Material GroundMaterial();

@@ -38,12 +38,15 @@ struct ModelSpec {
 
 std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path) {
     const std::string type = ContentJson::String(ContentJson::Member(j, path, "type"), path + "/type");
-    auto positive = [&](const char* key) { return ContentJson::Positive(ContentJson::Member(j, path, key), path + "/" + key); };
+    auto positive = [&](const char* key) {
+        return ContentJson::Positive(ContentJson::Member(j, path, key), path + "/" + key);
+    };
     MeshData mesh;
     if (type == "box") {
         ContentJson::CheckObject(j, path, {"type", "size"});
         const Vec3 size = ContentJson::Vec3(ContentJson::Member(j, path, "size"), path + "/size");
-        if (size.x <= 0 || size.y <= 0 || size.z <= 0) ContentJson::Fail(path + "/size", "every side must be above 0");
+        if (size.x <= 0 || size.y <= 0 || size.z <= 0)
+            ContentJson::Fail(path + "/size", "every side must be above 0");
         mesh = MeshFactory::Box(size);
     } else if (type == "sphere") {
         ContentJson::CheckObject(j, path, {"type", "radius"});
@@ -65,7 +68,8 @@ std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path)
 
 Material ReadMaterial(const std::string& name, const Json& j, const std::string& path) {
     ContentJson::CheckObject(j, path, {"color", "emission", "rim", "lit"});
-    Material m = Material::Solid(name, ContentJson::Colour(ContentJson::Member(j, path, "color"), path + "/color"));
+    Material m =
+        Material::Solid(name, ContentJson::Colour(ContentJson::Member(j, path, "color"), path + "/color"));
     if (j.contains("emission")) m.emission = ContentJson::Colour(j["emission"], path + "/emission");
     if (j.contains("rim")) m.rim = ContentJson::Number(j["rim"], path + "/rim");
     if (j.contains("lit")) m.lit = ContentJson::Bool(j["lit"], path + "/lit");
@@ -73,7 +77,8 @@ Material ReadMaterial(const std::string& name, const Json& j, const std::string&
 }
 
 PartSpec ReadPart(const Json& j, const std::string& path, const ModelSpec& model) {
-    ContentJson::CheckObject(j, path, {"name", "mesh", "material", "position", "rotation", "scale", "children"});
+    ContentJson::CheckObject(j, path,
+                             {"name", "mesh", "material", "position", "rotation", "scale", "children"});
     PartSpec part;
     part.name = ContentJson::String(ContentJson::Member(j, path, "name"), path + "/name");
     if (part.name.empty()) ContentJson::Fail(path + "/name", "a part needs a name");
@@ -101,7 +106,8 @@ ModelSpec ReadModel(const std::string& bytes, const std::string& name) {
     ModelSpec model;
     model.name = name;
 
-    const std::string controllerFile = ContentJson::String(ContentJson::Member(doc, "", "controller"), "/controller");
+    const std::string controllerFile =
+        ContentJson::String(ContentJson::Member(doc, "", "controller"), "/controller");
     std::string text, error;
     if (!AssetPaths::ReadText(controllerFile, text, error)) ContentJson::Fail("/controller", error);
     model.controller = AnimatorController::Parse(text, "assets/" + controllerFile, error);
@@ -114,7 +120,8 @@ ModelSpec ReadModel(const std::string& bytes, const std::string& name) {
 
     const Json& parts = ContentJson::Array(ContentJson::Member(doc, "", "parts"), "/parts");
     if (parts.empty()) ContentJson::Fail("/parts", "a model needs at least one part");
-    for (size_t i = 0; i < parts.size(); ++i) model.parts.push_back(ReadPart(parts[i], "/parts/" + std::to_string(i), model));
+    for (size_t i = 0; i < parts.size(); ++i)
+        model.parts.push_back(ReadPart(parts[i], "/parts/" + std::to_string(i), model));
     return model;
 }
 
@@ -136,8 +143,10 @@ void BuildPart(const PartSpec& spec, Transform* parent, const MaterialSet& mater
 
 }  // namespace
 
-std::shared_ptr<ObjectTemplate> ModelTemplates::Parse(const std::string& bytes, const AssetStore::AssetInfo& info) {
-    auto model = std::make_shared<const ModelSpec>(ReadModel(bytes, std::filesystem::path(info.file).stem().string()));
+std::shared_ptr<ObjectTemplate> ModelTemplates::Parse(const std::string& bytes,
+                                                      const AssetStore::AssetInfo& info) {
+    auto model =
+        std::make_shared<const ModelSpec>(ReadModel(bytes, std::filesystem::path(info.file).stem().string()));
     return std::make_shared<ObjectTemplate>(info.address, [model](Transform* parent) {
         GameObject* root = GameObject::Create(model->name, parent);
         root->AddComponent<Animator>()->SetController(model->controller);

@@ -1,4 +1,5 @@
-// The "model" asset kind: a character model file (assets/chara/<Name>.json) made into a scene-object template.
+// The "model" asset kind: a character model file (assets/chara/<Name>.json) made into a scene-object
+// template.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ public:
 
     // Builds the template; a malformed file throws std::runtime_error naming the JSON position (line and
     // column, or the path of the offending value). The asset store adds the file's name.
-    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes, const eng::AssetStore::AssetInfo& info);
+    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes,
+                                                      const eng::AssetStore::AssetInfo& info);
     static void Register();
 };
 

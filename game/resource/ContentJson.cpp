@@ -11,7 +11,8 @@ ContentJson::Json ContentJson::Parse(const std::string& bytes) {
     try {
         return Json::parse(bytes);
     } catch (const Json::parse_error& e) {
-        // The library's text already says "at line L, column C"; its error-code prefix says nothing to an author.
+        // The library's text already says "at line L, column C"; its error-code prefix says nothing to an
+        // author.
         std::string what = e.what();
         if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
         throw std::runtime_error(what);
@@ -22,14 +23,16 @@ void ContentJson::Fail(const std::string& path, const std::string& message) {
     throw std::runtime_error((path.empty() ? std::string("/") : path) + ": " + message);
 }
 
-const ContentJson::Json& ContentJson::Member(const Json& object, const std::string& path, const std::string& key) {
+const ContentJson::Json& ContentJson::Member(const Json& object, const std::string& path,
+                                             const std::string& key) {
     if (!object.is_object()) Fail(path, "expected an object");
     auto it = object.find(key);
     if (it == object.end()) Fail(path, "missing \"" + key + "\"");
     return *it;
 }
 
-void ContentJson::CheckObject(const Json& value, const std::string& path, std::initializer_list<const char*> allowed) {
+void ContentJson::CheckObject(const Json& value, const std::string& path,
+                              std::initializer_list<const char*> allowed) {
     if (!value.is_object()) Fail(path, "expected an object");
     for (const auto& [key, member] : value.items()) {
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))

@@ -22,7 +22,8 @@ public:
     // The member `key` of the object at `path`, which must be there.
     static const Json& Member(const Json& object, const std::string& path, const std::string& key);
     // An object whose members are all among `allowed`, so that a misspelt key is not silently ignored.
-    static void CheckObject(const Json& value, const std::string& path, std::initializer_list<const char*> allowed);
+    static void CheckObject(const Json& value, const std::string& path,
+                            std::initializer_list<const char*> allowed);
     static const Json& Array(const Json& value, const std::string& path);
     static float Number(const Json& value, const std::string& path);
     static float Positive(const Json& value, const std::string& path);

@@ -41,7 +41,9 @@ protected:
     }
     static nlohmann::json Layout(const std::string& address) {
         std::string text, error;
-        EXPECT_TRUE(AssetPaths::ReadText("fields/" + address.substr(address.find('/') + 1) + ".json", text, error)) << error;
+        EXPECT_TRUE(
+            AssetPaths::ReadText("fields/" + address.substr(address.find('/') + 1) + ".json", text, error))
+            << error;
         return nlohmann::json::parse(text);
     }
 };
@@ -95,12 +97,14 @@ TEST_F(ShippedFields, TilesAreGroundForACastAgainstTheFieldLayer) {
     GameObject* root = InstantiateNow("Field/Square");
     StepFrames(1);  // colliders enter the world before the next step
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast({0.0f, 3.0f, 0.0f}, 0.2f, {0, -1, 0}, 10.0f, Physics::LayerMask("Field"), hit));
+    ASSERT_TRUE(
+        Physics::SphereCast({0.0f, 3.0f, 0.0f}, 0.2f, {0, -1, 0}, 10.0f, Physics::LayerMask("Field"), hit));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     EXPECT_TRUE(hit.collider->gameObject().CompareTag("Field"));
     EXPECT_TRUE(hit.collider->transform().IsChildOf(&root->transform()));
     // A cast beside the arena finds nothing.
-    EXPECT_FALSE(Physics::SphereCast({40.0f, 3.0f, 0.0f}, 0.2f, {0, -1, 0}, 10.0f, Physics::LayerMask("Field"), hit));
+    EXPECT_FALSE(
+        Physics::SphereCast({40.0f, 3.0f, 0.0f}, 0.2f, {0, -1, 0}, 10.0f, Physics::LayerMask("Field"), hit));
 }
 
 TEST_F(ShippedFields, WarnedTileShowsTheBlinkingStripedCaution) {
@@ -141,7 +145,8 @@ TEST_F(BrokenFields, FailNamingTheFileAndThePlace) {
     const BrokenCase cases[] = {
         {"unknown tile", R"([["A"], ["B", "C"]])", "[[0, 0]]", "/groups/1/1: no tile named \"C\""},
         {"empty group", R"([["A"], []])", "[[0, 0]]", "/groups/1: an empty ground group"},
-        {"tile twice", R"([["A", "B"], ["A"]])", "[[0, 0]]", "/groups/1/0: tile \"A\" is already in /groups/0"},
+        {"tile twice", R"([["A", "B"], ["A"]])", "[[0, 0]]",
+         "/groups/1/0: tile \"A\" is already in /groups/0"},
         {"no groups", "[]", "[[0, 0]]", "/groups: a field needs at least one ground group"},
         {"no start points", R"([["A", "B"]])", "[]", "/startPoints: a field needs at least one start point"},
         {"start point", R"([["A", "B"]])", "[[0, 0, 0]]", "/startPoints/0: expected [x, z]"},
@@ -152,7 +157,8 @@ TEST_F(BrokenFields, FailNamingTheFileAndThePlace) {
         ContentKinds::Register();
         WriteFile("fields/Bad.json", R"({"tileSize": [2, 1, 2], "shape": "box",
             "tiles": [{"name": "A", "x": 0, "z": 0}, {"name": "B", "x": 2, "z": 0}],
-            "groups": )" + c.groups + R"(, "startPoints": )" + c.startPoints + "}");
+            "groups": )" + c.groups + R"(, "startPoints": )" +
+                                         c.startPoints + "}");
         auto task = AssetStore::Load<ObjectTemplate>("Field/Bad");
         StepFrames(1);
         ASSERT_TRUE(task.IsCompleted());
@@ -171,7 +177,8 @@ TEST_F(BrokenFields, SyntaxErrorsAndBadShapesAreNamed) {
 
     AssetStore::ResetForTests();
     ContentKinds::Register();
-    WriteFile("fields/Bad.json", R"({"tileSize": [2, 1, 2], "shape": "round", "tiles": [], "groups": [], "startPoints": []})");
+    WriteFile("fields/Bad.json",
+              R"({"tileSize": [2, 1, 2], "shape": "round", "tiles": [], "groups": [], "startPoints": []})");
     auto shape = AssetStore::Load<ObjectTemplate>("Field/Bad");
     StepFrames(1);
     EXPECT_THAT(FailureOf(shape), HasSubstr("/shape: expected \"box\" or \"hex\", not \"round\""));

@@ -69,7 +69,8 @@ TEST_F(ShippedModels, EveryCharacterLoadsWithItsColourABlinkingFaceAndAnAccessor
 
         Transform* body = model->transform().Find("Body");
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->gameObject().GetComponent<MeshRenderer>()->material()->color, *Color::FromHex(row.BodyColor()));
+        EXPECT_EQ(body->gameObject().GetComponent<MeshRenderer>()->material()->color,
+                  *Color::FromHex(row.BodyColor()));
 
         std::set<std::string> names;
         CollectNames(model->transform(), names);
@@ -131,18 +132,26 @@ TEST_F(BrokenModels, FailNamingTheFileAndThePlace) {
     const std::string head = std::string(R"({"controller": "anim/Chara.json", )") + GOOD_MATERIALS + ", ";
     const BrokenCase cases[] = {
         {"syntax", "{\n  \"controller\": \"anim/Chara.json\",\n  \"parts\": [,]\n}", "line 3, column"},
-        {"unknown mesh", (head + R"("parts": [{"name": "Body", "mesh": {"type": "cone"}, "material": "body"}]})"),
+        {"unknown mesh",
+         (head + R"("parts": [{"name": "Body", "mesh": {"type": "cone"}, "material": "body"}]})"),
          "/parts/0/mesh/type: unknown mesh type \"cone\""},
-        {"missing material", (head + R"("parts": [{"name": "Body", "mesh": {"type": "sphere", "radius": 1}, "material": "skin"}]})"),
+        {"missing material",
+         (head +
+          R"("parts": [{"name": "Body", "mesh": {"type": "sphere", "radius": 1}, "material": "skin"}]})"),
          "/parts/0/material: no material named \"skin\""},
-        {"misspelt key", (head + R"("parts": [{"name": "B", "mesh": {"type": "sphere", "radius": 1}, "material": "body", "postion": [0, 1, 0]}]})"),
+        {"misspelt key",
+         (head +
+          R"("parts": [{"name": "B", "mesh": {"type": "sphere", "radius": 1}, "material": "body", "postion": [0, 1, 0]}]})"),
          "/parts/0: unknown key \"postion\""},
-        {"nested part", (head + R"("parts": [{"name": "B", "mesh": {"type": "sphere", "radius": 1}, "material": "body",
+        {"nested part",
+         (head + R"("parts": [{"name": "B", "mesh": {"type": "sphere", "radius": 1}, "material": "body",
             "children": [{"name": "C", "mesh": {"type": "box", "size": [1, 0, 1]}, "material": "body"}]}]})"),
          "/parts/0/children/0/mesh/size: every side must be above 0"},
-        {"bad colour", R"({"controller": "anim/Chara.json", "materials": {"body": {"color": "red"}}, "parts": []})",
+        {"bad colour",
+         R"({"controller": "anim/Chara.json", "materials": {"body": {"color": "red"}}, "parts": []})",
          "/materials/body/color"},
-        {"no controller", (std::string(R"({"controller": "anim/Missing.json", )") + GOOD_MATERIALS + R"(, "parts": []})"),
+        {"no controller",
+         (std::string(R"({"controller": "anim/Missing.json", )") + GOOD_MATERIALS + R"(, "parts": []})"),
          "/controller"},
     };
     for (const auto& c : cases) {
