@@ -1,0 +1,96 @@
+// One character's bullet: charges while held, flies straight once fired, and ends on a hit, a timeout or a
+// cancel; its object goes a while after the end so the effects can finish.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/assets/ObjectTemplate.h"
+#include "engine/core/physics/Colliders.h"
+#include "engine/core/scene/Component.h"
+#include "engine/core/scene/Math.h"
+
+namespace Skirmora {
+
+class BulletController : public eng::Component {
+public:
+    enum class BulletState : std::int32_t {
+        Charging = 0,
+        Heading = 1,
+        Hit = 2,
+        Vanished = 3,
+    };
+
+    // Set by the template.
+    eng::Ref<eng::GameObject> chargeParticle;
+    eng::Ref<eng::GameObject> projectileParticle;
+    eng::Ref<eng::GameObject> hitParticle;
+    // The clip played at the hit; empty until the sound side gives bullets their clips.
+    std::string hitSe;
+    // The effect handed to the character that is hit, which places it on itself.
+    std::shared_ptr<eng::ObjectTemplate> damagedParticleTemplate;
+    // Seconds of flight before the bullet vanishes.
+    float lifeTime = 10.0f;
+    // Seconds between the bullet's end and the removal of its object.
+    float destroyDuration = 4.0f;
+
+    // Set by the owner; called when the bullet strikes something while still held and charging.
+    std::function<void()> OnDirectHit;
+
+    // Plays a clip as a 3D sound at a node, once. The sound manager sets it; while nobody has, a hit is
+    // silent.
+    static inline std::function<void(const std::string& clip, eng::Transform& at)> play3DSound;
+
+    // Stores the owner's values, shows the charge effect and starts the flight, growth and hit handling.
+    void Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower, float speed);
+    // `value` per second of the current step or frame; the power stays within 0.5 .. BULLET_CHARGE_MAX.
+    void ChargeBullet(float value);
+    // Fires the bullet level along `moveDir`; ignored unless it is charging.
+    void StartHeading(const eng::Vec3& moveDir);
+    // The owner was hit or died: effects stop, the bullet leaves it, touches nothing more and goes later.
+    void CancelBullet();
+
+    BulletState State() const { return state; }
+    bool IsCharging() const { return state == BulletState::Charging; }
+    bool IsHeading() const { return state == BulletState::Heading; }
+    bool IsHit() const { return state == BulletState::Hit; }
+    float ChargingPower() const { return chargingPower; }
+    int OwnerCharaId() const { return ownerCharaId; }
+    float BasePower() const { return basePower; }
+    float Speed() const { return speed; }
+    const eng::Vec3& MoveDir() const { return moveDir; }
+    // The sphere's radius as authored, before the charge scales it.
+    float ColliderBasicRadius() const { return colliderBasicRadius; }
+
+    void Awake() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    std::string TypeName() const override { return "Skirmora::BulletController"; }
+
+private:
+    void HandleHit(eng::GameObject& other);
+    void EndWithHit();
+    void Detach();
+    void RemoveLater();
+    // Looping off on every effect in the node and below, so each finishes its cycle and stops.
+    static void StopEffect(eng::GameObject* node);
+    // Scales the node and each of its descendants by `s` (nested nodes compound it).
+    static void ScaleEffect(eng::GameObject* node, float s);
+    static void ShowEffect(eng::GameObject* node);
+
+    BulletState state = BulletState::Charging;
+    int ownerCharaId = 0;
+    float basePower = 1.0f;
+    float speed = 0.2f;
+    float chargingPower = 0.0f;
+    eng::Transform* tr = nullptr;
+    eng::Vec3 moveDir{0, 0, 0};
+    eng::Ref<eng::SphereCollider> collider;
+    float colliderBasicRadius = 1.0f;
+    eng::Ref<eng::GameObject> globalBulletHolderTr;
+    float lifeTimer = 0.0f;
+    bool initialized = false;
+    bool removalScheduled = false;
+};
+
+}  // namespace Skirmora

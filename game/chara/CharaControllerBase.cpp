@@ -1,0 +1,218 @@
+// Loading, blinking, the ground sensor, the held bullet, hits with knock-back, and death.
+#include "chara/CharaControllerBase.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "chara/GetDamagedMessageBrokerData.h"
+#include "chara/TriggerRelay.h"
+#include "engine/core/async/Await.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/base/Time.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/rx/MessageBroker.h"
+#include "engine/core/rx/Sources.h"
+#include "match/Define.h"
+
+namespace Skirmora {
+
+MainGameModel::CharaDataPtr CharaControllerBase::InGameCharaData() const {
+    return MainGameModel::Instance()->GetCharaDataById(CharaId());
+}
+
+eng::StateMachine* CharaControllerBase::Machine() const {
+    if (eng::StateMachine* machine = stateMachine.get()) return machine;
+    return gameObject().GetComponent<eng::StateMachine>();
+}
+
+bool CharaControllerBase::IsState(const std::string& stateName) const {
+    eng::StateMachine* machine = Machine();
+    return machine && machine->CurrentStateName() == stateName;
+}
+
+void CharaControllerBase::SendTrigger(const std::string& message) {
+    if (eng::StateMachine* machine = Machine()) machine->SendTrigger(message);
+}
+
+eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param charaMaster,
+                                            eng::Transform* globalBulletHolderTr) {
+    if (eng::GameObject* holder = charaHolderTr.get()) {
+        const std::vector<eng::Transform*> oldModels = holder->transform().children();
+        for (eng::Transform* model : oldModels) eng::GameObject::DestroyImmediate(&model->gameObject());
+    }
+    this->charaMaster = std::move(charaMaster);
+    auto loadChara = LoadChara();
+    co_await loadChara;
+    auto loadBullet = LoadBullet();
+    co_await loadBullet;
+
+    animator = gameObject().GetComponentInChildren<eng::Animator>();
+    stateMachine = gameObject().GetComponent<eng::StateMachine>();
+    rigidbody = gameObject().GetComponent<eng::Rigidbody>();
+    this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
+
+    initDisposable.Clear();
+    SubscribeGroundSensor();
+}
+
+eng::Task<> CharaControllerBase::LoadChara() {
+    if (charaCommand) charaCommand->Release(false);
+    charaCommand.emplace(ResourceType::Chara, charaMaster.CharaResourceName());
+    auto load = charaCommand->Load(&gameObject());
+    std::shared_ptr<eng::ObjectTemplate> model = co_await load;
+
+    eng::GameObject* holder = charaHolderTr.get();
+    eng::GameObject* instance = model->Instantiate(holder ? &holder->transform() : &transform());
+    if (!instance) co_return;
+    eng::Transform* face = instance->name() == "Face" ? &instance->transform() : instance->transform().Find("Face");
+    faceRenderer = face ? face->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
+    ++blinkGeneration;
+    if (faceRenderer) BlinkLoop(blinkGeneration).Forget();
+}
+
+eng::Task<> CharaControllerBase::LoadBullet() {
+    if (bulletCommand) bulletCommand->Release(false);
+    bulletCommand.emplace(ResourceType::Bullet, charaMaster.BulletResourceName());
+    auto load = bulletCommand->Load(&gameObject());
+    bulletTemplate = co_await load;
+}
+
+eng::Task<> CharaControllerBase::BlinkLoop(int generation) {
+    const eng::CancellationToken token = gameObject().GetCancellationTokenOnDestroy();
+    // Every wait ends at the end of a frame, after all late-frame work, so the closed eyes are what
+    // gets drawn.
+    while (generation == blinkGeneration) {
+        auto pause = eng::Delay(eng::Random::Range(0.5f, 5.0f), false, token);
+        co_await pause;
+        for (float weight : {50.0f, 100.0f, 0.0f}) {
+            auto endOfFrame = eng::WaitForEndOfFrame(token);
+            co_await endOfFrame;
+            if (generation != blinkGeneration) co_return;
+            if (eng::MeshRenderer* face = faceRenderer.get()) face->SetBlendShapeWeight(0, weight);
+        }
+        auto lastFrame = eng::WaitForEndOfFrame(token);
+        co_await lastFrame;
+    }
+}
+
+void CharaControllerBase::SubscribeGroundSensor() {
+    eng::Collider* feet = groundDetectCollider.get();
+    if (!feet) {
+        eng::Log::Error("CharaControllerBase on \"" + gameObject().name() + "\": no ground sensor");
+        return;
+    }
+    TriggerRelay& relay = TriggerRelay::Of(feet->gameObject());
+    auto countsAsGround = [](eng::Collider* const& other) {
+        return MainGameModel::Instance()->IsInGameState() && other->gameObject().CompareTag("Field");
+    };
+    // Every tile entered is a landing, also a step from one tile onto the next.
+    eng::AddTo(relay.OnTriggerEnterAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
+        SendTrigger("Moving");
+        isMovableWhenDamaged = false;
+        attackCharaId = 0;
+    }),
+               initDisposable);
+    eng::AddTo(relay.OnTriggerExitAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
+        isMovableWhenDamaged = false;
+    }),
+               initDisposable);
+}
+
+void CharaControllerBase::GenerateBullet() {
+    if (bulletController) return;
+    eng::GameObject* holder = bulletHolderTr.get();
+    eng::GameObject* bullet =
+        eng::ObjectTemplate::InstantiateFrom(bulletTemplate.get(), holder ? &holder->transform() : &transform());
+    BulletController* controller = bullet ? bullet->GetComponent<BulletController>() : nullptr;
+    if (!controller) {
+        eng::Log::Error("CharaControllerBase on \"" + gameObject().name() + "\": no bullet template to make a bullet from");
+        return;
+    }
+    bulletController = controller;
+    eng::GameObject* global = globalBulletHolderTr.get();
+    controller->Initialize(global ? &global->transform() : nullptr, CharaId(), charaMaster.BulletPower(),
+                           charaMaster.BulletSpeed());
+    eng::Ref<CharaControllerBase> self(this);
+    controller->OnDirectHit = [self] {
+        CharaControllerBase* chara = self.get();
+        if (!chara) return;
+        chara->SendTrigger("Attacking");
+        chara->bulletController = nullptr;
+    };
+}
+
+void CharaControllerBase::ShootBullet() {
+    BulletController* bullet = bulletController.get();
+    if (!bullet) return;
+    bullet->StartHeading(transform().forward());
+    bulletController = nullptr;
+    if (eng::Animator* anim = animator.get()) anim->SetTrigger("Attack");
+}
+
+void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPos, float power,
+                                    const eng::ObjectTemplate* damagedParticleTemplate) {
+    this->attackCharaId = attackCharaId;
+    const eng::Vec3 position = transform().position();
+    // The middle component is the character's own height, not a difference: hits always lift a little.
+    eng::Vec3 direction(position.x - bulletPos.x, position.y, position.z - bulletPos.z);
+    const float length = glm::length(direction);
+    direction = length > 0 ? direction / length : eng::Vec3(0);
+    SendTrigger("Damaged");
+    blowingDisposable.Clear();
+    eng::AddTo(eng::TimerFrame(2).Subscribe([this, direction, power](const eng::Unit&) { StartBlowing(direction, power); }),
+               blowingDisposable);
+    if (BulletController* bullet = bulletController.get()) {
+        bullet->CancelBullet();
+        bulletController = nullptr;
+    }
+    eng::Trace::Emit("hit", eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
+    eng::MessageBroker::Default().Publish(GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
+    if (damagedParticleTemplate) {
+        if (eng::GameObject* effect = damagedParticleTemplate->Instantiate(&transform()))
+            effect->transform().SetLocalPosition(eng::Vec3(0, 0.5f, 0));
+    }
+}
+
+void CharaControllerBase::StartBlowing(const eng::Vec3& direction, float power) {
+    blowingPower = (power + 2.0f) / 10.0f;
+    blowingUpPower = Define::BLOWING_UP_POWER;
+    // A distance per physics step, not scaled by the step length.
+    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this, direction](const eng::Unit&) {
+        if (blowingPower <= 0) return;
+        const float step = eng::Time::fixedDeltaTime();
+        const float reduction = Define::DAMAGED_BLOWN_REDUCTION_RATE * step;
+        blowingVec = direction + eng::Vec3(0, blowingUpPower, 0);
+        blowingUpPower = std::clamp(blowingUpPower - reduction, 0.0f, blowingUpPower);
+        blowingPower -= reduction;
+        const eng::Vec3 target = transform().position() + blowingVec * blowingPower;
+        if (eng::Rigidbody* body = rigidbody.get()) body->MovePosition(target);
+        else transform().SetPosition(target);
+    }),
+               blowingDisposable);
+}
+
+// A dead character can be reported by the dead area again while it keeps falling.
+void CharaControllerBase::Die() {
+    MainGameModel::CharaDataPtr data = InGameCharaData();
+    if (!data || !data->IsAlive()) return;
+    SendTrigger("Dead");
+    if (BulletController* bullet = bulletController.get()) {
+        bullet->CancelBullet();
+        bulletController = nullptr;
+    }
+    MainGameModel& model = *MainGameModel::Instance();
+    model.IncrementDeadCharaCount();
+    model.AddBeatInfo(attackCharaId, CharaId());
+    eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
+    if (attackCharaId == 1 && showBeatedCharaUi) showBeatedCharaUi(*data);
+}
+
+void CharaControllerBase::OnDestroy() {
+    blowingDisposable.Clear();
+    initDisposable.Clear();
+    if (charaCommand) charaCommand->Release(true);
+    if (bulletCommand) bulletCommand->Release(true);
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,109 @@
+// The base of every fighter: loads its model and bullet, blinks, senses the ground, holds and fires its
+// bullet, takes hits with knock-back, and dies crediting whoever hit it last.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "chara/BulletController.h"
+#include "engine/core/anim/Animator.h"
+#include "engine/core/assets/ObjectTemplate.h"
+#include "engine/core/async/Task.h"
+#include "engine/core/fsm/StateMachine.h"
+#include "engine/core/physics/Colliders.h"
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/rx/Subscription.h"
+#include "engine/core/scene/Component.h"
+#include "master/CharaMaster.h"
+#include "match/InGameCharaData.h"
+#include "match/MainGameModel.h"
+#include "resource/ResourceCommand.h"
+
+namespace Skirmora {
+
+class CharaControllerBase : public eng::Component {
+public:
+    // Set by the character's template (see CharaRig).
+    eng::Ref<eng::Collider> groundDetectCollider;
+    eng::Ref<eng::GameObject> charaHolderTr;
+    eng::Ref<eng::GameObject> bulletHolderTr;
+
+    // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
+    // no HUD nothing is shown.
+    static inline std::function<void(const ::Skirmora::InGameCharaData&)> showBeatedCharaUi;
+
+    virtual int CharaId() const { return charaId; }
+    const ::Skirmora::CharaMaster::Param& CharaMaster() const { return charaMaster; }
+    int AttackCharaId() const { return attackCharaId; }
+    bool IsMovableWhenDamaged() const { return isMovableWhenDamaged; }
+    void SetMovableWhenDamaged() { isMovableWhenDamaged = true; }
+
+    bool IsPlayer() const { return CharaId() == 1; }
+    // This character's record in the match, or none before the match has one.
+    MainGameModel::CharaDataPtr InGameCharaData() const;
+    bool IsState(const std::string& stateName) const;
+    bool IsIdle() const { return IsState("Idle"); }
+    bool IsMoving() const { return IsState("Moving"); }
+    bool IsAttacking() const { return IsState("Attacking"); }
+    bool IsDamaged() const { return IsState("Damaged"); }
+    bool IsDead() const { return IsState("Dead"); }
+    bool IsBulletValid() const { return static_cast<bool>(bulletController); }
+    bool IsBulletEnoughPower() const { return IsBulletValid() && bulletController->ChargingPower() > 1.0f; }
+    // The held bullet, or nullptr.
+    BulletController* HeldBullet() const { return bulletController.get(); }
+    eng::Transform* Tr() const { return &transform(); }
+    // Live streams of the ground sensor: two (entering and leaving a tile) once initialised.
+    int GroundSensorSubscriptionCount() const { return static_cast<int>(initDisposable.Count()); }
+
+    // Loads model and bullet, then wires the character; may run again to swap the character.
+    eng::Task<> Initialize(::Skirmora::CharaMaster::Param charaMaster, eng::Transform* globalBulletHolderTr);
+    eng::Task<> LoadChara();
+    eng::Task<> LoadBullet();
+    void StartBattle() { SendTrigger("Moving"); }
+    void GenerateBullet();
+    void ShootBullet();
+    // `bulletPos` is the bullet's world position; `damagedParticleTemplate` may be none.
+    void GetDamage(int attackCharaId, const eng::Vec3& bulletPos, float power,
+                   const eng::ObjectTemplate* damagedParticleTemplate);
+    // Called by the dead area, possibly again while the character keeps falling.
+    virtual void Die();
+
+    void OnDestroy() override;
+
+protected:
+    // Abstract: a fighter is a player or a computer character.
+    CharaControllerBase() = default;
+    virtual void SetCharaId(int value) { charaId = value; }
+    void SendTrigger(const std::string& message);
+    eng::StateMachine* Machine() const;
+    eng::Animator* CharaAnimator() const { return animator.get(); }
+
+private:
+    eng::Task<> BlinkLoop(int generation);
+    void SubscribeGroundSensor();
+    void StartBlowing(const eng::Vec3& direction, float power);
+
+    int charaId = 0;
+    ::Skirmora::CharaMaster::Param charaMaster;
+    int attackCharaId = 0;
+    bool isMovableWhenDamaged = false;
+
+    eng::Ref<BulletController> bulletController;
+    eng::CompositeDisposable initDisposable;
+    eng::Ref<eng::GameObject> globalBulletHolderTr;
+    eng::Ref<eng::Animator> animator;
+    eng::Ref<eng::StateMachine> stateMachine;
+    eng::Ref<eng::Rigidbody> rigidbody;
+    eng::Vec3 blowingVec{0, 0, 0};
+    float blowingPower = 0.0f;
+    float blowingUpPower = 0.0f;
+    eng::CompositeDisposable blowingDisposable;
+    std::optional<ResourceCommand<eng::ObjectTemplate>> charaCommand;
+    std::optional<ResourceCommand<BulletController>> bulletCommand;
+    eng::Ref<BulletController> bulletTemplate;
+    eng::Ref<eng::MeshRenderer> faceRenderer;
+    // A reload starts a new blink loop; the loop of the model before it sees the number change and ends.
+    int blinkGeneration = 0;
+};
+
+}  // namespace Skirmora

@@ -1,0 +1,58 @@
+// The character object's parts in the order the engine needs them: the body before its colliders, the
+// controller before the state machine that wakes behaviours looking for it.
+#include "chara/CharaRig.h"
+
+#include "chara/AttackingState.h"
+#include "chara/DamagedState.h"
+#include "chara/DeadState.h"
+#include "chara/IdleState.h"
+#include "chara/MovingState.h"
+#include "engine/core/fsm/StateMachine.h"
+#include "engine/core/physics/Colliders.h"
+
+namespace Skirmora {
+
+eng::GameObject* CharaRig::Build(const std::string& name, eng::Transform* parent, const Shape& shape,
+                                 const std::function<CharaControllerBase*(eng::GameObject& root)>& addController) {
+    eng::GameObject* root = eng::GameObject::Create(name, parent);
+    root->SetTag("Character");
+
+    auto* body = root->AddComponent<eng::Rigidbody>();
+    body->mass = shape.mass;
+    body->drag = shape.drag;
+    body->useGravity = true;
+    body->freezeRotation = {true, true, true};
+    body->Refresh();
+    auto* capsule = root->AddComponent<eng::CapsuleCollider>();
+    capsule->radius = shape.bodyRadius;
+    capsule->height = shape.bodyHeight;
+    capsule->center = eng::Vec3(0, shape.bodyHeight * 0.5f, 0);
+
+    eng::GameObject* feet = eng::GameObject::Create(GROUND_SENSOR, &root->transform());
+    auto* feetSphere = feet->AddComponent<eng::SphereCollider>();
+    feetSphere->isTrigger = true;
+    feetSphere->radius = shape.feetRadius;
+    feetSphere->center = shape.feetCenter;
+
+    eng::GameObject* charaHolder = eng::GameObject::Create(CHARA_HOLDER, &root->transform());
+    eng::GameObject* bulletHolder = eng::GameObject::Create(BULLET_HOLDER, &root->transform());
+    bulletHolder->transform().SetLocalPosition(shape.bulletHolderPosition);
+
+    CharaControllerBase* controller = addController(*root);
+    if (controller) {
+        controller->groundDetectCollider = feetSphere;
+        controller->charaHolderTr = charaHolder;
+        controller->bulletHolderTr = bulletHolder;
+    }
+
+    auto* machine = root->AddComponent<eng::StateMachine>();
+    machine->AddBehaviour<IdleState>("Idle");
+    machine->AddBehaviour<MovingState>("Moving");
+    machine->AddBehaviour<AttackingState>("Attacking");
+    machine->AddBehaviour<DamagedState>("Damaged");
+    machine->AddBehaviour<DeadState>("Dead");
+    machine->SetStartState("Idle");
+    return root;
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,17 @@
+// Removes a one-shot effect's object once all of its particles have finished.
+#pragma once
+#include "engine/core/scene/Component.h"
+
+namespace Skirmora {
+
+class EffectAutoDestroy : public eng::Component {
+public:
+    void Update() override;
+    std::string TypeName() const override { return "Skirmora::EffectAutoDestroy"; }
+
+private:
+    // The effects start playing as the object wakes; the first update only lets them begin.
+    bool seenFirstUpdate = false;
+};
+
+}  // namespace Skirmora

@@ -1,0 +1,21 @@
+// Moving: a bullet on entry; attacks, hits and death lead out.
+#include "chara/MovingState.h"
+
+#include "chara/CharaControllerBase.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace Skirmora {
+
+void MovingState::OnWake() { controller = gameObject().GetComponent<CharaControllerBase>(); }
+
+void MovingState::OnBegin() {
+    if (controller) controller->GenerateBullet();
+}
+
+void MovingState::OnTrigger(const std::string& message) {
+    if (message == "Attacking") Transition(attackingState);
+    else if (message == "Damaged") Transition(damagedState);
+    else if (message == "Dead") Transition(deadState);
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,290 @@
+// The character base: knock-back power and length, hits close together, landing, death, reloading,
+// the blink and the held bullet's direct hit.
+#include <gmock/gmock.h>
+
+#include "CombatFixture.h"
+#include "chara/GetDamagedMessageBrokerData.h"
+#include "engine/core/rx/MessageBroker.h"
+#include "engine/core/rx/Sources.h"
+
+using namespace Skirmora;
+using testing_support::CombatTest;
+using testing_support::StepFrames;
+using testing_support::TestChara;
+
+namespace {
+class CharaBase : public CombatTest {
+protected:
+    // A character floating without gravity, so every change of its position is the knock-back's.
+    TestChara* Floating(int id) {
+        TestChara* chara = Spawn(id, {0, 0, 0});
+        NoGravity(chara);
+        return chara;
+    }
+    static void NoGravity(TestChara* chara) {
+        auto* body = chara->gameObject().GetComponent<eng::Rigidbody>();
+        body->useGravity = false;
+        body->Refresh();
+        body->SetVelocity(eng::Vec3(0));  // it fell while loading
+    }
+    // The displacement of every physics step from now on.
+    std::shared_ptr<std::vector<eng::Vec3>> RecordSteps(TestChara* chara) {
+        auto moves = std::make_shared<std::vector<eng::Vec3>>();
+        auto last = std::make_shared<eng::Vec3>(chara->transform().position());
+        eng::Ref<eng::GameObject> object(&chara->gameObject());
+        eng::AddTo(eng::EveryPhase(eng::FramePhase::AfterPhysicsStep).Subscribe([=](const eng::Unit&) {
+            if (!object) return;
+            const eng::Vec3 now = object->transform().position();
+            moves->push_back(now - *last);
+            *last = now;
+        }),
+                   chara->gameObject());
+        return moves;
+    }
+    static int MovingSteps(const std::vector<eng::Vec3>& moves) {
+        int count = 0;
+        for (const auto& m : moves)
+            if (glm::length(m) > 1e-6f) ++count;
+        return count;
+    }
+    static int DamagedEffects(TestChara* chara) {
+        int count = 0;
+        for (eng::Transform* child : chara->transform().children())
+            if (child->gameObject().name() == "DamagedParticle") ++count;
+        return count;
+    }
+};
+}  // namespace
+
+TEST_F(CharaBase, KnockBackStartsTwoFramesLaterAndLastsByItsPower) {
+    struct Case {
+        float power;
+        float blowingPower;  // (power + 2) / 10, lost at 0.5 a second: one step of 0.02 s takes 0.01
+    };
+    for (const Case& c : {Case{0.5f, 0.25f}, Case{1.0f, 0.3f}, Case{3.0f, 0.5f}}) {
+        SCOPED_TRACE(c.power);
+        TestChara* chara = Floating(2);
+        auto moves = RecordSteps(chara);
+        const eng::Vec3 at = chara->transform().position();
+        // The bullet's height is not used: the direction is (dx, the character's own height, dz).
+        const eng::Vec3 direction = glm::normalize(eng::Vec3(at.x + 1, at.y, at.z));
+        chara->GetDamage(3, {-1, 5, 0}, c.power, nullptr);
+        StepFrames(2);
+        EXPECT_EQ(MovingSteps(*moves), 0);
+        StepFrames(90);
+        const int expectedSteps = static_cast<int>(std::lround(c.blowingPower / 0.01f));
+        EXPECT_NEAR(MovingSteps(*moves), expectedSteps, 1);
+        const eng::Vec3 first = *std::find_if(moves->begin(), moves->end(),
+                                              [](const eng::Vec3& m) { return glm::length(m) > 1e-6f; });
+        const float afterFirstStep = c.blowingPower - 0.01f;
+        EXPECT_NEAR(first.x, direction.x * afterFirstStep, 1e-4f);
+        EXPECT_NEAR(first.y, (direction.y + 1.1f) * afterFirstStep, 1e-4f);
+        EXPECT_NEAR(first.z, 0.0f, 1e-5f);
+        eng::GameObject::DestroyImmediate(&chara->gameObject());
+    }
+}
+
+TEST_F(CharaBase, TwoHitsWithinTwoFramesRunOnlyTheSecondKnockBack) {
+    TestChara* chara = Floating(2);
+    auto moves = RecordSteps(chara);
+    std::vector<int> attackers;
+    auto received = eng::MessageBroker::Default().Receive<GetDamagedMessageBrokerData>().Subscribe(
+        [&](const GetDamagedMessageBrokerData& m) {
+            attackers.push_back(m.AttackerCharaId());
+            EXPECT_EQ(m.DamagedCharaTr(), chara->Tr());
+        });
+    auto& hits = CaptureTrace("hit");
+    // The damaged effect comes from the bullet template, as a bullet hands it over.
+    auto task = eng::AssetStore::Load<eng::ObjectTemplate>("Bullet/Test");
+    StepFrames(1);
+    auto bulletTemplate = task.Result();
+    const eng::ObjectTemplate* effectTemplate =
+        bulletTemplate->GetComponent<BulletController>()->damagedParticleTemplate.get();
+
+    chara->GetDamage(3, {-1, 0, 0}, 3.0f, effectTemplate);  // would be 50 steps
+    StepFrames(1);
+    chara->GetDamage(4, {-1, 0, 0}, 0.5f, effectTemplate);  // 25 steps
+    EXPECT_EQ(DamagedEffects(chara), 2);
+    StepFrames(90);
+    received.Dispose();
+
+    EXPECT_NEAR(MovingSteps(*moves), 25, 1);
+    EXPECT_EQ(chara->AttackCharaId(), 4);
+    EXPECT_THAT(attackers, testing::ElementsAre(3, 4));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1]["attacker"], 4);
+    EXPECT_EQ(hits[1]["target"], 2);
+    EXPECT_FLOAT_EQ(hits[1]["power"].get<float>(), 0.5f);
+    // The one-shot effects remove themselves once their particles are done.
+    EXPECT_EQ(DamagedEffects(chara), 0);
+}
+
+TEST_F(CharaBase, LandingOnATileClearsTheAttackerSoTheDeathCreditsNobody) {
+    Tile({0, 0, 0});
+    Tile({2, 0, 0});
+    Tile({4, 0, 0});
+    StartMatch({2, 3});
+    TestChara* chara = Spawn(2, {0, 0, 0});
+    chara->StartBattle();
+    StepFrames(10);
+    ASSERT_TRUE(chara->IsMoving());
+
+    chara->GetDamage(3, {-1, 0, 0}, 0.5f, nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(chara->IsDamaged());
+    EXPECT_EQ(chara->AttackCharaId(), 3);
+    for (int i = 0; i < 90 && !chara->IsMoving(); ++i) StepFrames(1);
+    EXPECT_TRUE(chara->IsMoving());
+    EXPECT_EQ(chara->AttackCharaId(), 0);
+
+    chara->Die();
+    EXPECT_EQ(MainGameModel::Instance()->GetCharaDataById(3)->BeatCharaCount(), 0);
+    EXPECT_EQ(MainGameModel::Instance()->DeadCharaCount(), 1);
+}
+
+TEST_F(CharaBase, GroundCountsOnlyFieldTilesAndOnlyInGame) {
+    struct Case {
+        bool tagged;
+        bool inGame;
+        bool lands;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "tagged " << c.tagged << " in game " << c.inGame);
+        MainGameModel::Instance()->Initialize();
+        if (c.inGame) StartMatch({2});
+        std::vector<eng::GameObject*> tiles;
+        for (float z : {0.0f, 2.0f, 4.0f}) tiles.push_back(Tile({0, 0, z}, c.tagged));
+        TestChara* chara = Spawn(2, {0, 0.5f, 0});  // drops onto the tile
+        chara->StartBattle();
+        StepFrames(1);
+        chara->GetDamage(3, {0, 0, -1}, 0.0f, nullptr);
+        StepFrames(90);
+        EXPECT_EQ(chara->IsMoving(), c.lands);
+        EXPECT_EQ(chara->AttackCharaId(), c.lands ? 0 : 3);
+        eng::GameObject::DestroyImmediate(&chara->gameObject());
+        for (eng::GameObject* tile : tiles) eng::GameObject::DestroyImmediate(tile);
+    }
+}
+
+TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
+    StartMatch({1, 2});
+    TestChara* chara = Spawn(2, {0, 0, 0});
+    NoGravity(chara);
+    chara->StartBattle();
+    StepFrames(2);
+    BulletController* bullet = chara->HeldBullet();
+    ASSERT_NE(bullet, nullptr);
+    bullet->ChargeBullet(1.0f);
+    std::vector<int> noticed;
+    CharaControllerBase::showBeatedCharaUi = [&](const InGameCharaData& d) { noticed.push_back(d.Id()); };
+    auto& deaths = CaptureTrace("chara_died");
+
+    chara->GetDamage(1, {-1, 0, 0}, 1.0f, nullptr);  // the hit cancels the bullet it held
+    EXPECT_FALSE(chara->IsBulletValid());
+    EXPECT_EQ(&bullet->transform().parent()->gameObject(), globalBulletHolder);
+    EXPECT_FALSE(bullet->gameObject().GetComponent<eng::SphereCollider>()->enabled());
+    StepFrames(1);
+    chara->SendTrigger("Moving");  // landed
+    StepFrames(2);
+    ASSERT_TRUE(chara->IsMoving());
+    BulletController* second = chara->HeldBullet();
+    ASSERT_NE(second, nullptr);
+    eng::Ref<eng::GameObject> secondObject(&second->gameObject());
+
+    chara->Die();
+    chara->Die();  // the dead area reports it again while it falls
+    EXPECT_FALSE(chara->IsBulletValid());
+    EXPECT_TRUE(second->IsCharging());  // cancelled, not hit
+    EXPECT_FALSE(second->gameObject().GetComponent<eng::SphereCollider>()->enabled());
+    StepFrames(1);
+    EXPECT_TRUE(chara->IsDead());
+    chara->GetDamage(3, {-1, 0, 0}, 1.0f, nullptr);
+    chara->SendTrigger("Attacking");
+    StepFrames(2);
+    EXPECT_TRUE(chara->IsDead());
+
+    EXPECT_EQ(MainGameModel::Instance()->DeadCharaCount(), 1);
+    EXPECT_THAT(MainGameModel::Instance()->GetCharaDataById(1)->BeatCharaIdList(), testing::ElementsAre(2));
+    EXPECT_THAT(noticed, testing::ElementsAre(2));
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0]["id"], 2);
+    EXPECT_EQ(deaths[0]["attacker"], 1);
+    StepFrames(20);  // the cancelled bullet goes after its destroyDuration (0.5 s)
+    EXPECT_FALSE(secondObject);
+}
+
+TEST_F(CharaBase, SecondInitializeSwapsTheModelReleasesTheOldCommandsAndKeepsOneGroundSensor) {
+    for (float x : {0.0f, 2.0f, 4.0f}) Tile({x, 0, 0});
+    StartMatch({2});
+    TestChara* chara = Spawn(2, {0, 0, 0});
+    Initialize(chara, Row("Chara/Faceless", "Bullet/Other"));
+    eng::Transform* holder = chara->transform().Find(CharaRig::CHARA_HOLDER);
+    StepFrames(1);
+    ASSERT_EQ(holder->childCount(), 1);
+    EXPECT_EQ(holder->GetChild(0)->Find("Face"), nullptr);
+    auto* loader = ResourceLoader::Instance();
+    EXPECT_EQ(*loader->ReferenceCount("Chara/Test"), 0);
+    EXPECT_EQ(*loader->ReferenceCount("Chara/Faceless"), 1);
+    EXPECT_EQ(*loader->ReferenceCount("Bullet/Test"), 0);
+    EXPECT_EQ(*loader->ReferenceCount("Bullet/Other"), 1);
+    EXPECT_EQ(chara->CharaMaster().BulletResourceName(), "Bullet/Other");
+
+    // Reloading the same character again counts its commands once.
+    Initialize(chara, Row("Chara/Faceless", "Bullet/Other"));
+    EXPECT_EQ(*loader->ReferenceCount("Chara/Faceless"), 1);
+
+    // The sensor still works, and its streams were replaced rather than added to.
+    chara->StartBattle();
+    StepFrames(1);
+    chara->GetDamage(3, {-1, 0, 0}, 0.0f, nullptr);
+    StepFrames(1);
+    ASSERT_TRUE(chara->IsDamaged());
+    for (int i = 0; i < 90 && !chara->IsMoving(); ++i) StepFrames(1);
+    EXPECT_TRUE(chara->IsMoving());
+    EXPECT_EQ(chara->AttackCharaId(), 0);
+    EXPECT_EQ(chara->GroundSensorSubscriptionCount(), 2);
+}
+
+TEST_F(CharaBase, TheFaceBlinksHalfThenFullyClosedThenOpenOnThreeFrames) {
+    TestChara* chara = Spawn(2, {0, 0, 0});
+    auto* face = chara->transform().Find("Face")->gameObject().GetComponent<eng::MeshRenderer>();
+    std::vector<float> weights;
+    for (int i = 0; i < 30 * 12; ++i) {
+        StepFrames(1);
+        weights.push_back(face->GetBlendShapeWeight(0));
+    }
+    int blinks = 0;
+    for (size_t i = 0; i + 2 < weights.size(); ++i) {
+        if (weights[i] != 50.0f) continue;
+        ++blinks;
+        EXPECT_EQ(weights[i + 1], 100.0f);
+        EXPECT_EQ(weights[i + 2], 0.0f);
+    }
+    // A pause of 0.5 to 5 s before each blink: at least two in twelve seconds.
+    EXPECT_GE(blinks, 2);
+    EXPECT_EQ(std::count(weights.begin(), weights.end(), 100.0f), blinks);
+}
+
+TEST_F(CharaBase, AHeldBulletStrikingAnotherCharacterSendsTheOwnerIntoAttackingWithNothingToFire) {
+    StartMatch({2, 3});
+    TestChara* a = Spawn(2, {0, 0, 0});
+    TestChara* b = Spawn(3, {0, 0, 3});
+    for (auto* c : {a, b}) NoGravity(c);
+    a->StartBattle();
+    StepFrames(2);
+    BulletController* bullet = a->HeldBullet();
+    ASSERT_NE(bullet, nullptr);
+    bullet->ChargeBullet(60.0f);  // 2.0
+    auto& shots = CaptureTrace("shot");
+    b->transform().SetPosition({0, 0, 1.6f});  // into the held bullet's reach
+    StepFrames(2);
+
+    EXPECT_EQ(b->AttackCharaId(), 2);
+    EXPECT_TRUE(bullet->IsHit());
+    EXPECT_TRUE(a->IsAttacking());
+    EXPECT_FALSE(a->IsBulletValid());
+    EXPECT_TRUE(shots.empty());  // Attacking began with no bullet held: nothing flew
+    StepFrames(20);
+    EXPECT_TRUE(a->IsMoving());
+    EXPECT_TRUE(a->IsBulletValid());  // a fresh one on entering Moving again
+}
