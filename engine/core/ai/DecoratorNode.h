@@ -26,6 +26,8 @@ public:
     // Set when the tree is built.
     void SetAbortType(AbortType type) { abortType_ = type; }
     void SetChild(std::unique_ptr<BehaviourNode> child) { child_ = std::move(child); }
+    // The parent selector has just tested the condition true: the entry that follows does not test again.
+    void MarkTested() { tested_ = true; }
     void ForEachChild(const std::function<void(BehaviourNode&)>& fn) override {
         if (child_) fn(*child_);
     }
@@ -36,6 +38,7 @@ protected:
 private:
     AbortType abortType_ = AbortType::None;
     std::unique_ptr<BehaviourNode> child_;
+    bool tested_ = false;
 };
 
 }  // namespace eng

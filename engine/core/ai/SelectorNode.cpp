@@ -12,6 +12,7 @@ NodeStatus SelectorNode::Run() {
             auto* decorator = dynamic_cast<DecoratorNode*>(children_[i].get());
             if (decorator && decorator->AbortsLowerPriority() && decorator->CanExecute()) {
                 children_[current_]->Abort();
+                decorator->MarkTested();
                 current_ = i;
                 break;
             }
