@@ -29,14 +29,16 @@ public:
         throw std::runtime_error(source_ + ": " + node + ": " + what);
     }
 
-    BehaviourTree::NodeSpec Node(const Json& j, const std::string& path, const std::string& parentType) const {
+    BehaviourTree::NodeSpec Node(const Json& j, const std::string& path,
+                                 const std::string& parentType) const {
         BehaviourTree::NodeSpec spec;
         spec.path = path;
         if (!j.is_object()) Fail(path, "", "a node must be an object");
         if (!j.contains("type") || !j["type"].is_string()) Fail(path, "", "missing \"type\"");
         spec.type = j["type"].get<std::string>();
         for (auto& [key, value] : j.items()) {
-            static const std::set<std::string> known{"type", "name", "abort", "parameters", "children", "child"};
+            static const std::set<std::string> known{"type",       "name",     "abort",
+                                                     "parameters", "children", "child"};
             if (!known.count(key)) Fail(path, spec.type, "unknown key \"" + key + "\"");
             (void)value;
         }
@@ -46,7 +48,8 @@ public:
         }
 
         const bool composite = BehaviourNodeRegistry::IsComposite(spec.type);
-        const BehaviourNodeRegistry::Entry* entry = composite ? nullptr : BehaviourNodeRegistry::Find(spec.type);
+        const BehaviourNodeRegistry::Entry* entry =
+            composite ? nullptr : BehaviourNodeRegistry::Find(spec.type);
         if (!composite && !entry) Fail(path, spec.type, "unknown node type \"" + spec.type + "\"");
         const bool decorator = entry && entry->kind == BehaviourNodeRegistry::Kind::Decorator;
 
@@ -86,7 +89,8 @@ private:
         Fail(path, type, "bad abort " + value.dump() + " (none, self, lowerPriority or both)");
     }
 
-    void Parameters(const Json& j, BehaviourTree::NodeSpec& spec, const BehaviourNodeRegistry::Entry* entry) const {
+    void Parameters(const Json& j, BehaviourTree::NodeSpec& spec,
+                    const BehaviourNodeRegistry::Entry* entry) const {
         const std::vector<std::string> none;
         const std::vector<std::string>& declared = entry ? entry->parameters : none;
         if (j.contains("parameters")) {
@@ -94,7 +98,8 @@ private:
             if (!params.is_object()) Fail(spec.path, spec.type, "\"parameters\" must be an object");
             for (auto& [key, value] : params.items()) {
                 if (std::find(declared.begin(), declared.end(), key) == declared.end())
-                    Fail(spec.path, spec.type, "bad parameter \"" + key + "\": the node takes no such parameter");
+                    Fail(spec.path, spec.type,
+                         "bad parameter \"" + key + "\": the node takes no such parameter");
                 NodeParameter p;
                 if (value.is_string()) {
                     p.value = value.get<std::string>();
@@ -107,13 +112,15 @@ private:
                              "bad parameter \"" + key + "\": no variable \"" + p.value + "\" to bind to");
                 } else {
                     Fail(spec.path, spec.type,
-                         "bad parameter \"" + key + "\": expected text or {\"bind\": variable}, got " + value.dump());
+                         "bad parameter \"" + key + "\": expected text or {\"bind\": variable}, got " +
+                             value.dump());
                 }
                 spec.parameters[key] = p;
             }
         }
         for (const auto& name : declared)
-            if (!spec.parameters.count(name)) Fail(spec.path, spec.type, "missing parameter \"" + name + "\"");
+            if (!spec.parameters.count(name))
+                Fail(spec.path, spec.type, "missing parameter \"" + name + "\"");
     }
 
     const std::string& source_;
@@ -140,7 +147,8 @@ std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const std::string& text, con
     if (doc.contains("updateRate")) {
         const Json& rate = doc["updateRate"];
         if (!rate.is_number() || rate.get<double>() < 0)
-            throw std::runtime_error(sourceName + ": \"updateRate\" must be a number of ticks per second, 0 or more");
+            throw std::runtime_error(sourceName +
+                                     ": \"updateRate\" must be a number of ticks per second, 0 or more");
         tree->updateRate_ = rate.get<float>();
     }
     if (doc.contains("variables")) {
@@ -158,10 +166,10 @@ std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const std::string& text, con
 }
 
 void BehaviourTree::RegisterAssetKind() {
-    AssetStore::RegisterKind<BehaviourTree>(
-        "behaviour_tree", [](const std::string& bytes, const AssetStore::AssetInfo& info) {
-            return Parse(bytes, "assets/" + info.file);
-        });
+    AssetStore::RegisterKind<BehaviourTree>("behaviour_tree",
+                                            [](const std::string& bytes, const AssetStore::AssetInfo& info) {
+                                                return Parse(bytes, "assets/" + info.file);
+                                            });
 }
 
 namespace {

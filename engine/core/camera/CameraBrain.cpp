@@ -34,7 +34,8 @@ void CameraBrain::UpdateBrain(float deltaTime) {
         active_ = live;
     } else if (blending_) {
         elapsed_ += deltaTime;
-        if (elapsed_ >= blendTime) blending_ = false;
+        // A blend time that is a whole number of frames ends on that frame despite rounding.
+        if (elapsed_ + 1e-5f >= blendTime) blending_ = false;
     }
     if (!live) return;
 

@@ -11,11 +11,11 @@ namespace eng {
 // fixed pattern, so a shake never draws from the game's random generator.
 class ImpulseSource : public Component {
 public:
-    float amplitude = 0.25f;      // world units at the start of the shake
-    float frequency = 15.0f;      // shakes per second
-    float duration = 0.5f;        // seconds of scaled time until the view is at rest
-    float decay = 2.0f;           // envelope exponent: 1 fades linearly, more fades faster at first
-    Vec3 direction{1, 1, 0};      // weight of each view axis (right, up, forward)
+    float amplitude = 0.25f;  // world units at the start of the shake
+    float frequency = 15.0f;  // shakes per second
+    float duration = 0.5f;    // seconds of scaled time until the view is at rest
+    float decay = 2.0f;       // envelope exponent: 1 fades linearly, more fades faster at first
+    Vec3 direction{1, 1, 0};  // weight of each view axis (right, up, forward)
 
     // Starts one impulse now; `force` scales its amplitude.
     void GenerateImpulse(float force = 1.0f);

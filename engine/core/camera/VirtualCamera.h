@@ -14,7 +14,7 @@ namespace eng {
 // same frame. Switching one on or off is enabling or disabling the component.
 class VirtualCamera : public Component {
 public:
-    int priority = 10;  // the brain shows the enabled camera with the highest priority
+    int priority = 10;             // the brain shows the enabled camera with the highest priority
     Vec3 followOffset{0, 5, -10};  // world units from the follow target, along the world axes
     // Seconds of scaled time in which the position closes 99 % of the gap to its goal; 0 sticks to it.
     float followDamping = 0;

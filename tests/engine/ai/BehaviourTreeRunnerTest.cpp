@@ -14,10 +14,12 @@ TEST_F(BehaviourTreeTest, UpdateRateSetsTicksPerSecondOfGameTime) {
         float rate;
         int ticksIn30Frames;
     };
-    for (RateCase c : {RateCase{0, 30}, RateCase{10, 10}, RateCase{15, 15}, RateCase{7.5f, 8}, RateCase{60, 30}}) {
+    for (RateCase c :
+         {RateCase{0, 30}, RateCase{10, 10}, RateCase{15, 15}, RateCase{7.5f, 8}, RateCase{60, 30}}) {
         SCOPED_TRACE(c.rate);
         Loop::ResetForTests();
-        auto* runner = Run(R"({"updateRate":)" + std::to_string(c.rate) + R"(,"root":)" + Act("A", "running") + "}");
+        auto* runner =
+            Run(R"({"updateRate":)" + std::to_string(c.rate) + R"(,"root":)" + Act("A", "running") + "}");
         EXPECT_EQ(runner->tickCount(), 0);
         StepFrames(1);
         EXPECT_EQ(runner->tickCount(), 1);  // the first update comes on the first frame
@@ -41,8 +43,8 @@ TEST_F(BehaviourTreeTest, NodesWakeOnceAndDisablingEndsTheRunningBranch) {
 }
 
 TEST_F(BehaviourTreeTest, EachRunnerHasItsOwnNodes) {
-    auto tree = BehaviourTree::Parse(R"({"variables":{"r":"running"},"root":)" + Act("A", R"({"bind":"r"})") + "}",
-                                     "trees/shared.json");
+    auto tree = BehaviourTree::Parse(
+        R"({"variables":{"r":"running"},"root":)" + Act("A", R"({"bind":"r"})") + "}", "trees/shared.json");
     auto* first = GameObject::Create("one")->AddComponent<BehaviourTreeRunner>();
     auto* second = GameObject::Create("two")->AddComponent<BehaviourTreeRunner>();
     first->SetTree(tree);

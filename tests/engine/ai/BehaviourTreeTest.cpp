@@ -35,16 +35,21 @@ const std::string kOk = R"({"type":"Act","parameters":{"label":"A","result":"suc
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedTreeTest,
     testing::Values(
-        MalformedCase{"UnknownType", R"({"root":{"type":"selector","children":[)" + kOk + R"(,{"type":"Jump"}]}})",
+        MalformedCase{"UnknownType",
+                      R"({"root":{"type":"selector","children":[)" + kOk + R"(,{"type":"Jump"}]}})",
                       "node root.children[1] (Jump)", "unknown node type \"Jump\""},
-        MalformedCase{"CompositeWithoutChildren", R"({"root":{"type":"sequence"}})", "node root (sequence)", "missing children"},
-        MalformedCase{"CompositeWithEmptyChildren", R"({"root":{"type":"parallel","children":[]}})", "node root (parallel)", "missing children"},
-        MalformedCase{"DecoratorWithoutChild",
-                      R"({"root":{"type":"selector","children":[{"type":"Flag","parameters":{"label":"D","flag":"true"}}]}})",
-                      "node root.children[0] (Flag)", "missing child"},
-        MalformedCase{"ActionWithChildren",
-                      R"({"root":{"type":"Act","parameters":{"label":"A","result":"x"},"child":)" + kOk + "}}",
-                      "node root (Act)", "an action has no children"},
+        MalformedCase{"CompositeWithoutChildren", R"({"root":{"type":"sequence"}})", "node root (sequence)",
+                      "missing children"},
+        MalformedCase{"CompositeWithEmptyChildren", R"({"root":{"type":"parallel","children":[]}})",
+                      "node root (parallel)", "missing children"},
+        MalformedCase{
+            "DecoratorWithoutChild",
+            R"({"root":{"type":"selector","children":[{"type":"Flag","parameters":{"label":"D","flag":"true"}}]}})",
+            "node root.children[0] (Flag)", "missing child"},
+        MalformedCase{
+            "ActionWithChildren",
+            R"({"root":{"type":"Act","parameters":{"label":"A","result":"x"},"child":)" + kOk + "}}",
+            "node root (Act)", "an action has no children"},
         MalformedCase{"NumberParameter", R"({"root":{"type":"Act","parameters":{"label":"A","result":1}}})",
                       "node root (Act)", "bad parameter \"result\""},
         MalformedCase{"BindingToNoVariable",
@@ -53,18 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"UnknownParameter",
                       R"({"root":{"type":"Act","parameters":{"label":"A","result":"x","speed":"2"}}})",
                       "node root (Act)", "bad parameter \"speed\""},
-        MalformedCase{"MissingParameter", R"({"root":{"type":"Act","parameters":{"label":"A"}}})", "node root (Act)",
-                      "missing parameter \"result\""},
-        MalformedCase{"BadAbort",
-                      R"({"root":{"type":"Flag","abort":"sometimes","parameters":{"label":"D","flag":"x"},"child":)" + kOk + "}}",
-                      "node root (Flag)", "bad abort \"sometimes\""},
-        MalformedCase{"LowerPriorityOutsideASelector",
-                      R"({"root":{"type":"sequence","children":[{"type":"Flag","abort":"both","parameters":{"label":"D","flag":"x"},"child":)" +
-                          kOk + "}]}}",
-                      "node root.children[0] (Flag)", "needs a selector parent"},
-        MalformedCase{"AbortOnAnAction", R"({"root":{"type":"Act","abort":"self","parameters":{"label":"A","result":"x"}}})",
+        MalformedCase{"MissingParameter", R"({"root":{"type":"Act","parameters":{"label":"A"}}})",
+                      "node root (Act)", "missing parameter \"result\""},
+        MalformedCase{
+            "BadAbort",
+            R"({"root":{"type":"Flag","abort":"sometimes","parameters":{"label":"D","flag":"x"},"child":)" +
+                kOk + "}}",
+            "node root (Flag)", "bad abort \"sometimes\""},
+        MalformedCase{
+            "LowerPriorityOutsideASelector",
+            R"({"root":{"type":"sequence","children":[{"type":"Flag","abort":"both","parameters":{"label":"D","flag":"x"},"child":)" +
+                kOk + "}]}}",
+            "node root.children[0] (Flag)", "needs a selector parent"},
+        MalformedCase{"AbortOnAnAction",
+                      R"({"root":{"type":"Act","abort":"self","parameters":{"label":"A","result":"x"}}})",
                       "node root (Act)", "only a decorator takes \"abort\""},
-        MalformedCase{"MisspeltKey", R"({"root":{"type":"selector","chlidren":[]}})", "node root (selector)", "unknown key \"chlidren\""},
+        MalformedCase{"MisspeltKey", R"({"root":{"type":"selector","chlidren":[]}})", "node root (selector)",
+                      "unknown key \"chlidren\""},
         MalformedCase{"NoRoot", R"({"updateRate":10})", "", "missing \"root\""},
         MalformedCase{"NegativeRate", R"({"updateRate":-1,"root":)" + kOk + "}", "", "\"updateRate\""},
         MalformedCase{"NotJson", R"({"root":)", "", "not valid JSON"}),
@@ -95,7 +105,8 @@ protected:
         WriteCatalog(R"({"entries":{
             "AI/Good": {"kind": "behaviour_tree", "file": "ai/good.json"},
             "AI/Bad": {"kind": "behaviour_tree", "file": "ai/bad.json"}}})");
-        WriteFile("ai/good.json", R"({"updateRate": 5, "root": {"type":"sequence","children":[)" + kOk + "]}}");
+        WriteFile("ai/good.json",
+                  R"({"updateRate": 5, "root": {"type":"sequence","children":[)" + kOk + "]}}");
         WriteFile("ai/bad.json", R"({"root": {"type":"selector","children":[{"type":"Walk"}]}})");
     }
     void TearDown() override {
@@ -120,8 +131,9 @@ TEST_F(BehaviourTreeAssetTest, MalformedTreeFailsTheLoadNamingFileAndNode) {
     auto load = AssetStore::Load<BehaviourTree>("AI/Bad");
     StepFrames(1);
     ASSERT_TRUE(load.IsCompleted());
-    EXPECT_THAT(FailureOf(load), AllOf(HasSubstr("assets/ai/bad.json"), HasSubstr("node root.children[0] (Walk)"),
-                                       HasSubstr("unknown node type")));
+    EXPECT_THAT(FailureOf(load),
+                AllOf(HasSubstr("assets/ai/bad.json"), HasSubstr("node root.children[0] (Walk)"),
+                      HasSubstr("unknown node type")));
     EXPECT_FALSE(AssetStore::IsHeld("AI/Bad"));
 }
 

@@ -32,19 +32,62 @@ TEST_P(CompositeResultTest, FirstUpdateReportsAndRunsTheExpectedChildren) {
     EXPECT_EQ(Events("end:"), c.ended);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, CompositeResultTest,
-    testing::Values(
-        CompositeCase{"SequenceAllSucceed", "sequence", {"success", "success"}, NodeStatus::Success, {"A", "B"}, {"A", "B"}},
-        CompositeCase{"SequenceStopsAtFailure", "sequence", {"success", "failure", "success"}, NodeStatus::Failure, {"A", "B"}, {"A", "B"}},
-        CompositeCase{"SequenceWaitsOnRunning", "sequence", {"success", "running", "success"}, NodeStatus::Running, {"A", "B"}, {"A"}},
-        CompositeCase{"SelectorStopsAtSuccess", "selector", {"failure", "success", "success"}, NodeStatus::Success, {"A", "B"}, {"A", "B"}},
-        CompositeCase{"SelectorAllFail", "selector", {"failure", "failure"}, NodeStatus::Failure, {"A", "B"}, {"A", "B"}},
-        CompositeCase{"SelectorWaitsOnRunning", "selector", {"failure", "running", "success"}, NodeStatus::Running, {"A", "B"}, {"A"}},
-        CompositeCase{"ParallelRunsAllWhileOneRuns", "parallel", {"success", "running"}, NodeStatus::Running, {"A", "B"}, {"A"}},
-        CompositeCase{"ParallelAllSucceed", "parallel", {"success", "success"}, NodeStatus::Success, {"A", "B"}, {"A", "B"}},
-        CompositeCase{"ParallelFailureAbortsTheRest", "parallel", {"running", "failure", "running"}, NodeStatus::Failure, {"A", "B"}, {"B", "A"}}),
-    [](const testing::TestParamInfo<CompositeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Results, CompositeResultTest,
+                         testing::Values(CompositeCase{"SequenceAllSucceed",
+                                                       "sequence",
+                                                       {"success", "success"},
+                                                       NodeStatus::Success,
+                                                       {"A", "B"},
+                                                       {"A", "B"}},
+                                         CompositeCase{"SequenceStopsAtFailure",
+                                                       "sequence",
+                                                       {"success", "failure", "success"},
+                                                       NodeStatus::Failure,
+                                                       {"A", "B"},
+                                                       {"A", "B"}},
+                                         CompositeCase{"SequenceWaitsOnRunning",
+                                                       "sequence",
+                                                       {"success", "running", "success"},
+                                                       NodeStatus::Running,
+                                                       {"A", "B"},
+                                                       {"A"}},
+                                         CompositeCase{"SelectorStopsAtSuccess",
+                                                       "selector",
+                                                       {"failure", "success", "success"},
+                                                       NodeStatus::Success,
+                                                       {"A", "B"},
+                                                       {"A", "B"}},
+                                         CompositeCase{"SelectorAllFail",
+                                                       "selector",
+                                                       {"failure", "failure"},
+                                                       NodeStatus::Failure,
+                                                       {"A", "B"},
+                                                       {"A", "B"}},
+                                         CompositeCase{"SelectorWaitsOnRunning",
+                                                       "selector",
+                                                       {"failure", "running", "success"},
+                                                       NodeStatus::Running,
+                                                       {"A", "B"},
+                                                       {"A"}},
+                                         CompositeCase{"ParallelRunsAllWhileOneRuns",
+                                                       "parallel",
+                                                       {"success", "running"},
+                                                       NodeStatus::Running,
+                                                       {"A", "B"},
+                                                       {"A"}},
+                                         CompositeCase{"ParallelAllSucceed",
+                                                       "parallel",
+                                                       {"success", "success"},
+                                                       NodeStatus::Success,
+                                                       {"A", "B"},
+                                                       {"A", "B"}},
+                                         CompositeCase{"ParallelFailureAbortsTheRest",
+                                                       "parallel",
+                                                       {"running", "failure", "running"},
+                                                       NodeStatus::Failure,
+                                                       {"A", "B"},
+                                                       {"B", "A"}}),
+                         [](const testing::TestParamInfo<CompositeCase>& info) { return info.param.name; });
 
 TEST_F(BehaviourTreeTest, RunningChildIsResumedAndTheFinishedTreeStartsAgain) {
     auto* runner = Run(R"({"variables":{"b":"running"},"root":{"type":"sequence","children":[)" +
@@ -55,10 +98,10 @@ TEST_F(BehaviourTreeTest, RunningChildIsResumedAndTheFinishedTreeStartsAgain) {
     EXPECT_EQ(runner->Tick(), NodeStatus::Success);
     runner->SetVariable("b", "running");
     EXPECT_EQ(runner->Tick(), NodeStatus::Running);
-    EXPECT_THAT(treeEvents, ElementsAre("wake:A", "wake:B",                            //
+    EXPECT_THAT(treeEvents, ElementsAre("wake:A", "wake:B",                                 //
                                         "start:A", "exec:A", "end:A", "start:B", "exec:B",  // 1
-                                        "exec:B",                                      // 2: A is not run again
-                                        "exec:B", "end:B",                             // 3
+                                        "exec:B",           // 2: A is not run again
+                                        "exec:B", "end:B",  // 3
                                         "start:A", "exec:A", "end:A", "start:B", "exec:B"));  // 4
 }
 
