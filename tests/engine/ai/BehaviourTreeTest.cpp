@@ -18,6 +18,9 @@ struct MalformedCase {
     std::string problem;  // what the message must say
 };
 
+// Test names carry the case name, not a dump of its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 class MalformedTreeTest : public BehaviourTreeTest, public testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedTreeTest, LoadFailsNamingTheFileAndTheNode) {

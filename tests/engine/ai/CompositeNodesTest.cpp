@@ -19,6 +19,9 @@ struct CompositeCase {
     std::vector<std::string> ended;
 };
 
+// Test names carry the case name, not a dump of its bytes.
+void PrintTo(const CompositeCase& c, std::ostream* os) { *os << c.name; }
+
 class CompositeResultTest : public BehaviourTreeTest, public testing::WithParamInterface<CompositeCase> {};
 
 TEST_P(CompositeResultTest, FirstUpdateReportsAndRunsTheExpectedChildren) {
