@@ -29,55 +29,55 @@ public:
         throw std::runtime_error(source_ + ": " + node + ": " + what);
     }
 
-    BehaviourTree::NodeSpec Node(const Json& j, const std::string& path,
-                                 const std::string& parentType) const {
-        BehaviourTree::NodeSpec spec;
-        spec.path = path;
+    BehaviourTree::NodeDescription Node(const Json& j, const std::string& path,
+                                        const std::string& parentType) const {
+        BehaviourTree::NodeDescription desc;
+        desc.path = path;
         if (!j.is_object()) Fail(path, "", "a node must be an object");
         if (!j.contains("type") || !j["type"].is_string()) Fail(path, "", "missing \"type\"");
-        spec.type = j["type"].get<std::string>();
+        desc.type = j["type"].get<std::string>();
         for (auto& [key, value] : j.items()) {
             static const std::set<std::string> known{"type",       "name",     "abort",
                                                      "parameters", "children", "child"};
-            if (!known.count(key)) Fail(path, spec.type, "unknown key \"" + key + "\"");
+            if (!known.count(key)) Fail(path, desc.type, "unknown key \"" + key + "\"");
             (void)value;
         }
         if (j.contains("name")) {
-            if (!j["name"].is_string()) Fail(path, spec.type, "\"name\" must be text");
-            spec.name = j["name"].get<std::string>();
+            if (!j["name"].is_string()) Fail(path, desc.type, "\"name\" must be text");
+            desc.name = j["name"].get<std::string>();
         }
 
-        const bool composite = BehaviourNodeRegistry::IsComposite(spec.type);
+        const bool composite = BehaviourNodeRegistry::IsComposite(desc.type);
         const BehaviourNodeRegistry::Entry* entry =
-            composite ? nullptr : BehaviourNodeRegistry::Find(spec.type);
-        if (!composite && !entry) Fail(path, spec.type, "unknown node type \"" + spec.type + "\"");
+            composite ? nullptr : BehaviourNodeRegistry::Find(desc.type);
+        if (!composite && !entry) Fail(path, desc.type, "unknown node type \"" + desc.type + "\"");
         const bool decorator = entry && entry->kind == BehaviourNodeRegistry::Kind::Decorator;
 
         if (j.contains("abort")) {
-            if (!decorator) Fail(path, spec.type, "only a decorator takes \"abort\"");
-            spec.abort = Abort(j["abort"], path, spec.type);
-            if (spec.abort == AbortType::LowerPriority || spec.abort == AbortType::Both)
+            if (!decorator) Fail(path, desc.type, "only a decorator takes \"abort\"");
+            desc.abort = Abort(j["abort"], path, desc.type);
+            if (desc.abort == AbortType::LowerPriority || desc.abort == AbortType::Both)
                 if (parentType != "selector")
-                    Fail(path, spec.type, "a lower-priority abort needs a selector parent");
+                    Fail(path, desc.type, "a lower-priority abort needs a selector parent");
         }
-        Parameters(j, spec, entry);
+        Parameters(j, desc, entry);
 
         if (composite) {
-            if (j.contains("child")) Fail(path, spec.type, "a composite takes \"children\", not \"child\"");
+            if (j.contains("child")) Fail(path, desc.type, "a composite takes \"children\", not \"child\"");
             if (!j.contains("children") || !j["children"].is_array() || j["children"].empty())
-                Fail(path, spec.type, "missing children");
+                Fail(path, desc.type, "missing children");
             const Json& children = j["children"];
             for (size_t i = 0; i < children.size(); ++i)
-                spec.children.push_back(
-                    Node(children[i], path + ".children[" + std::to_string(i) + "]", spec.type));
+                desc.children.push_back(
+                    Node(children[i], path + ".children[" + std::to_string(i) + "]", desc.type));
         } else if (decorator) {
-            if (j.contains("children")) Fail(path, spec.type, "a decorator takes one \"child\"");
-            if (!j.contains("child")) Fail(path, spec.type, "missing child");
-            spec.children.push_back(Node(j["child"], path + ".child", spec.type));
+            if (j.contains("children")) Fail(path, desc.type, "a decorator takes one \"child\"");
+            if (!j.contains("child")) Fail(path, desc.type, "missing child");
+            desc.children.push_back(Node(j["child"], path + ".child", desc.type));
         } else if (j.contains("children") || j.contains("child")) {
-            Fail(path, spec.type, "an action has no children");
+            Fail(path, desc.type, "an action has no children");
         }
-        return spec;
+        return desc;
     }
 
 private:
@@ -89,16 +89,16 @@ private:
         Fail(path, type, "bad abort " + value.dump() + " (none, self, lowerPriority or both)");
     }
 
-    void Parameters(const Json& j, BehaviourTree::NodeSpec& spec,
+    void Parameters(const Json& j, BehaviourTree::NodeDescription& desc,
                     const BehaviourNodeRegistry::Entry* entry) const {
         const std::vector<std::string> none;
         const std::vector<std::string>& declared = entry ? entry->parameters : none;
         if (j.contains("parameters")) {
             const Json& params = j["parameters"];
-            if (!params.is_object()) Fail(spec.path, spec.type, "\"parameters\" must be an object");
+            if (!params.is_object()) Fail(desc.path, desc.type, "\"parameters\" must be an object");
             for (auto& [key, value] : params.items()) {
                 if (std::find(declared.begin(), declared.end(), key) == declared.end())
-                    Fail(spec.path, spec.type,
+                    Fail(desc.path, desc.type,
                          "bad parameter \"" + key + "\": the node takes no such parameter");
                 NodeParameter p;
                 if (value.is_string()) {
@@ -108,19 +108,19 @@ private:
                     p.value = value["bind"].get<std::string>();
                     p.bound = true;
                     if (!variables_.count(p.value))
-                        Fail(spec.path, spec.type,
+                        Fail(desc.path, desc.type,
                              "bad parameter \"" + key + "\": no variable \"" + p.value + "\" to bind to");
                 } else {
-                    Fail(spec.path, spec.type,
+                    Fail(desc.path, desc.type,
                          "bad parameter \"" + key + "\": expected text or {\"bind\": variable}, got " +
                              value.dump());
                 }
-                spec.parameters[key] = p;
+                desc.parameters[key] = p;
             }
         }
         for (const auto& name : declared)
-            if (!spec.parameters.count(name))
-                Fail(spec.path, spec.type, "missing parameter \"" + name + "\"");
+            if (!desc.parameters.count(name))
+                Fail(desc.path, desc.type, "missing parameter \"" + name + "\"");
     }
 
     const std::string& source_;
@@ -173,37 +173,37 @@ void BehaviourTree::RegisterAssetKind() {
 }
 
 namespace {
-std::unique_ptr<BehaviourNode> Build(const BehaviourTree::NodeSpec& spec, BehaviourTreeRunner& runner,
+std::unique_ptr<BehaviourNode> Build(const BehaviourTree::NodeDescription& desc, BehaviourTreeRunner& runner,
                                      const std::string& source) {
     std::unique_ptr<BehaviourNode> node;
-    if (spec.type == "sequence") {
+    if (desc.type == "sequence") {
         node = std::make_unique<SequenceNode>();
-    } else if (spec.type == "selector") {
+    } else if (desc.type == "selector") {
         node = std::make_unique<SelectorNode>();
-    } else if (spec.type == "parallel") {
+    } else if (desc.type == "parallel") {
         node = std::make_unique<ParallelNode>();
-    } else if (const auto* entry = BehaviourNodeRegistry::Find(spec.type)) {
+    } else if (const auto* entry = BehaviourNodeRegistry::Find(desc.type)) {
         node = entry->make();
     }
     auto fail = [&](const std::string& what) {
-        Log::Error("BehaviourTree " + source + ": node " + spec.path + " (" + spec.type + "): " + what);
+        Log::Error("BehaviourTree " + source + ": node " + desc.path + " (" + desc.type + "): " + what);
         return nullptr;
     };
     if (!node) return fail("the node type is not registered");
-    node->Bind(&runner, spec.type, spec.name, spec.parameters);
+    node->Bind(&runner, desc.type, desc.name, desc.parameters);
     if (auto* composite = dynamic_cast<CompositeNode*>(node.get())) {
-        for (const auto& childSpec : spec.children) {
-            auto child = Build(childSpec, runner, source);
+        for (const auto& childDesc : desc.children) {
+            auto child = Build(childDesc, runner, source);
             if (!child) return nullptr;
             composite->AddChild(std::move(child));
         }
     } else if (auto* decorator = dynamic_cast<DecoratorNode*>(node.get())) {
-        decorator->SetAbortType(spec.abort);
-        if (spec.children.size() != 1) return fail("the factory made a decorator for an action");
-        auto child = Build(spec.children[0], runner, source);
+        decorator->SetAbortType(desc.abort);
+        if (desc.children.size() != 1) return fail("the factory made a decorator for an action");
+        auto child = Build(desc.children[0], runner, source);
         if (!child) return nullptr;
         decorator->SetChild(std::move(child));
-    } else if (!spec.children.empty()) {
+    } else if (!desc.children.empty()) {
         return fail("the factory made an action for a decorator");
     }
     return node;

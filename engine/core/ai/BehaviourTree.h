@@ -22,13 +22,13 @@ namespace eng {
 // needs a selector parent; a parameter is a literal text or a binding to a variable.
 class BehaviourTree {
 public:
-    struct NodeSpec {
+    struct NodeDescription {
         std::string type;
         std::string name;
         std::string path;  // where the node sits in the file ("root.children[1].child"), for messages
         AbortType abort = AbortType::None;
         std::map<std::string, NodeParameter> parameters;
-        std::vector<NodeSpec> children;  // a decorator's one child is children[0]
+        std::vector<NodeDescription> children;  // a decorator's one child is children[0]
     };
 
     // Throws std::runtime_error whose message names `sourceName` and the node at fault (unknown node
@@ -40,7 +40,7 @@ public:
 
     float updateRate() const { return updateRate_; }
     const std::map<std::string, std::string>& variables() const { return variables_; }
-    const NodeSpec& root() const { return root_; }
+    const NodeDescription& root() const { return root_; }
     const std::string& sourceName() const { return sourceName_; }
 
     // A fresh set of nodes bound to `runner`; nullptr and one error line when a node type has been
@@ -50,7 +50,7 @@ public:
 private:
     float updateRate_ = 0;
     std::map<std::string, std::string> variables_;
-    NodeSpec root_;
+    NodeDescription root_;
     std::string sourceName_;
 };
 
