@@ -105,25 +105,6 @@ void MainGameScene::StartInGame() {
         if (MainGameScene* s = self.get(); s && end) s->EndGame();
     }),
           *this);
-    WatchDeaths();
-}
-
-void MainGameScene::WatchDeaths() {
-    // The characters mark their records dead; each death is traced once with whoever was credited.
-    auto seen = std::make_shared<std::map<int, bool>>();
-    AddTo(EveryUpdate().Subscribe([seen](const Unit&) {
-        const MainGameModel& model = *MainGameModel::Instance();
-        for (const auto& d : model.CharaList()) {
-            if (d->IsAlive() || (*seen)[d->Id()]) continue;
-            (*seen)[d->Id()] = true;
-            int attacker = 0;
-            for (const auto& other : model.CharaList())
-                for (int beaten : other->BeatCharaIdList())
-                    if (beaten == d->Id()) attacker = other->Id();
-            Trace::Emit("chara_died", Json{{"id", d->Id()}, {"attacker", attacker}});
-        }
-    }),
-          *this);
 }
 
 const char* MainGameScene::EndReason() {

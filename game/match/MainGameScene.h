@@ -24,7 +24,6 @@ private:
     eng::Task<> StartMatch();
     void StartInGame();
     void EndGame();
-    void WatchDeaths();
 };
 
 }  // namespace Skirmora

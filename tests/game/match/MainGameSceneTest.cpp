@@ -52,7 +52,6 @@ TEST_F(MainGameFlow, PlayerDeathEndsAtOnceAndRanksBelowTheLiving) {
     StepFrames(1);
     EXPECT_TRUE(Model().IsResultState());
     EXPECT_EQ(Count(R"("reason":"player_dead")"), 1);
-    EXPECT_NE(Find(R"("event":"chara_died")").find(R"("id":1,"attacker":2)"), std::string::npos);
     EXPECT_NE(Find(R"("event":"result")").find(R"("rank":4,"coins":22)"), std::string::npos);
     StepFrames(400);
     EXPECT_EQ(Count("rest_time"), 0) << "a match that ends early never plays the rest-time cue";
