@@ -5,6 +5,7 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
+#include "match/MainGameModel.h"
 
 namespace app {
 
@@ -18,16 +19,30 @@ bool FrameDriver::ShouldStop() const {
     if (eng::Application::quitRequested() || script_.quitRequested()) return true;
     if (options_.frames && eng::Time::frameCount() >= *options_.frames) return true;
     if (options_.seconds && eng::Time::unscaledTime() + 1e-6 >= *options_.seconds) return true;
+    // The last result screen stays a moment, so its save and its events are in.
+    if (options_.matches && results_ >= *options_.matches && eng::Time::unscaledTime() >= lastResultAt_ + 1.0)
+        return true;
     return false;
+}
+
+void FrameDriver::CountResults() {
+    const bool result = Skirmora::MainGameModel::Instance()->IsResultState();
+    if (result && !inResult_) {
+        ++results_;
+        lastResultAt_ = eng::Time::unscaledTime();
+    }
+    inResult_ = result;
 }
 
 bool FrameDriver::Step(float realDelta) {
     if (exitCode_ != 0 || ShouldStop()) return false;
     eng::Loop::SetInputHook([this] {
         if (hasScript_ && exitCode_ == 0 && !script_.RunDue(eng::Time::unscaledTime(), error_)) exitCode_ = 2;
+        if (options_.bot) bot_.Step();
         eng::Input::BeginFrame();
     });
     eng::Loop::Frame(realDelta);
+    CountResults();
     return exitCode_ == 0 && !ShouldStop();
 }
 

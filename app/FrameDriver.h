@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "Bot.h"
 #include "Options.h"
 #include "ScriptPlayer.h"
 
@@ -20,7 +21,12 @@ public:
 
 private:
     bool ShouldStop() const;
+    void CountResults();
     const Options& options_;
+    Bot bot_;
+    int results_ = 0;
+    bool inResult_ = false;
+    double lastResultAt_ = 0;
     ScriptPlayer script_;
     bool hasScript_ = false;
     int exitCode_ = 0;

@@ -1,0 +1,172 @@
+// The pilot's choices draw from the game's seeded generator, so a --seed replays the same matches.
+#include "Bot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ScriptPlayer.h"
+#include "chara/BulletController.h"
+#include "chara/CharaControllerBase.h"
+#include "common/SwipeManager.h"
+#include "engine/core/app/Application.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/base/Time.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/physics/Physics.h"
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/scene/World.h"
+#include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiRect.h"
+#include "match/MainGameModel.h"
+
+namespace app {
+using namespace eng;
+using Skirmora::CharaControllerBase;
+
+namespace {
+constexpr float PROBE_AHEAD = 2.2f;    // world units checked in front of the player
+constexpr float FIRE_RANGE = 7.0f;     // world units
+constexpr float FIRE_ANGLE = 18.0f;    // degrees off the facing that still counts as aimed
+constexpr float FINGER_REACH = 40.0f;  // screen pixels from the trailing point: one clear swipe
+
+bool Clickable(const char* path) {
+    GameObject* go = GameObjectPath::Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* b = go->GetComponent<UiButton>();
+    return b && b->interactable && b->isActiveAndEnabled();
+}
+
+void ClickPath(const char* path) {
+    if (GameObject* go = GameObjectPath::Find(path))
+        if (auto* b = go->GetComponent<UiButton>()) b->Click();
+}
+
+// Ground that will still be there for a while: a tile under the point, level and not warned.
+bool SafeGround(const Vec3& point) {
+    RaycastHit hit;
+    if (!Physics::SphereCast(point + Vec3(0, 3, 0), 0.3f, Vec3(0, -1, 0), 6.0f, Physics::LayerMask("Field"), hit))
+        return false;
+    if (hit.point.y < -0.3f) return false;  // already sinking
+    if (auto* r = hit.collider->gameObject().GetComponent<MeshRenderer>(); r && r->materials().size() > 1)
+        return false;  // warned: it sinks soon
+    return true;
+}
+
+Vec3 Rotated(const Vec3& dir, float degrees) {
+    const float r = glm::radians(degrees);
+    return Vec3(dir.x * std::cos(r) + dir.z * std::sin(r), 0, -dir.x * std::sin(r) + dir.z * std::cos(r));
+}
+}  // namespace
+
+void Bot::Step() {
+    const double now = Time::unscaledTime();
+    PressButtons(now);
+    Steer(now);
+}
+
+void Bot::PressButtons(double now) {
+    // A person needs a moment to read a screen before tapping.
+    if (Clickable("MainGameUi/Title/StartButton")) {
+        if (titleSeenAt_ < 0) titleSeenAt_ = now + Random::Range(0.6f, 1.4f);
+        if (now >= titleSeenAt_) {
+            ClickPath("MainGameUi/Title/StartButton");
+            titleSeenAt_ = -1;
+        }
+    } else {
+        titleSeenAt_ = -1;
+    }
+    if (Clickable("MainGameUi/Result/Main/NextButton")) {
+        if (resultSeenAt_ < 0) resultSeenAt_ = now + Random::Range(0.4f, 1.0f);
+        if (now >= resultSeenAt_) {
+            ClickPath("MainGameUi/Result/Main/NextButton");
+            resultSeenAt_ = -1;
+        }
+    } else {
+        resultSeenAt_ = -1;
+    }
+}
+
+void Bot::Lift() {
+    if (!fingerDown_) return;
+    Input::SetFinger(0, false, finger_);
+    fingerDown_ = false;
+    liftedLastFrame_ = true;
+}
+
+void Bot::Steer(double) {
+    Skirmora::MainGameModel* model = Skirmora::MainGameModel::Instance();
+    CharaControllerBase* player = nullptr;
+    std::vector<CharaControllerBase*> others;
+    for (Component* c : World::AllComponents())
+        if (auto* chara = dynamic_cast<CharaControllerBase*>(c); chara && chara->isActiveAndEnabled()) {
+            if (chara->IsPlayer()) player = chara;
+            else if (!chara->IsDead()) others.push_back(chara);
+        }
+    if (!model->IsInGameState() || !player || player->IsDead()) {
+        Lift();
+        return;
+    }
+    if (liftedLastFrame_) {  // a finger needs a frame off the glass before it can touch again
+        liftedLastFrame_ = false;
+        return;
+    }
+
+    const Vec3 p = player->Tr()->position();
+    CharaControllerBase* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (CharaControllerBase* o : others) {
+        const Vec3 d = o->Tr()->position() - p;
+        const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+        if (dist < best) best = dist, target = o;
+    }
+    Vec3 want = target ? target->Tr()->position() - p : -p;  // no one left to chase: keep to the middle
+    want.y = 0;
+    if (glm::dot(want, want) < 1e-4f) want = Vec3(0, 0, 1);
+    want = glm::normalize(want);
+
+    // Turn away from edges and sinking tiles, the smallest turn first.
+    Vec3 dir = want;
+    bool safe = SafeGround(p + dir * PROBE_AHEAD);
+    for (float turn = 30; !safe && turn <= 180; turn += 30) {
+        for (float sign : {1.0f, -1.0f}) {
+            const Vec3 d = Rotated(want, turn * sign);
+            if (SafeGround(p + d * PROBE_AHEAD)) {
+                dir = d;
+                safe = true;
+                break;
+            }
+        }
+    }
+    if (!safe) dir = glm::normalize(Vec3(-p.x, 0, -p.z) + Vec3(1e-4f, 0, 0));
+
+    // Fire when the charge is enough and the target is in front and near.
+    if (target && player->IsBulletEnoughPower() && best < FIRE_RANGE) {
+        const Vec3 f = player->Tr()->forward();
+        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), want), -1.0f, 1.0f)));
+        if (angle < FIRE_ANGLE) {
+            Lift();
+            return;
+        }
+    }
+
+    // Screen up is world +z and screen right world +x: the swipe points where the player should run.
+    const Vec2 screenDir(dir.x, dir.z);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (!fingerDown_) {
+        finger_ = Vec2(w * 0.5f, h * 0.4f);
+        Input::SetFinger(0, true, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    Vec2 trailing = finger_;
+    if (auto* swipe = CommonLibrary::SwipeManager::Instance()) trailing = swipe->PrevTapPoint();
+    finger_ = trailing + screenDir * FINGER_REACH;
+    // A finger near the edge of the glass lifts and starts again in the middle.
+    if (finger_.x < 0 || finger_.y < 0 || finger_.x > w || finger_.y > h) {
+        Lift();
+        return;
+    }
+    Input::SetFinger(0, true, finger_);
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// Node lifecycle: start on entry, end on a result or an abort, children ended before their parent.
+#include "engine/core/ai/BehaviourNode.h"
+
+#include "engine/core/ai/BehaviourTreeRunner.h"
+
+namespace eng {
+
+std::string BehaviourNode::Parameter(const std::string& name) const {
+    auto it = parameters_.find(name);
+    if (it == parameters_.end()) return {};
+    if (!it->second.bound) return it->second.value;
+    return runner_ ? runner_->Variable(it->second.value) : std::string();
+}
+
+GameObject& BehaviourNode::gameObject() const { return runner_->gameObject(); }
+
+NodeStatus BehaviourNode::Tick() {
+    if (!running_) {
+        running_ = true;
+        Reset();
+        OnStart();
+    }
+    const NodeStatus status = Run();
+    // The node may have been aborted from inside its own update (its runner disabled): end it once.
+    if (status != NodeStatus::Running && running_) {
+        running_ = false;
+        OnEnd();
+    }
+    return status;
+}
+
+void BehaviourNode::Abort() {
+    if (!running_) return;
+    ForEachChild([](BehaviourNode& child) { child.Abort(); });
+    running_ = false;
+    OnEnd();
+}
+
+void BehaviourNode::Bind(BehaviourTreeRunner* runner, std::string type, std::string name,
+                         std::map<std::string, NodeParameter> parameters) {
+    runner_ = runner;
+    type_ = std::move(type);
+    name_ = std::move(name);
+    parameters_ = std::move(parameters);
+}
+
+}  // namespace eng
