@@ -1,0 +1,16 @@
+// True once the enemy's match record says it is out (false while there is no record).
+#pragma once
+#include "chara/bt/EnemyDecoratorBase.h"
+
+namespace Skirmora {
+
+class EnemyDeadDecorator : public EnemyDecoratorBase {
+public:
+    bool CanExecute() override {
+        EnemyController* enemy = Controller();
+        MainGameModel::CharaDataPtr data = enemy ? enemy->InGameCharaData() : nullptr;
+        return data && !data->IsAlive();
+    }
+};
+
+}  // namespace Skirmora
