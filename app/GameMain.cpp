@@ -19,6 +19,7 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/loop/Loop.h"
 #include "data/PrintProfile.h"
+#include "master/MasterDataHolder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/storage/PreferencesStore.h"
 
@@ -104,6 +105,10 @@ int GameMain(int argc, char** argv) {
         return 2;
     }
 
+    if (!Skirmora::MasterDataHolder::Load(error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return 1;
+    }
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 

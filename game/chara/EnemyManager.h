@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/FieldController.h"
 #include "chara/EnemyController.h"
 #include "chara/EnemyTemplate.h"
 #include "engine/core/ai/BehaviourTree.h"
