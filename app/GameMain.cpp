@@ -18,6 +18,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/loop/Loop.h"
+#include "arena/FieldManager.h"
 #include "data/PrintProfile.h"
 #include "master/MasterDataHolder.h"
 #include "engine/core/scene/SceneManager.h"
@@ -109,6 +110,7 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
         return 1;
     }
+    Skirmora::FieldManager::forcedField = options.field;
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 
@@ -123,6 +125,7 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", driver.error().c_str());
         code = driver.exitCode();
     }
+    if (options.headless && options.stats) std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     std::cout.flush();

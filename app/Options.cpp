@@ -38,6 +38,7 @@ const char* Usage() {
            "  --screenshot FILE     write a PNG of the window (with --at S, repeatable)\n"
            "  --at S                game time of a screenshot\n"
            "  --stats               print frame-time statistics at exit\n"
+           "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --help                print this help\n";
 }
 
@@ -96,6 +97,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.traceFile)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--field") {
+            if (!value(o.field)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else {

@@ -23,6 +23,7 @@ struct Options {
     bool stats = false;
     bool bot = false;
     std::optional<int> matches;
+    std::string field;
     bool help = false;
 };
 

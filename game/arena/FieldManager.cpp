@@ -18,6 +18,9 @@ eng::Task<> FieldManager::Initialize() {
         for (eng::Transform* child : old) eng::GameObject::DestroyImmediate(&child->gameObject());
     }
     const FieldMaster::Param* row = masterData ? masterData->GetRandomField() : nullptr;
+    if (masterData && !forcedField.empty())
+        for (const auto& r : masterData->FieldMaster())
+            if (r.ResourceName() == forcedField) row = &r;
     if (!row) throw std::runtime_error("FieldManager: the field table has no row to pick");
 
     if (fieldCommand) fieldCommand->Release(false);

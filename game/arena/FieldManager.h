@@ -1,5 +1,6 @@
 // Loads the match's random field under the field holder and owns the dead area below it.
 #pragma once
+#include <string>
 #include <optional>
 
 #include "arena/FieldController.h"
@@ -27,6 +28,9 @@ public:
     eng::Ref<eng::Collider> deadAreaCollider;
     // The tables the field is picked from.
     const MasterDataManager* masterData = nullptr;
+
+    // A field address every match is played on instead of a random row (benchmarks, --field).
+    static inline std::string forcedField;
 
     // The field made by Initialize; nullptr before.
     ::Skirmora::FieldController* FieldController() const { return fieldController.get(); }
