@@ -19,6 +19,7 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/loop/Loop.h"
 #include "arena/FieldManager.h"
+#include "match/MainGameModel.h"
 #include "data/PrintProfile.h"
 #include "master/MasterDataHolder.h"
 #include "engine/core/scene/SceneManager.h"
@@ -111,6 +112,7 @@ int GameMain(int argc, char** argv) {
         return 1;
     }
     Skirmora::FieldManager::forcedField = options.field;
+    Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 
