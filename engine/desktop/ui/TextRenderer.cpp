@@ -265,6 +265,16 @@ float TextRenderer::CaretOffset(std::string_view utf8, std::size_t byteOffset, c
     return x;
 }
 
+glm::vec4 TextRenderer::FillUvOver(const Glyph& outline, const Glyph& fill) {
+    if (fill.width == 0 || fill.height == 0) return glm::vec4(-1.0f);
+    // The outline bitmap's corners in the fill bitmap's pixels, then in the fill's uv.
+    const float dx = static_cast<float>(outline.left - fill.left), dy = static_cast<float>(outline.top - fill.top);
+    const float fw = static_cast<float>(fill.width), fh = static_cast<float>(fill.height);
+    const auto u = [&](float x) { return fill.uv.x + x / fw * (fill.uv.z - fill.uv.x); };
+    const auto v = [&](float y) { return fill.uv.w + y / fh * (fill.uv.y - fill.uv.w); };
+    return {u(dx), v(dy + static_cast<float>(outline.height)), u(dx + static_cast<float>(outline.width)), v(dy)};
+}
+
 void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& requested, const TextBox& box) {
     if (utf8.empty() || atlas == 0) return;
     TextStyle style = requested;
@@ -286,8 +296,9 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
     for (int pass = style.outlinePixels > 0 ? 0 : 1; pass < 2; ++pass) {
         const int outline = pass == 0 ? style.outlinePixels : 0;
         UiQuad quad;
-        quad.shape = UiShape::Glyph;
+        quad.shape = pass == 0 ? UiShape::OutlineGlyph : UiShape::Glyph;
         quad.color = pass == 0 ? style.outlineColor : style.color;
+        quad.fillAlpha = style.color.a;
         quad.rotation = box.rotation;
         for (std::size_t l = 0; l < lines.size(); ++l) {
             const Line& line = lines[l];
@@ -298,7 +309,12 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
             std::size_t i = line.begin;
             while (i < line.end) {
                 const std::uint32_t cp = NextCodepoint(utf8, i);
-                const Glyph& g = GetGlyph(cp, style.pixelSize, outline, style.bold);
+                // Copies: fetching the second glyph may reset the atlas under the first.
+                Glyph fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
+                const std::size_t resetsBefore = resets;
+                const Glyph g = outline > 0 ? GetGlyph(cp, style.pixelSize, outline, style.bold) : fill;
+                if (resets != resetsBefore) fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
+                if (outline > 0) quad.uv2 = FillUvOver(g, fill), quad.borderColor = fill.uv;
                 if (g.width > 0) {
                     const glm::vec2 half(static_cast<float>(g.width) * 0.5f, static_cast<float>(g.height) * 0.5f);
                     glm::vec2 local(pen + static_cast<float>(g.left) + half.x,

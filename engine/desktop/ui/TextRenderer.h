@@ -84,6 +84,8 @@ private:
     const Glyph& GetGlyph(std::uint32_t codepoint, int pixelSize, int outline, bool bold);
     bool Rasterise(std::uint32_t codepoint, int pixelSize, int outline, bool bold, Glyph& out);
     void ResetAtlas();
+    // uv of the outline glyph's bottom-left and top-right corners inside its fill glyph's bitmap.
+    static glm::vec4 FillUvOver(const Glyph& outline, const Glyph& fill);
     void LayoutLines(std::string_view utf8, const TextStyle& style, float maxWidth);
     int LineHeight(int pixelSize);
 

@@ -77,15 +77,19 @@ void UiBatch::Add(const UiQuad& q) {
     const float c = std::cos(q.rotation), s = std::sin(q.rotation);
     const glm::vec2 ax(c, s), ay(-s, c);
     const glm::vec4 shape(static_cast<float>(q.shape), q.halfSize.x, q.halfSize.y, q.radius);
+    const bool glyph = q.shape == UiShape::Glyph || q.shape == UiShape::OutlineGlyph;
     // Shapes get a pixel of room so their antialiased edge is not cut off by the quad.
-    const float pad = q.shape == UiShape::Glyph ? 0.0f : 1.0f;
+    const float pad = glyph ? 0.0f : 1.0f;
     const glm::vec2 h = q.halfSize + glm::vec2(pad);
     const glm::vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+    const glm::vec2 fills[4] = {{q.uv2.x, q.uv2.y}, {q.uv2.z, q.uv2.y}, {q.uv2.z, q.uv2.w}, {q.uv2.x, q.uv2.w}};
+    const bool outline = q.shape == UiShape::OutlineGlyph;
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 local = corners[i];
-        vertices.push_back({q.center + ax * local.x + ay * local.y, uvs[i], q.color, shape,
-                            glm::vec4(local, q.borderWidth, q.softness), q.borderColor});
+        // An outline glyph carries its fill's uv and alpha where shapes carry their local point and border.
+        const glm::vec4 extra = outline ? glm::vec4(fills[i], q.fillAlpha, 0.0f) : glm::vec4(local, q.borderWidth, q.softness);
+        vertices.push_back({q.center + ax * local.x + ay * local.y, uvs[i], q.color, shape, extra, q.borderColor});
     }
 }
 

@@ -100,3 +100,34 @@ TEST_F(GuiUi, AnimatorLooksScaleAndFadeWhatTheCoreHitTests) {
     EXPECT_LT(outside.g, 40);
     EXPECT_LT(AtCanvas({visible.x + visible.width + 6, visible.center().y}).g, 40);
 }
+
+TEST_F(GuiUi, FadedOutlinedTextFadesAsOneLayer) {
+    auto* go = Element("Label", {0, 0}, {600, 300});
+    auto* label = go->AddComponent<UiText>();
+    label->text = "■";
+    label->fontSize = 240;
+    label->color = Color::White();
+    label->outlineColor = Color::FromRgb(0x0000FF);
+    label->outlineWidth = 6;
+    std::string error;
+    auto half = AnimatorController::Parse(
+        R"({"layers":[{"default":"Fade","states":[{"name":"Fade","length":1,"loop":true,
+            "tracks":{"alpha":[[0,0.5],[1,0.5]]}}]}]})",
+        "test", error);
+    ASSERT_TRUE(half) << error;
+    go->AddComponent<Animator>()->SetController(half);
+    testing_support::StepFrames(2);
+    Draw();
+    // The middle of the square is fill only: half white over the dark background, no blue outline
+    // showing through it.
+    const Rgb middle = AtCanvas({375, 667});
+    EXPECT_NEAR(middle.r, (255 + 20) / 2, 12);
+    EXPECT_LT(middle.b - middle.r, 25);
+    // The outline itself is there, at half strength.
+    int blueish = 0;
+    for (float x = 375; x < 700; x += 1.0f) {
+        const Rgb c = AtCanvas({x, 667});
+        blueish += c.b > c.r + 60 ? 1 : 0;
+    }
+    EXPECT_GT(blueish, 2);
+}
