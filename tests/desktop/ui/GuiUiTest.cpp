@@ -118,16 +118,16 @@ TEST_F(GuiUi, FadedOutlinedTextFadesAsOneLayer) {
     go->AddComponent<Animator>()->SetController(half);
     testing_support::StepFrames(2);
     Draw();
-    // The middle of the square is fill only: half white over the dark background, no blue outline
-    // showing through it.
     const Rgb middle = AtCanvas({375, 667});
     EXPECT_NEAR(middle.r, (255 + 20) / 2, 12);
-    EXPECT_LT(middle.b - middle.r, 25);
-    // The outline itself is there, at half strength.
-    int blueish = 0;
-    for (float x = 375; x < 700; x += 1.0f) {
+    // Across the square's right edge: fill, then the outline at half strength, then the background.
+    // Where the outline's stroke runs under the fill's edge the blue must not show through the white.
+    int outline = 0, showingThrough = 0;
+    for (float x = 375; x < 700; x += 0.5f) {
         const Rgb c = AtCanvas({x, 667});
-        blueish += c.b > c.r + 60 ? 1 : 0;
+        outline += c.b > c.r + 60 && c.r < 60 ? 1 : 0;
+        showingThrough += c.r > 115 && c.b > c.r + 45 ? 1 : 0;
     }
-    EXPECT_GT(blueish, 2);
+    EXPECT_GT(outline, 2);
+    EXPECT_EQ(showingThrough, 0);
 }
