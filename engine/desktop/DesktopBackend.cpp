@@ -48,6 +48,7 @@ private:
     void RenderFrame();
     void TakeDueScreenshots();
     void SaveScreenshot(const std::string& path);
+    void PlaceInputMethod();
 
     const DesktopRunSettings& settings;
     const std::function<bool(float)>& step;
@@ -184,6 +185,18 @@ void WindowRun::RenderFrame() {
     renderMs += Ms(Clock::now() - start);
 }
 
+void WindowRun::PlaceInputMethod() {
+    // The input method's candidate list opens at the caret of the field being typed into.
+    Rect caret;
+    if (!renderer.Ui().FocusedCaret(caret)) return;
+    const float sx = static_cast<float>(geometry.windowWidth) / static_cast<float>(std::max(geometry.drawableWidth, 1));
+    const float sy = static_cast<float>(geometry.windowHeight) / static_cast<float>(std::max(geometry.drawableHeight, 1));
+    SDL_Rect r{static_cast<int>(caret.x * sx),
+               static_cast<int>((static_cast<float>(geometry.drawableHeight) - caret.y - caret.height) * sy),
+               std::max(1, static_cast<int>(caret.width * sx)), std::max(1, static_cast<int>(caret.height * sy))};
+    SDL_SetTextInputRect(&r);
+}
+
 int WindowRun::Run() {
     if (!Start()) return 1;
     auto last = Clock::now();
@@ -217,6 +230,7 @@ int WindowRun::Run() {
         const bool more = step(delta);
         const double frameMs = Ms(Clock::now() - simStart);
         input.FrameDone();
+        PlaceInputMethod();
         const auto swapStart = Clock::now();
         window.Swap();
         const double swapMs = Ms(Clock::now() - swapStart);
