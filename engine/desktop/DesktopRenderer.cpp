@@ -110,9 +110,12 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Gather();
-    post.BeginScene(postSettings, drawableWidth, drawableHeight);
-    for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, vp);
-    post.EndScene(vp);
+    // Under a screen-filling opaque canvas (the covering fade) the scene would be drawn for nothing.
+    if (!painter.Collect()) {
+        post.BeginScene(postSettings, drawableWidth, drawableHeight);
+        for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, vp);
+        post.EndScene(vp);
+    }
     scene.CollectUnused(Time::frameCount());
 
     batch.Begin(drawableWidth, drawableHeight);

@@ -59,17 +59,46 @@ void SortBySortingOrder(std::vector<Canvas*>& list) {
 }
 }  // namespace
 
-void UiPainter::Paint(const Letterbox& box, float seconds) {
-    letterbox = &box;
-    time = seconds;
-    caretShown = false;
+bool UiPainter::CoversScreen(const Canvas& canvas) {
+    const GameObject& root = canvas.gameObject();
+    const UiImage* image = root.GetComponent<UiImage>();
+    const UiRect* rect = root.GetComponent<UiRect>();
+    if (image == nullptr || rect == nullptr || !image->enabled()) return false;
+    if (!image->sprite.empty() && image->sprite != "sky") return false;
+    const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
+    Rect r = Layout(*rect, screen);
+    float alpha = image->color.a;
+    if (const Animator* a = root.GetComponent<Animator>(); a != nullptr && a->enabled()) {
+        const Vec2 pivot(r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y);
+        r = Rect{pivot.x + (r.x - pivot.x) * a->scale() + a->offset().x, pivot.y + (r.y - pivot.y) * a->scale() + a->offset().y,
+                 r.width * a->scale(), r.height * a->scale()};
+        alpha *= a->alpha();
+    }
+    return alpha >= 0.999f && r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= kCanvasWidth && r.y + r.height >= kCanvasHeight;
+}
+
+bool UiPainter::Collect() {
     canvases.clear();
     for (Component* c : World::AllComponents())
         if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
     SortBySortingOrder(canvases);
+    firstDrawn = 0;
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        if (CoversScreen(*canvases[i])) {
+            firstDrawn = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void UiPainter::Paint(const Letterbox& box, float seconds) {
+    letterbox = &box;
+    time = seconds;
+    caretShown = false;
     batch.SetTexture(text.AtlasTexture());
     const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
-    for (Canvas* canvas : canvases) PaintNode(canvas->gameObject(), screen, Look{}, true);
+    for (std::size_t i = firstDrawn; i < canvases.size(); ++i) PaintNode(canvases[i]->gameObject(), screen, Look{}, true);
 }
 
 bool UiPainter::FocusedCaret(Rect& out) const {

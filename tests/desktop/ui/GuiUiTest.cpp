@@ -4,6 +4,9 @@
 
 #include "desktop/support/GuiFixture.h"
 #include "engine/core/anim/Animator.h"
+#include "engine/core/render/MeshFactory.h"
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/scene/Camera.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
@@ -130,4 +133,27 @@ TEST_F(GuiUi, FadedOutlinedTextFadesAsOneLayer) {
     }
     EXPECT_GT(outline, 2);
     EXPECT_EQ(showingThrough, 0);
+}
+
+TEST_F(GuiUi, FadeOverlayHidesTheSceneOnlyOnceItIsOpaque) {
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform().SetPosition({0, 0, -5});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->mesh = std::make_shared<MeshData>(MeshFactory::Box({3, 3, 3}));
+    box->SetMaterials({std::make_shared<Material>(Material::Overlay("red", Color::FromRgb(0xFF0000)))});
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->AddComponent<Canvas>()->sortingOrder = 1000;
+    overlay->AddComponent<UiRect>()->Stretch();
+    auto* cover = overlay->AddComponent<UiImage>();
+    cover->color = Color::FromRgb(0x2B3A67, 0.5f);
+    Draw();
+    const Vec2 middle(camera->WorldToScreenPoint({0, 0, 0}));
+    const Rgb half = AtScreen(middle);
+    EXPECT_NEAR(half.r, (255 + 0x2B) / 2, 10) << "the scene shows through a half-faded cover";
+    cover->color.a = 1.0f;
+    Draw();
+    const Rgb covered = AtScreen(middle);
+    EXPECT_NEAR(covered.r, 0x2B, 3);
+    EXPECT_NEAR(covered.b, 0x67, 3);
 }
