@@ -101,19 +101,31 @@ void WindowRun::UpdateGeometry() {
 
 void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; redraw = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            redraw = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused = true;
             hadFocus = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; break;
-        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -189,11 +201,14 @@ void WindowRun::PlaceInputMethod() {
     // The input method's candidate list opens at the caret of the field being typed into.
     Rect caret;
     if (!renderer.Ui().FocusedCaret(caret)) return;
-    const float sx = static_cast<float>(geometry.windowWidth) / static_cast<float>(std::max(geometry.drawableWidth, 1));
-    const float sy = static_cast<float>(geometry.windowHeight) / static_cast<float>(std::max(geometry.drawableHeight, 1));
+    const float sx =
+        static_cast<float>(geometry.windowWidth) / static_cast<float>(std::max(geometry.drawableWidth, 1));
+    const float sy =
+        static_cast<float>(geometry.windowHeight) / static_cast<float>(std::max(geometry.drawableHeight, 1));
     SDL_Rect r{static_cast<int>(caret.x * sx),
                static_cast<int>((static_cast<float>(geometry.drawableHeight) - caret.y - caret.height) * sy),
-               std::max(1, static_cast<int>(caret.width * sx)), std::max(1, static_cast<int>(caret.height * sy))};
+               std::max(1, static_cast<int>(caret.width * sx)),
+               std::max(1, static_cast<int>(caret.height * sy))};
     SDL_SetTextInputRect(&r);
 }
 
@@ -221,7 +236,8 @@ int WindowRun::Run() {
         UpdateGeometry();
         input.SyncTextInput();
         const float target = 1.0f / static_cast<float>(std::max(Application::targetFrameRate(), 1));
-        const float delta = first ? target : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
+        const float delta =
+            first ? target : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
         first = false;
         last = frameStart;
 
@@ -237,12 +253,14 @@ int WindowRun::Run() {
         stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
         if (!more) break;
         // Vsync may already have waited; sleep off whatever is left of this frame's share.
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
+        const auto due =
+            frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     Loop::SetRenderHook(nullptr);
     for (double at : pendingShots)
-        std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at, Time::unscaledTime());
+        std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at,
+                     Time::unscaledTime());
     if (settings.stats) std::printf("skirmora: %s\n", stats.Report().c_str());
     std::fflush(stdout);
     return 0;

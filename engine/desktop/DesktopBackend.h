@@ -10,7 +10,7 @@ namespace eng {
 struct DesktopRunSettings {
     int width = 450;  // window points
     int height = 800;
-    std::string screenshotFile;          // --screenshot FILE
+    std::string screenshotFile;           // --screenshot FILE
     std::vector<double> screenshotTimes;  // --at S (seconds of game time since the start), repeatable
     bool stats = false;                   // --stats: frame-time percentiles at exit
     std::string dataDir;                  // where F12 writes its screenshots

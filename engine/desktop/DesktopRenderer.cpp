@@ -17,7 +17,7 @@ namespace eng {
 namespace {
 // Colour of the bars beside a letter-boxed picture, and of a frame no camera draws.
 constexpr float BAR[3] = {0.08f, 0.10f, 0.16f};
-}
+}  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
     if (!scene.Init(error) || !post.Init(error) || !batch.Init(error)) return false;
@@ -78,7 +78,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     view.position = camera.transform().position();
     view.viewport = viewport;
     // A clearing camera shows the sky, its background colour at the top; the others draw over.
-    view.clear = camera.clearsColor ? CameraClear::Sky : (first ? CameraClear::SolidColor : CameraClear::DepthOnly);
+    view.clear =
+        camera.clearsColor ? CameraClear::Sky : (first ? CameraClear::SolidColor : CameraClear::DepthOnly);
     view.clearColor = Vec4(BAR[0], BAR[1], BAR[2], 1.0f);
     SkySetup sky;
     sky.top = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
@@ -93,7 +94,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     }
     for (const BlobShadow* s : shadows) {
         const Vec3 scale = s->transform().lossyScale();
-        scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z), s->strength);
+        scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z),
+                           s->strength);
     }
     for (const ParticleSystem* p : particles)
         scene.SubmitParticles(p->simulation(), p->transform().localToWorldMatrix());

@@ -92,7 +92,8 @@ void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const
     }
 }
 
-void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition,
+                                const glm::quat& emitterRotation) {
     if (dt < 0.0f) dt = 0.0f;
     // Age and move the living first, so particles born this frame start at their birth place.
     const float damping = std::max(0.0f, 1.0f - settings.drag * dt);

@@ -64,7 +64,7 @@ public:
 
 private:
     struct Glyph {
-        glm::vec4 uv{0.0f};  // u0, v0 (bottom), u1, v1 (top)
+        glm::vec4 uv{0.0f};         // u0, v0 (bottom), u1, v1 (top)
         int width = 0, height = 0;  // bitmap pixels, 0 for blank glyphs
         int left = 0, top = 0;      // bitmap's offset from the pen position and the line top, pixels
         int advance = 0;

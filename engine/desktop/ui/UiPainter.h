@@ -31,7 +31,7 @@ public:
 
 private:
     struct Look {
-        float scale = 1.0f;     // canvas point x goes to scale * x + shift
+        float scale = 1.0f;  // canvas point x goes to scale * x + shift
         Vec2 shift{0.0f, 0.0f};
         float alpha = 1.0f;
         float tint = 1.0f;  // pressed buttons draw darker

@@ -54,7 +54,8 @@ TEST_F(GuiSteadyFrame, DrawingAgainAllocatesNothing) {
     auto glass = std::make_shared<Material>(Material::Overlay("glass", Color::FromRgb(0x88CCFF, 0.4f)));
     for (int i = 0; i < 20; ++i) {
         auto* go = GameObject::Create("Tile");
-        go->transform().SetPosition({static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 3});
+        go->transform().SetPosition(
+            {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2 - 3});
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh = tile;
         r->SetMaterials(i % 3 == 0 ? std::vector{sand, caution} : std::vector{i % 4 == 0 ? glass : sand});

@@ -56,7 +56,8 @@ TEST_F(GuiUi, JapaneseLabelDrawsItsOwnGlyphs) {
     label->text = "???";
     Draw();
     int differing = 0;
-    for (std::size_t i = 0; i < shot.Pixels().size(); ++i) differing += shot.Pixels()[i] != withKanji.Pixels()[i];
+    for (std::size_t i = 0; i < shot.Pixels().size(); ++i)
+        differing += shot.Pixels()[i] != withKanji.Pixels()[i];
     EXPECT_GT(differing, 1000);
     EXPECT_EQ(DrainGlErrors(), "");
 }
