@@ -97,8 +97,11 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
         scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z),
                            s->strength);
     }
-    for (const ParticleSystem* p : particles)
-        scene.SubmitParticles(p->simulation(), p->transform().localToWorldMatrix());
+    for (const ParticleSystem* p : particles) {
+        // The simulation already applies the object's scale, so the emitter's placement carries none.
+        const Transform& t = p->transform();
+        scene.SubmitParticles(p->simulation(), glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
+    }
     scene.EndCamera();
 }
 
