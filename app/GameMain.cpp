@@ -17,6 +17,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/loop/Loop.h"
 #include "data/PrintProfile.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/storage/PreferencesStore.h"
@@ -120,6 +121,7 @@ int GameMain(int argc, char** argv) {
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     std::cout.flush();
+    eng::Loop::Shutdown();
     eng::Trace::SetSink(nullptr);
     eng::Log::SetListener(nullptr);
     return code;

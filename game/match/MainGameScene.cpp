@@ -1,11 +1,151 @@
-// The match scene: its controller and the objects it is built from.
+// The match scene: builds the match, starts it from the title, runs the clock and hands over to the result.
 #include "match/MainGameScene.h"
 
-#include "engine/core/scene/Camera.h"
+#include <map>
+#include <memory>
+
+#include "common/ReactiveHelpers.h"
+#include "data/GameManager.h"
+#include "engine/core/async/Await.h"
+#include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
+#include "engine/core/scene/SceneManager.h"
+#include "match/MainGameModel.h"
+#include "match/MainGameUiScene.h"
+#include "match/SequenceManager.h"
+#include "ui/InGameUi.h"
+#include "ui/ResultUi.h"
+#include "ui/TitleUi.h"
 
 namespace Skirmora {
 using namespace eng;
+
+namespace {
+Json Roster(const MainGameModel& model) {
+    Json rows = Json::array();
+    for (const auto& d : model.CharaList())
+        rows.push_back(Json{{"id", d->Id()}, {"name", d->CharaName()}, {"player", d->IsPlayer()}});
+    return rows;
+}
+}  // namespace
+
+Task<> MainGameScene::LoadResources() {
+    co_await SceneManager::LoadSceneAsync("MainGameUi", LoadSceneMode::Additive);
+    MainGameUiScene* ui = MainGameUiScene::Instance();
+    ui->Initialize(mainCamera.get());
+    MainGameModel::Instance()->Initialize();
+    // The camera rig, the field, the player and the computer characters are built here, one awaited
+    // step after the other, once the arena and character managers exist; until then the match runs
+    // with the roster the model is given.
+
+    Ref<MainGameScene> self(this);
+    AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([](const Unit&) {
+        // The character-select popup opens here once character selection exists.
+        Trace::Emit("ui", Json{{"screen", "Title"}, {"action", "chara_select_pressed"}});
+    }),
+          *this);
+    AddTo(ui->TitleUi()->OnStartButtonClickAsObservable().Subscribe([self](const Unit&) {
+        MainGameScene* s = self.get();
+        // Only the title starts a match; a late press while the cue runs changes nothing.
+        if (!s || !MainGameModel::Instance()->IsTitleState()) return;
+        s->StartMatch().Forget();
+    }),
+          *this);
+    // Hits involving the player shake the camera once the camera rig and the hit messages exist.
+}
+
+void MainGameScene::OnShowAnimationCompleted() {
+    // The review request opens here once the popups exist.
+}
+
+Task<> MainGameScene::StartMatch() {
+    auto token = gameObject().GetCancellationTokenOnDestroy();
+    MainGameModel::Instance()->SetGameState(MainGameModel::GameState::ReadyToStart);
+    // One frame so that the HUD group is active before its cue starts.
+    co_await NextFrame(token);
+    Ref<MainGameScene> self(this);
+    MainGameUiScene::Instance()->InGameUi()->Initialize([self] {
+        if (MainGameScene* s = self.get()) s->StartInGame();
+    });
+}
+
+void MainGameScene::StartInGame() {
+    MainGameModel& model = *MainGameModel::Instance();
+    model.SetGameState(MainGameModel::GameState::InGame);
+    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+    const std::string name = MainGameUiScene::Instance()->TitleUi()->NameInputFieldText();
+    manager->PlayerInfo().SetPlayerName(name);
+    manager->SaveData();
+    model.StartGame(name);
+    Trace::Emit("match_start", Json{{"roster", Roster(model)}});
+    // The field's drop schedule, the player and the computer characters start here once they exist.
+
+    Ref<MainGameScene> self(this);
+    AddTo(EveryUpdate().Subscribe([](const Unit&) {
+        if (MainGameModel::Instance()->IsInGameState()) MainGameModel::Instance()->CountDownTimer();
+    }),
+          *this);
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->IsMoreThanContinueRestTime();
+          }).Subscribe([](const bool& more) {
+        if (more) return;
+        Trace::Emit("ui", Json{{"screen", "InGame"}, {"action", "rest_time"}});
+        MainGameUiScene::Instance()->InGameUi()->PlayTimeRestTimeAnimation();
+    }),
+          *this);
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->IsPlayerAlive();
+          }).Subscribe([self](const bool& alive) {
+        if (MainGameScene* s = self.get(); s && !alive) s->EndGame();
+    }),
+          *this);
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->IsGameEnd();
+          }).Subscribe([self](const bool& end) {
+        if (MainGameScene* s = self.get(); s && end) s->EndGame();
+    }),
+          *this);
+    WatchDeaths();
+}
+
+void MainGameScene::WatchDeaths() {
+    // The characters mark their records dead; each death is traced once with whoever was credited.
+    auto seen = std::make_shared<std::map<int, bool>>();
+    AddTo(EveryUpdate().Subscribe([seen](const Unit&) {
+        const MainGameModel& model = *MainGameModel::Instance();
+        for (const auto& d : model.CharaList()) {
+            if (d->IsAlive() || (*seen)[d->Id()]) continue;
+            (*seen)[d->Id()] = true;
+            int attacker = 0;
+            for (const auto& other : model.CharaList())
+                for (int beaten : other->BeatCharaIdList())
+                    if (beaten == d->Id()) attacker = other->Id();
+            Trace::Emit("chara_died", Json{{"id", d->Id()}, {"attacker", attacker}});
+        }
+    }),
+          *this);
+}
+
+const char* MainGameScene::EndReason() {
+    const MainGameModel& model = *MainGameModel::Instance();
+    if (!model.IsPlayerAlive()) return "player_dead";
+    if (model.IsTimeUp()) return "time_up";
+    if (model.IsAllCharaDead()) return "none_left";
+    if (model.IsAliveCharaOne()) return "one_left";
+    return "unknown";
+}
+
+void MainGameScene::EndGame() {
+    MainGameModel& model = *MainGameModel::Instance();
+    if (model.IsResultState()) return;
+    Trace::Emit("match_end", Json{{"reason", EndReason()}, {"timer", model.InGameTimer()}});
+    model.SetGameState(MainGameModel::GameState::Result);
+    MainGameUiScene::Instance()->ResultUi()->Initialize([] {
+        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
+        // An interstitial shows here, while the fade runs, once the ad manager exists.
+    });
+    // The field stops dropping here once it exists.
+}
 
 void MainGameScene::BuildScene() {
     auto* root = GameObject::Create("MainGameScene");
@@ -18,7 +158,9 @@ void MainGameScene::BuildScene() {
     cameraObject->SetTag("MainCamera");
     cameraObject->transform().SetPosition({0, 14, -14});
     cameraObject->transform().LookAt({0, 0, 0});
-    cameraObject->AddComponent<Camera>()->fieldOfView = 50;
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 50;
+    scene->mainCamera = camera;
 }
 
 }  // namespace Skirmora

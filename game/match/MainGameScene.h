@@ -1,14 +1,30 @@
-// Controller of the "MainGame" scene: one load is one match.
+// Controller of the "MainGame" scene: one load is one match, from the title screen to the result.
 #pragma once
+#include "engine/core/scene/Camera.h"
 #include "match/SceneBase.h"
 
 namespace Skirmora {
 
 class MainGameScene : public SceneBase {
 public:
+    eng::Ref<eng::Camera> mainCamera;
+
     ::Skirmora::SceneType SceneType() const override { return ::Skirmora::SceneType::MainGame; }
 
     static void BuildScene();
+
+    // Why the match ended, as the trace names it: "player_dead", "time_up", "one_left", "none_left".
+    static const char* EndReason();
+
+protected:
+    eng::Task<> LoadResources() override;
+    void OnShowAnimationCompleted() override;
+
+private:
+    eng::Task<> StartMatch();
+    void StartInGame();
+    void EndGame();
+    void WatchDeaths();
 };
 
 }  // namespace Skirmora

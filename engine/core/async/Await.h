@@ -19,9 +19,19 @@ struct WaitRequest {
     CancellationToken token;
 };
 
+// The wait itself is the co_await operand; the awaiter it hands out holds only a pointer to it. This
+// compiler destroys an awaiter temporary twice, so awaiters must stay trivially destructible.
 class WaitAwaiter {
 public:
     explicit WaitAwaiter(WaitRequest r) : request_(std::move(r)) {}
+    struct Awaiter {
+        WaitAwaiter* wait;
+        bool await_ready() const { return wait->await_ready(); }
+        void await_suspend(std::coroutine_handle<> h) const { wait->await_suspend(h); }
+        void await_resume() const { wait->await_resume(); }
+    };
+    Awaiter operator co_await() { return Awaiter{this}; }
+
     bool await_ready() const {
         if (request_.token.IsCancellationRequested()) return false;
         if (request_.kind == WaitKind::Until) return request_.until();

@@ -24,6 +24,8 @@ public:
 
     // Clears every callback, wait, object and scene (between tests).
     static void ResetForTests();
+    // End of the run: every scene's objects are destroyed (their tasks and streams end with them).
+    static void Shutdown() { ResetForTests(); }
 };
 
 }  // namespace eng

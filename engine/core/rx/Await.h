@@ -15,6 +15,15 @@ template <class T>
 class FirstValueAwaiter {
 public:
     FirstValueAwaiter(Observable<T> source, CancellationToken token) : source_(std::move(source)), token_(token) {}
+    // Trivially destructible: this compiler destroys an awaiter temporary twice.
+    struct Awaiter {
+        FirstValueAwaiter* wait;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { wait->await_suspend(h); }
+        T await_resume() const { return wait->await_resume(); }
+    };
+    Awaiter operator co_await() { return Awaiter{this}; }
+
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> h) {
         auto state = state_;

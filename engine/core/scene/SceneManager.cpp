@@ -71,9 +71,7 @@ Task<Scene*> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) 
     PendingLoad load{name, mode, std::make_shared<Scene*>(nullptr), std::make_shared<bool>(false)};
     gPending.push_back(load);
     auto done = load.done;
-    // A named awaiter: this compiler mishandles temporaries with destructors inside co_await.
-    WaitAwaiter finished = WaitUntil([done] { return *done; });
-    co_await finished;
+    co_await WaitUntil([done] { return *done; });
     co_return *load.result;
 }
 

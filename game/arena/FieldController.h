@@ -1,0 +1,54 @@
+// A field: its start points and ordered ground groups, and the schedule that warns and sinks one tile
+// after another so the arena shrinks through the match.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/render/Material.h"
+#include "engine/core/rx/Subscription.h"
+#include "engine/core/scene/GameObject.h"
+
+namespace Skirmora {
+
+class FieldController : public eng::Component {
+public:
+    struct GroundGroup {
+        std::vector<eng::Ref<eng::GameObject>> groundTrs;
+        int GroundCount() const { return static_cast<int>(groundTrs.size()); }
+        // The same tiles in a fresh uniformly random order (every call shuffles anew).
+        std::vector<eng::Ref<eng::GameObject>> RandomGroundTrs() const;
+    };
+
+    // Set by the field's template.
+    std::vector<eng::Ref<eng::GameObject>> startPointTrs;
+    std::vector<GroundGroup> groundGroups;
+    eng::Material cautionMaterialBase;
+
+    void Initialize();
+    void StartBattle();
+    // Cancels pending warnings and drops; tiles sinking now stop where they are.
+    void StopDropping() { disposable.Clear(); }
+
+    eng::Transform* PlayerStartPointTr() const;
+    std::vector<eng::Transform*> EnemyStartPointTrs() const;
+    int TotalGroundCount() const { return totalGroundCount; }
+    const std::shared_ptr<eng::Material>& CautionMaterial() const { return cautionMaterial; }
+
+    void OnDestroy() override { disposable.Clear(); }
+
+private:
+    void DropGround();
+    void WarnGround(eng::GameObject& tile);
+    void SinkGround(eng::GameObject& tile);
+
+    std::vector<eng::Ref<eng::GameObject>> shuffledStartPoints;
+    std::vector<eng::Ref<eng::GameObject>> droppingGroundTrs;
+    int totalGroundCount = 0;
+    int totalDroppedGroundCount = 0;
+    std::shared_ptr<eng::Material> cautionMaterial;
+    int droppingGroupIndex = 0;
+    int droppingGroundIndex = 0;
+    eng::CompositeDisposable disposable;
+};
+
+}  // namespace Skirmora

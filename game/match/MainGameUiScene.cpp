@@ -1,0 +1,79 @@
+// The UI scene's groups, the state watch that shows one of them, and the debug read-outs.
+#include "match/MainGameUiScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/ReactiveHelpers.h"
+#include "engine/core/base/Trace.h"
+#include "match/MainGameModel.h"
+#include "ui/InGameUi.h"
+#include "ui/ResultUi.h"
+#include "ui/TitleUi.h"
+#include "ui/UiBuilder.h"
+
+namespace Skirmora {
+using namespace eng;
+
+void MainGameUiScene::Initialize(Camera* camera) {
+    mainCamera = camera;
+    titleUi->Initialize();
+    inGameUi->SetCamera(uiCamera.get(), camera);
+
+    Ref<MainGameUiScene> self(this);
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->State();
+          }).Subscribe([self](const MainGameModel::GameState& state) {
+        MainGameUiScene* s = self.get();
+        if (!s) return;
+        using S = MainGameModel::GameState;
+        s->titleUi->SetActive(state == S::Title);
+        s->inGameUi->SetActive(state == S::ReadyToStart || state == S::InGame);
+        s->resultUi->SetActive(state == S::Result);
+        const char* group = state == S::Title ? "Title" : state == S::Result ? "Result" : "InGame";
+        Trace::Emit("ui", Json{{"group", group}, {"state", MainGameModel::GameStateName(state)}});
+    }),
+          *this);
+
+    if (GameObject* debug = debugObj.get()) debug->SetActive(false);
+    AddTo(CommonLibrary::OnClickAsObservableWithFrame(debugShakeCameraButton.get(), 30)
+              .Subscribe([](const Unit&) {
+                  // The hit message (attacker 1, damaged 1) is published here once the characters' hit record
+                  // exists.
+                  Trace::Emit("ui", Json{{"screen", "Debug"}, {"action", "shake_pressed"}});
+              }),
+          *this);
+}
+
+void MainGameUiScene::DebugSetRotationText(float currentRotation, float rotation) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f/%.1f", currentRotation, rotation);
+    if (UiText* t = debugRotationText.get()) t->text = text;
+}
+
+void MainGameUiScene::BuildScene() {
+    auto* root = GameObject::Create("MainGameUi");
+    root->AddComponent<Canvas>()->sortingOrder = 10;
+    root->AddComponent<UiRect>()->Stretch();
+    auto* scene = root->AddComponent<MainGameUiScene>();
+
+    auto* cameraObject = GameObject::Create("UiCamera", &root->transform());
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->clearsColor = false;
+    camera->depth = 10;
+    scene->uiCamera = camera;
+
+    Transform* tr = &root->transform();
+    scene->titleUi = TitleUi::Build(tr);
+    scene->inGameUi = InGameUi::Build(tr);
+    scene->resultUi = ResultUi::Build(tr);
+
+    auto* debug = UiBuilder::Node("Debug", tr, {0, -600}, {700, 100});
+    scene->debugRotationText =
+        UiBuilder::Label("DebugRotationText", &debug->transform(), {-150, 0}, {300, 50}, "", 24);
+    scene->debugShakeCameraButton = UiBuilder::Button("DebugShakeCameraButton", &debug->transform(), {200, 0},
+                                                      {220, 70}, "Shake", UiBuilder::SECONDARY, 0x1F6FBF, 28);
+    scene->debugObj = debug;
+}
+
+}  // namespace Skirmora

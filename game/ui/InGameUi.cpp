@@ -1,0 +1,184 @@
+// HUD watches, cues and the per-frame placement of the name labels.
+#include "ui/InGameUi.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/ReactiveHelpers.h"
+#include "data/GameManager.h"
+#include "engine/core/scene/Resources.h"
+#include "match/MainGameModel.h"
+#include "ui/BeatedCharaUi.h"
+#include "ui/CharaNameUi.h"
+#include "ui/UiBuilder.h"
+
+namespace Skirmora {
+using namespace eng;
+
+std::string InGameUi::FormatTimer(float seconds) {
+    const int s = static_cast<int>(std::trunc(seconds));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
+    return text;
+}
+
+void InGameUi::Initialize(std::function<void()> onReadyGoCompleted) {
+    Ref<UiText> count = beatedCountText;
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->BeatCount();
+          }).Subscribe([count](const int& v) {
+        if (UiText* t = count.get()) t->text = std::to_string(v);
+    }),
+          *this);
+    Ref<UiText> timer = timerText;
+    AddTo(ObserveEveryValueChanged([] {
+              return MainGameModel::Instance()->InGameTimer();
+          }).Subscribe([timer](const float& v) {
+        if (UiText* t = timer.get()) t->text = FormatTimer(v);
+    }),
+          *this);
+
+    // The cue's two words have their own looks, started together with the cue.
+    if (Animator* cue = readyGoAnimator.get()) {
+        std::vector<Animator*> words;
+        cue->gameObject().GetComponentsInChildren<Animator>(words);
+        for (Animator* a : words)
+            if (a != cue) a->Play("Show");
+    }
+    auto completed = std::make_shared<std::function<void()>>(std::move(onReadyGoCompleted));
+    AddTo(CommonLibrary::PlayAsObservable(readyGoAnimator.get(), "Show", 0)
+              .First()
+              .Subscribe([completed](const AnimatorStateInfo&) {
+                  if (*completed) (*completed)();
+              }),
+          *this);
+
+    GameObject* tutorial = tutorialObj.get();
+    const bool tutorialRequired = CommonLibrary::GameManager::Instance()->PlayerInfo().IsTutorialRequired();
+    if (tutorial) tutorial->SetActive(tutorialRequired);
+    if (tutorial && tutorialRequired) {
+        Ref<GameObject> tutorialRef(tutorial);
+        AddTo(CommonLibrary::PlayAsObservable(tutorial->GetComponent<Animator>(), "Show", 0)
+                  .Subscribe([tutorialRef](const AnimatorStateInfo&) {
+                      if (GameObject* t = tutorialRef.get()) t->SetActive(false);
+                  }),
+              *this);
+    }
+}
+
+bool InGameUi::Project(Transform& charaTr, Vec2& p, float& depth) const {
+    Camera* camera = mainCamera.get();
+    UiRect* holder = uiHolderTr.get();
+    if (!camera || !holder) return false;
+    const Vec3 screen = camera->WorldToScreenPoint(charaTr.position());
+    // The HUD is a screen overlay, so the UI camera adds nothing to the canvas fit.
+    p = holder->ScreenPointToLocalPoint({screen.x, screen.y});
+    depth = screen.z;
+    return true;
+}
+
+CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, Transform* charaTr) {
+    UiRect* holder = uiHolderTr.get();
+    if (!holder || !data || !charaTr) return nullptr;
+    GameObject* copy = Resources::Instantiate("CharaNameUi", &holder->transform());
+    auto* label = copy ? copy->GetComponent<CharaNameUi>() : nullptr;
+    if (!label) return nullptr;
+    label->Initialize(*data);
+    auto* rect = copy->GetComponent<UiRect>();
+    Vec2 p{0, 0};
+    float depth = 0;
+    if (Project(*charaTr, p, depth)) rect->anchoredPosition = {p.x, p.y + CharaNameUi::LABEL_OFFSET_Y};
+
+    Ref<InGameUi> self(this);
+    Ref<CharaNameUi> labelRef(label);
+    Ref<GameObject> chara(&charaTr->gameObject());
+    AddTo(EveryUpdate().Subscribe([self, labelRef, chara, data](const Unit&) {
+        InGameUi* ui = self.get();
+        CharaNameUi* l = labelRef.get();
+        GameObject* c = chara.get();
+        if (!ui || !l || !c) return;
+        Vec2 p{0, 0};
+        float depth = 0;
+        if (!ui->Project(c->transform(), p, depth)) return;
+        const auto placement =
+            CharaNameUi::Place(p, depth, ui->uiHolderTr->size(), data->IsPlayer(), data->IsAlive());
+        if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
+            l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);
+        if (placement.aimArrow) l->UpdateArrow(placement.direction);
+        l->gameObject().GetComponent<UiRect>()->anchoredPosition = placement.position;
+    }),
+          *label);
+    return label;
+}
+
+void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
+    UiRect* holder = uiHolderTr.get();
+    if (!holder) return;
+    // Notices stack one under another while earlier ones are still showing.
+    std::vector<BeatedCharaUi*> showing;
+    holder->gameObject().GetComponentsInChildren<BeatedCharaUi>(showing);
+    GameObject* copy = Resources::Instantiate("BeatedCharaUi", &holder->transform());
+    if (!copy) return;
+    if (auto* rect = copy->GetComponent<UiRect>())
+        rect->anchoredPosition.y -= 90.0f * static_cast<float>(showing.size());
+    if (auto* notice = copy->GetComponent<BeatedCharaUi>()) notice->Initialize(inGameCharaData);
+}
+
+void InGameUi::PlayTimeRestTimeAnimation() {
+    if (Animator* a = timeAnimator.get()) a->Play("RestTime");
+    if (UiText* t = timerText.get()) t->color = Color::FromRgb(0xFF3B30);
+}
+
+InGameUi* InGameUi::Build(Transform* parent) {
+    auto* root = UiBuilder::Stretched("InGame", parent);
+    auto* ui = root->AddComponent<InGameUi>();
+    Transform* tr = &root->transform();
+
+    // Labels and notices sit under the holder, which spans the whole canvas.
+    auto* holder = UiBuilder::Stretched("UiHolder", tr);
+    ui->uiHolderTr = holder->GetComponent<UiRect>();
+
+    // Knock-out count, top left.
+    UiBuilder::Panel("BeatBadge", tr, {-250, 590}, {190, 84});
+    UiBuilder::Image("BeatIcon", tr, {-300, 590}, {54, 54}, "star", Color::FromRgb(0xFF8A00))->raycastTarget =
+        false;
+    UiBuilder::Label("BeatCaption", tr, {-300, 590}, {54, 54}, "KO", 20, Color::White())->bold = true;
+    auto* count = UiBuilder::Label("BeatedCountText", tr, {-220, 590}, {100, 70}, "0", 48);
+    count->bold = true;
+    ui->beatedCountText = count;
+
+    // The clock, top centre; "RestTime" makes it pulse.
+    auto* clock = UiBuilder::Node("Timer", tr, {0, 590}, {260, 110});
+    ui->timeAnimator = UiBuilder::Animate(clock, "anim/TimeText.json");
+    auto* timer = UiBuilder::OutlinedLabel("TimerText", &clock->transform(), {0, 0}, {260, 110}, "00:45", 72);
+    ui->timerText = timer;
+
+    // The opening cue in the middle of the screen.
+    auto* cue = UiBuilder::Node("ReadyGo", tr, {0, 120}, {700, 240});
+    ui->readyGoAnimator = UiBuilder::Animate(cue, "anim/ReadyGo.json");
+    auto* ready = UiBuilder::OutlinedLabel("ReadyText", &cue->transform(), {0, 0}, {700, 200}, "READY", 140);
+    ready->color = Color::FromRgb(0xFFE066);
+    ready->outlineWidth = 6;
+    UiBuilder::Animate(&ready->gameObject(), "anim/ReadyText.json");
+    auto* go = UiBuilder::OutlinedLabel("GoText", &cue->transform(), {0, 0}, {700, 200}, "GO!", 170);
+    go->color = Color::FromRgb(0xFF8A00);
+    go->outlineWidth = 6;
+    UiBuilder::Animate(&go->gameObject(), "anim/GoText.json");
+
+    // First-play tutorial over the lower half.
+    auto* tutorial = UiBuilder::Node("Tutorial", tr, {0, -380}, {640, 260});
+    UiBuilder::Animate(tutorial, "anim/Tutorial.json");
+    UiBuilder::Panel("TutorialPanel", &tutorial->transform(), {0, 0}, {640, 260});
+    UiBuilder::Label("TutorialTitle", &tutorial->transform(), {0, 70}, {600, 60}, "HOW TO PLAY", 40)->bold =
+        true;
+    UiBuilder::Label("TutorialSwipe", &tutorial->transform(), {0, 0}, {600, 50}, "スワイプで走る", 34);
+    UiBuilder::Label("TutorialShoot", &tutorial->transform(), {0, -60}, {600, 50}, "指をはなして撃つ！", 34);
+    tutorial->SetActive(false);
+    ui->tutorialObj = tutorial;
+
+    root->SetActive(false);
+    return ui;
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,43 @@
+// The in-game HUD group: the opening cue, the tutorial, the clock, the knock-out count, the rest-time cue,
+// the name labels and the knock-out notices.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/anim/Animator.h"
+#include "engine/core/scene/Transform.h"
+#include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiRect.h"
+#include "match/InGameCharaData.h"
+#include "match/UiGroupBase.h"
+
+namespace Skirmora {
+
+class CharaNameUi;
+
+class InGameUi : public UiGroupBase {
+public:
+    eng::Ref<eng::UiText> beatedCountText;
+    eng::Ref<eng::UiText> timerText;
+    eng::Ref<eng::Animator> readyGoAnimator;
+    eng::Ref<eng::GameObject> tutorialObj;
+    eng::Ref<eng::Animator> timeAnimator;
+    eng::Ref<eng::UiRect> uiHolderTr;
+
+    // Plays the opening cue and calls onReadyGoCompleted once when it has ended.
+    void Initialize(std::function<void()> onReadyGoCompleted);
+    CharaNameUi* CreateCharaNameUi(std::shared_ptr<InGameCharaData> inGameCharaData, eng::Transform* charaTr);
+    void ShowBeatedCharaUi(const InGameCharaData& inGameCharaData);
+    void PlayTimeRestTimeAnimation();
+
+    // "{0:D2}:{1:D2}" of the whole seconds left, truncated.
+    static std::string FormatTimer(float seconds);
+
+    static InGameUi* Build(eng::Transform* parent);
+
+private:
+    // Where the character's point lands in the holder's local units, with the projection's depth.
+    bool Project(eng::Transform& charaTr, eng::Vec2& p, float& depth) const;
+};
+
+}  // namespace Skirmora

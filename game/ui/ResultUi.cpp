@@ -1,0 +1,216 @@
+// Booking one match: ranking rows, coins, counts, the save, the opening sequence and the next button.
+#include "ui/ResultUi.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/ReactiveHelpers.h"
+#include "data/GameManager.h"
+#include "engine/core/async/Await.h"
+#include "engine/core/base/Time.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/scene/Resources.h"
+#include "match/Define.h"
+#include "match/MainGameModel.h"
+#include "ui/ResultRankListElement.h"
+#include "ui/UiBuilder.h"
+
+namespace Skirmora {
+using namespace eng;
+
+std::int64_t ResultUi::CountUpValue(std::int64_t before, std::int64_t after, float elapsed) {
+    if (elapsed / COUNT_UP_SECONDS >= 1.0f) return after;
+    return before + static_cast<std::int64_t>(
+                        std::trunc(static_cast<double>(after - before) * elapsed / COUNT_UP_SECONDS));
+}
+
+void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
+    if (GameObject* v = victoryObj.get()) v->SetActive(false);
+    if (GameObject* m = mainObj.get()) m->SetActive(false);
+
+    MainGameModel& model = *MainGameModel::Instance();
+    const auto ranking = model.RankedCharaDatas();
+    const int rows = static_cast<int>(std::min(model.CharaList().size(), ranking.size()));
+    Json rankingRows = Json::array();
+    for (int r = 1; r <= rows; ++r) {
+        GameObject* copy = Resources::Instantiate("ResultRankListElement", &rankListHolderTr->transform());
+        if (!copy) continue;
+        // Rows are laid out from the top of the holder down, in rank order.
+        const float top = rankListHolderTr->size().y / 2 - ResultRankListElement::ROW_HEIGHT / 2;
+        copy->GetComponent<UiRect>()->anchoredPosition = {0,
+                                                          top - ResultRankListElement::ROW_HEIGHT * (r - 1)};
+        copy->GetComponent<ResultRankListElement>()->Initialize(r, *ranking[r - 1]);
+        const auto& d = *ranking[r - 1];
+        rankingRows.push_back(Json{{"rank", r},
+                                   {"id", d.Id()},
+                                   {"name", d.CharaName()},
+                                   {"alive", d.IsAlive()},
+                                   {"knockouts", d.BeatCharaCount()}});
+    }
+
+    const auto player = model.PlayerInGameCharaData();
+    int i = 0;
+    while (i < static_cast<int>(ranking.size()) && ranking[i] != player) ++i;
+    isWin = i == 0;
+    resultTitleText->text = std::to_string(i + 1) + "位";
+
+    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+    CommonLibrary::PlayerInfo& info = manager->PlayerInfo();
+    const int amount =
+        i < static_cast<int>(Define::RANK_COIN_AMOUNTS.size()) ? Define::RANK_COIN_AMOUNTS[i] : 0;
+    const std::int64_t before = info.Coin();
+    info.AddCoin(amount);
+    const std::int64_t after = info.Coin();
+    getCoinAmountText->text = std::to_string(amount);
+    CountUpTotalCoinText(before, after);
+    const int bonus = amount * Define::REWARD_COIN_RATE;
+    additionalCoinAmountText->text = std::to_string(bonus);
+    if (isWin) info.IncrementWinCount();
+    info.IncrementPlayCount();
+    playCountText->text = "プレイ回数：" + std::to_string(info.PlayCountForDisplay());
+    manager->SaveData();
+    nextButton->gameObject().SetActive(false);
+    PlayOpeningSequence().Forget();
+    // The analytics rank and play-count events join here with the analytics service.
+
+    Trace::Emit("result", Json{{"rank", i + 1},
+                               {"coins", amount},
+                               {"bonus", bonus},
+                               {"playCount", info.PlayCount()},
+                               {"winCount", info.WinCount()},
+                               {"ranking", rankingRows}});
+
+    Ref<ResultUi> self(this);
+    AddTo(
+        CommonLibrary::OnClickAsObservableWithFrame(additionalCoinButton.get(), 30)
+            .Subscribe([self, bonus](const Unit&) {
+                ResultUi* s = self.get();
+                if (!s) return;
+                // One offer per match, whether or not the video is watched to the end.
+                s->additionalCoinButton->gameObject().SetActive(false);
+                // The rewarded video joins here with the ad manager; its completion pays the bonus. Without
+                // it no video can be watched to the end, so nothing is paid.
+                Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "bonus_pressed"}, {"bonus", bonus}});
+            }),
+        *this);
+
+    auto onNext = std::make_shared<std::function<void()>>(std::move(onNextButtonClicked));
+    AddTo(CommonLibrary::OnClickAsObservableWithFrame(nextButton.get(), 30).Subscribe([onNext](const Unit&) {
+        // The play-count unlock and its announcement join here with character selection; with nothing
+        // to unlock the next match starts at once.
+        if (*onNext) (*onNext)();
+    }),
+          *this);
+}
+
+void ResultUi::CountUpTotalCoinText(std::int64_t before, std::int64_t after) {
+    struct CountUp {
+        float elapsed = 0;
+        Subscription subscription;
+    };
+    auto state = std::make_shared<CountUp>();
+    Ref<UiText> text = totalCoinAmountText;
+    if (UiText* t = text.get()) t->text = std::to_string(before);
+    state->subscription = AddTo(EveryUpdate().Subscribe([state, text, before, after](const Unit&) {
+        state->elapsed += Time::deltaTime();
+        UiText* t = text.get();
+        if (t) t->text = std::to_string(CountUpValue(before, after, state->elapsed));
+        if (state->elapsed / COUNT_UP_SECONDS >= 1.0f) state->subscription.Dispose();
+    }),
+                                *this);
+}
+
+Task<> ResultUi::PlayOpeningSequence() {
+    auto token = gameObject().GetCancellationTokenOnDestroy();
+    try {
+        if (isWin) {
+            victoryObj->SetActive(true);
+            co_await Delay(VICTORY_SECONDS, false, token);
+            victoryObj->SetActive(false);
+        }
+        mainObj->SetActive(true);
+        co_await Delay(NEXT_BUTTON_DELAY_SECONDS, false, token);
+        nextButton->gameObject().SetActive(true);
+        Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "next_shown"}});
+    } catch (const OperationCanceledException&) {
+        // The screen went away during the sequence: nothing more to show.
+    }
+}
+
+ResultUi* ResultUi::Build(Transform* parent) {
+    auto* root = UiBuilder::Stretched("Result", parent);
+    auto* ui = root->AddComponent<ResultUi>();
+    Transform* tr = &root->transform();
+
+    auto* victory = UiBuilder::Stretched("Victory", tr);
+    UiBuilder::Animate(victory, "anim/Victory.json");
+    UiBuilder::Image("VictoryRing", &victory->transform(), {0, 120}, {620, 620}, "ring",
+                     Color::FromRgb(0xFFE066, 0.8f))
+        ->raycastTarget = false;
+    UiBuilder::Image("StarLeft", &victory->transform(), {-250, 140}, {110, 110}, "star",
+                     Color::FromRgb(0xFFC83D))
+        ->raycastTarget = false;
+    UiBuilder::Image("StarRight", &victory->transform(), {250, 140}, {110, 110}, "star",
+                     Color::FromRgb(0xFFC83D))
+        ->raycastTarget = false;
+    auto* banner =
+        UiBuilder::OutlinedLabel("VictoryText", &victory->transform(), {0, 140}, {700, 180}, "VICTORY", 110);
+    banner->color = Color::FromRgb(0xFFE066);
+    banner->outlineWidth = 6;
+    ui->victoryObj = victory;
+
+    auto* main = UiBuilder::Stretched("Main", tr);
+    UiBuilder::Animate(main, "anim/ResultPanel.json");
+    ui->mainObj = main;
+    Transform* m = &main->transform();
+    UiBuilder::Panel("Panel", m, {0, -20}, {680, 1140});
+    auto* title =
+        UiBuilder::Label("ResultTitleText", m, {0, 440}, {600, 150}, "", 120, Color::FromRgb(0xFF8A00));
+    title->bold = true;
+    title->outlineColor = Color::FromRgb(UiBuilder::PRIMARY_OUTLINE);
+    title->outlineWidth = 4;
+    ui->resultTitleText = title;
+    auto* plays = UiBuilder::Label("PlayCountText", m, {0, 350}, {600, 44}, "", 28, Color::FromRgb(0x78909C));
+    ui->playCountText = plays;
+
+    auto* list = UiBuilder::Node("RankList", m, {0, 35}, {580, ResultRankListElement::ROW_HEIGHT * 14});
+    ui->rankListHolderTr = list->GetComponent<UiRect>();
+
+    // Coins earned, and the player's total counting up.
+    UiBuilder::Image("GetCoinIcon", m, {-230, -305}, {56, 56}, "coin", Color::FromRgb(0xFFC83D))
+        ->raycastTarget = false;
+    UiBuilder::Label("GetCoinCaption", m, {-130, -305}, {130, 50}, "GET +", 34)->bold = true;
+    auto* get =
+        UiBuilder::Label("GetCoinAmountText", m, {-10, -305}, {140, 60}, "0", 48, Color::FromRgb(0xFF8A00));
+    get->bold = true;
+    get->alignment = TextAlign::Left;
+    ui->getCoinAmountText = get;
+    UiBuilder::Image("TotalCoinIcon", m, {130, -305}, {40, 40}, "coin", Color::FromRgb(0xFFC83D))
+        ->raycastTarget = false;
+    auto* total = UiBuilder::Label("TotalCoinAmountText", m, {220, -305}, {130, 50}, "0", 34);
+    total->alignment = TextAlign::Left;
+    ui->totalCoinAmountText = total;
+
+    auto* bonusButton = UiBuilder::Button("AdditionalCoinButton", m, {0, -410}, {560, 110}, "",
+                                          UiBuilder::SECONDARY, 0x1F6FBF, 40);
+    Transform* b = &bonusButton->transform();
+    UiBuilder::Image("PlayIcon", b, {-200, 4}, {56, 56}, "arrow", Color::White())->raycastTarget = false;
+    b->Find("PlayIcon")->SetLocalRotation(QuatFromEulerDegrees(0, 0, -90));
+    UiBuilder::Label("Caption", b, {-60, 4}, {220, 60}, "動画で", 40, Color::White())->bold = true;
+    UiBuilder::Image("BonusCoinIcon", b, {80, 4}, {50, 50}, "coin", Color::FromRgb(0xFFC83D))->raycastTarget =
+        false;
+    auto* extra =
+        UiBuilder::Label("AdditionalCoinAmountText", b, {170, 4}, {130, 60}, "0", 44, Color::White());
+    extra->bold = true;
+    ui->additionalCoinAmountText = extra;
+    ui->additionalCoinButton = bonusButton;
+
+    ui->nextButton = UiBuilder::Button("NextButton", m, {0, -530}, {560, 110}, "NEXT", UiBuilder::PRIMARY,
+                                       UiBuilder::PRIMARY_OUTLINE, 48);
+    root->SetActive(false);
+    return ui;
+}
+
+}  // namespace Skirmora

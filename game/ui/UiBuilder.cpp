@@ -1,0 +1,80 @@
+// Panels, labels and buttons built the same way on every screen.
+#include "ui/UiBuilder.h"
+
+#include "engine/core/anim/Animator.h"
+
+namespace Skirmora {
+using namespace eng;
+
+GameObject* UiBuilder::Node(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
+    auto* go = GameObject::Create(name, parent);
+    go->AddComponent<UiRect>()->At(pos, size);
+    return go;
+}
+
+GameObject* UiBuilder::Stretched(const std::string& name, Transform* parent) {
+    auto* go = GameObject::Create(name, parent);
+    go->AddComponent<UiRect>()->Stretch();
+    return go;
+}
+
+UiImage* UiBuilder::Panel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color) {
+    // The shadow is a darker panel a little lower, drawn first.
+    auto* shadow = Image(name + "Shadow", parent, pos + Vec2(0, -8), size, "panel", Color{0, 0, 0, 0.18f});
+    shadow->cornerRadius = 24;
+    shadow->raycastTarget = false;
+    auto* panel = Image(name, parent, pos, size, "panel", color);
+    panel->cornerRadius = 24;
+    return panel;
+}
+
+UiImage* UiBuilder::Image(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                          const std::string& sprite, Color color) {
+    auto* image = Node(name, parent, pos, size)->AddComponent<UiImage>();
+    image->sprite = sprite;
+    image->color = color;
+    return image;
+}
+
+UiText* UiBuilder::Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                         const std::string& text, float fontSize, Color color) {
+    auto* label = Node(name, parent, pos, size)->AddComponent<UiText>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+UiText* UiBuilder::OutlinedLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                                 const std::string& text, float fontSize) {
+    auto* label = Label(name, parent, pos, size, text, fontSize, Color::White());
+    label->outlineColor = Color::FromRgb(TEXT_DARK);
+    label->outlineWidth = 3;
+    label->bold = true;
+    return label;
+}
+
+UiButton* UiBuilder::Button(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                            const std::string& caption, unsigned fill, unsigned outline, float fontSize) {
+    // The button's own image is the darker rim; the face sits a little higher on it, so hiding the button
+    // hides the whole of it.
+    auto* rim = Image(name, parent, pos, size, "panel", Color::FromRgb(outline));
+    rim->cornerRadius = 28;
+    auto* button = rim->gameObject().AddComponent<UiButton>();
+    auto* face = Image("Face", &rim->transform(), {0, 4}, size - Vec2(8, 10), "panel", Color::FromRgb(fill));
+    face->cornerRadius = 24;
+    face->raycastTarget = false;
+    auto* label = Label("Label", &rim->transform(), {0, 4}, size, caption, fontSize, Color::White());
+    label->bold = true;
+    label->outlineColor = Color::FromRgb(outline);
+    label->outlineWidth = 2;
+    return button;
+}
+
+Animator* UiBuilder::Animate(GameObject* object, const std::string& controllerFile) {
+    auto* animator = object->AddComponent<Animator>();
+    animator->SetController(AnimatorController::Load(controllerFile));
+    return animator;
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,54 @@
+// A fresh engine with the game's scenes registered, a throw-away data folder and the trace collected.
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameSetup.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/storage/PreferencesStore.h"
+#include "match/MainGameModel.h"
+#include "support/Harness.h"
+
+class MatchScreensFixture : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/screens-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        eng::PreferencesStore::Instance().Open(dir);
+        Skirmora::GameSetup::Register();
+        eng::Trace::SetSink([this](const std::string& line) { trace.push_back(line); });
+    }
+    void TearDown() override {
+        eng::Trace::SetSink(nullptr);
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    // Steps frames until pred holds; false when it did not within maxFrames.
+    static bool StepUntil(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            testing_support::StepFrames(1);
+        }
+        return pred();
+    }
+    int Count(const std::string& needle) const {
+        int n = 0;
+        for (const auto& l : trace) n += l.find(needle) != std::string::npos;
+        return n;
+    }
+    std::string Find(const std::string& needle) const {
+        for (const auto& l : trace)
+            if (l.find(needle) != std::string::npos) return l;
+        return {};
+    }
+    static Skirmora::MainGameModel& Model() { return *Skirmora::MainGameModel::Instance(); }
+
+    std::string dir;
+    std::vector<std::string> trace;
+};
