@@ -22,12 +22,22 @@ def circle_points(count, radius, phase=0.0):
              round(radius * math.sin(phase + 2 * math.pi * i / count), 3)] for i in range(count)]
 
 
+HEX_R = 1.2  # centre-to-corner of a ring tile; hexes with corners on x tile a flat-topped grid
+
+
+def hex_centre(c):
+    col, row = c
+    return [round(col * 1.5 * HEX_R, 4), round((row + (0.5 if col % 2 else 0.0)) * math.sqrt(3) * HEX_R, 4)]
+
+
 def write(name, cells, groups_of_cells, start_points, shape="box"):
     names = {c: "T_%d_%d" % c for c in cells}
+    size = [TILE, 1.0, TILE] if shape == "box" else [2 * HEX_R, 1.0, round(math.sqrt(3) * HEX_R, 4)]
+    centre = (lambda c: [c[0] * TILE, c[1] * TILE]) if shape == "box" else hex_centre
     data = {
-        "tileSize": [TILE, 1.0, TILE],
+        "tileSize": size,
         "shape": shape,
-        "tiles": [{"name": names[c], "x": c[0] * TILE, "z": c[1] * TILE} for c in sorted(cells)],
+        "tiles": [{"name": names[c], "x": centre(c)[0], "z": centre(c)[1]} for c in sorted(cells)],
         "groups": [[names[c] for c in g] for g in groups_of_cells],
         "startPoints": start_points,
     }
@@ -56,8 +66,13 @@ def main():
           [[3.5 * TILE, 0], [-3.5 * TILE, 0], [0, 3.5 * TILE], [0, -3.5 * TILE],
            [1.0 * TILE, 1.0 * TILE], [-1.0 * TILE, -1.0 * TILE], [2.0 * TILE, -0.5 * TILE], [-2.0 * TILE, 0.5 * TILE]])
 
-    ring = [(x, z) for x in range(-5, 6) for z in range(-5, 6) if 2.6 <= math.hypot(x, z) <= 5.2]
-    write("Ring", ring, ring_groups(ring, euclid), circle_points(8, 4.0 * TILE), shape="hex")
+    def hex_dist(c):
+        x, z = hex_centre(c)
+        return math.hypot(x, z) / TILE
+
+    ring = [(x, z) for x in range(-7, 8) for z in range(-7, 8) if 2.6 <= hex_dist((x, z)) <= 5.0]
+    write("Ring", ring, ring_groups(ring, lambda c: int(math.floor(hex_dist(c) + 0.5))), circle_points(8, 3.8 * TILE),
+          shape="hex")
 
     island_centres = [(0, 0), (4, 0), (-4, 0), (0, 4), (0, -4)]
     islands = set()

@@ -11,15 +11,20 @@ eng::Task<> SceneBase::Initialize() {
     auto token = gameObject().GetCancellationTokenOnDestroy();
     OnInitialized();
     co_await LoadResources();
-    if (eng::Animator* a = animator.get())
-        co_await eng::FirstValue(CommonLibrary::PlayAsObservable(a, "Show", 0), token);
+    if (eng::Animator* a = animator.get()) {
+        // Named: this compiler may destroy temporaries of a co_await expression twice.
+        auto shown = CommonLibrary::PlayAsObservable(a, "Show", 0);
+        co_await eng::FirstValue(shown, token);
+    }
     OnShowAnimationCompleted();
 }
 
 eng::Task<> SceneBase::Finalize() {
     auto token = gameObject().GetCancellationTokenOnDestroy();
-    if (eng::Animator* a = animator.get())
-        co_await eng::FirstValue(CommonLibrary::PlayAsObservable(a, "Hide", 0), token);
+    if (eng::Animator* a = animator.get()) {
+        auto hidden = CommonLibrary::PlayAsObservable(a, "Hide", 0);
+        co_await eng::FirstValue(hidden, token);
+    }
     co_await ReleaseResources();
 }
 

@@ -56,7 +56,10 @@ Task<> TransitionManager::RunFadeOut() {
     if (!a) co_return;
     a->gameObject().SetActive(true);
     a->Play("FadeOut", 0, 0);
-    co_await FirstValue(EndAsObservable(a, "", 0), gameObject().GetCancellationTokenOnDestroy());
+    // Named locals: this compiler may destroy temporaries of a co_await expression twice.
+    auto end = EndAsObservable(a, "", 0);
+    auto token = gameObject().GetCancellationTokenOnDestroy();
+    co_await FirstValue(end, token);
     Trace::Emit("fade", {{"state", "FadeOut"}});
 }
 
@@ -64,7 +67,9 @@ Task<> TransitionManager::RunFadeIn() {
     Animator* a = animator.get();
     if (!a) co_return;
     a->Play("FadeIn", 0, 0);
-    co_await FirstValue(EndAsObservable(a, "", 0), gameObject().GetCancellationTokenOnDestroy());
+    auto end = EndAsObservable(a, "", 0);
+    auto token = gameObject().GetCancellationTokenOnDestroy();
+    co_await FirstValue(end, token);
     a->gameObject().SetActive(false);
     Trace::Emit("fade", {{"state", "FadeIn"}});
 }

@@ -19,35 +19,34 @@ struct WaitRequest {
     CancellationToken token;
 };
 
-// The wait itself is the co_await operand; the awaiter it hands out holds only a pointer to it. This
-// compiler destroys an awaiter temporary twice, so awaiters must stay trivially destructible.
+// This compiler (GCC 12) may destroy a co_await operand temporary twice, so an awaiter owns nothing
+// with a destructor: its request lives on the heap and is freed when the await resumes. (An awaiter
+// made and never awaited leaks its request; only co_await these.)
 class WaitAwaiter {
 public:
-    explicit WaitAwaiter(WaitRequest r) : request_(std::move(r)) {}
-    struct Awaiter {
-        WaitAwaiter* wait;
-        bool await_ready() const { return wait->await_ready(); }
-        void await_suspend(std::coroutine_handle<> h) const { wait->await_suspend(h); }
-        void await_resume() const { wait->await_resume(); }
-    };
-    Awaiter operator co_await() { return Awaiter{this}; }
-
+    explicit WaitAwaiter(WaitRequest r) : state_(new State{std::move(r), false}) {}
     bool await_ready() const {
-        if (request_.token.IsCancellationRequested()) return false;
-        if (request_.kind == WaitKind::Until) return request_.until();
-        if (request_.kind == WaitKind::Frames && request_.frames <= 0) return true;
-        if ((request_.kind == WaitKind::Seconds || request_.kind == WaitKind::RealSeconds) && request_.seconds <= 0)
-            return true;
+        const WaitRequest& r = state_->request;
+        if (r.token.IsCancellationRequested()) return false;
+        if (r.kind == WaitKind::Until) return r.until();
+        if (r.kind == WaitKind::Frames && r.frames <= 0) return true;
+        if ((r.kind == WaitKind::Seconds || r.kind == WaitKind::RealSeconds) && r.seconds <= 0) return true;
         return false;
     }
     void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const {
-        if (cancelled_ || request_.token.IsCancellationRequested()) throw OperationCanceledException();
+    void await_resume() {
+        const bool cancelled = state_->cancelled || state_->request.token.IsCancellationRequested();
+        delete state_;
+        state_ = nullptr;
+        if (cancelled) throw OperationCanceledException();
     }
 
 private:
-    WaitRequest request_;
-    bool cancelled_ = false;
+    struct State {
+        WaitRequest request;
+        bool cancelled;
+    };
+    State* state_;
 };
 
 inline WaitAwaiter NextFrame(CancellationToken t = {}) { return WaitAwaiter({WaitKind::Frames, 1, 0, {}, t}); }
@@ -58,8 +57,8 @@ inline WaitAwaiter DelayFrame(int frames, CancellationToken t = {}) {
 inline WaitAwaiter Delay(double seconds, bool realtime = false, CancellationToken t = {}) {
     return WaitAwaiter({realtime ? WaitKind::RealSeconds : WaitKind::Seconds, 0, seconds, {}, t});
 }
-inline WaitAwaiter WaitUntil(std::function<bool()> pred, CancellationToken t = {}) {
-    return WaitAwaiter({WaitKind::Until, 0, 0, std::move(pred), t});
+inline WaitAwaiter WaitUntil(const std::function<bool()>& pred, CancellationToken t = {}) {
+    return WaitAwaiter({WaitKind::Until, 0, 0, pred, t});
 }
 inline WaitAwaiter WaitForEndOfFrame(CancellationToken t = {}) {
     return WaitAwaiter({WaitKind::EndOfFrame, 0, 0, {}, t});

@@ -64,7 +64,7 @@ void Run(std::vector<Waiter>& list) {
 }
 }  // namespace
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { Scheduler::Add(request_, h, &cancelled_); }
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { Scheduler::Add(state_->request, h, &state_->cancelled); }
 
 bool SwitchToMainThreadAwaiter::await_ready() const { return MainThreadQueue::IsMainThread(); }
 void SwitchToMainThreadAwaiter::await_suspend(std::coroutine_handle<> h) const {

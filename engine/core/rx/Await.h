@@ -11,30 +11,23 @@
 
 namespace eng {
 
+// Owns nothing with a destructor (see WaitAwaiter): the wait's state is freed when the await resumes.
 template <class T>
 class FirstValueAwaiter {
 public:
-    FirstValueAwaiter(Observable<T> source, CancellationToken token) : source_(std::move(source)), token_(token) {}
-    // Trivially destructible: this compiler destroys an awaiter temporary twice.
-    struct Awaiter {
-        FirstValueAwaiter* wait;
-        bool await_ready() const { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { wait->await_suspend(h); }
-        T await_resume() const { return wait->await_resume(); }
-    };
-    Awaiter operator co_await() { return Awaiter{this}; }
-
+    FirstValueAwaiter(Observable<T> source, CancellationToken token)
+        : impl_(new Impl{std::move(source), token, std::make_shared<State>()}) {}
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> h) {
-        auto state = state_;
+        auto state = impl_->state;
         state->handle = h;
-        state->subscription = source_.First().Subscribe([state](const T& v) {
+        state->subscription = impl_->source.First().Subscribe([state](const T& v) {
             if (state->resumed) return;
             state->value = v;
             state->resumed = true;
             state->handle.resume();
         });
-        token_.Register([state] {
+        impl_->token.Register([state] {
             if (state->resumed) return;
             state->resumed = true;
             state->cancelled = true;
@@ -43,8 +36,11 @@ public:
         });
     }
     T await_resume() {
-        if (state_->cancelled) throw OperationCanceledException();
-        return *state_->value;
+        std::shared_ptr<State> state = impl_->state;
+        delete impl_;
+        impl_ = nullptr;
+        if (state->cancelled) throw OperationCanceledException();
+        return *state->value;
     }
 
 private:
@@ -55,13 +51,16 @@ private:
         bool cancelled = false;
         Subscription subscription;
     };
-    Observable<T> source_;
-    CancellationToken token_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    struct Impl {
+        Observable<T> source;
+        CancellationToken token;
+        std::shared_ptr<State> state;
+    };
+    Impl* impl_;
 };
 
 template <class T>
-FirstValueAwaiter<T> FirstValue(Observable<T> source, CancellationToken token = {}) {
+FirstValueAwaiter<T> FirstValue(const Observable<T>& source, const CancellationToken& token = {}) {
     return FirstValueAwaiter<T>(std::move(source), token);
 }
 

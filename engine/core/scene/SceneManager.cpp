@@ -71,7 +71,9 @@ Task<Scene*> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) 
     PendingLoad load{name, mode, std::make_shared<Scene*>(nullptr), std::make_shared<bool>(false)};
     gPending.push_back(load);
     auto done = load.done;
-    co_await WaitUntil([done] { return *done; });
+    // Named, not a temporary of the co_await expression: this compiler may destroy those twice.
+    std::function<bool()> finished = [done] { return *done; };
+    co_await WaitUntil(finished);
     co_return *load.result;
 }
 
