@@ -79,6 +79,8 @@ bool WindowRun::Start() {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
         return false;
     }
+    window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
+    renderer.WarmUp(geometry.drawableWidth, geometry.drawableHeight);
     // SDL starts with text input on; it belongs to the focused input field only.
     SDL_StopTextInput();
     const Uint32 flags = SDL_GetWindowFlags(window.Handle());

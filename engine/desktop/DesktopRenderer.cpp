@@ -6,6 +6,7 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/render/BlobShadow.h"
 #include "engine/core/render/Light.h"
+#include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/render/PostProcessVolume.h"
@@ -100,7 +101,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     for (const ParticleSystem* p : particles) {
         // The simulation already applies the object's scale, so the emitter's placement carries none.
         const Transform& t = p->transform();
-        scene.SubmitParticles(p->simulation(), glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
+        scene.SubmitParticles(p->simulation(),
+                              glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
     }
     scene.EndCamera();
 }
@@ -126,6 +128,64 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     batch.Begin(drawableWidth, drawableHeight);
     painter.Paint(box, Time::unscaledTime());
     batch.End();
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
+    const Letterbox box(drawableWidth, drawableHeight);
+    const MeshData cube = MeshFactory::Box({1, 1, 1});
+    Material solid = Material::Solid("warm-up", Color::White());
+    Material over = Material::Overlay("warm-up overlay", Color{1, 1, 1, 0.5f});
+    Material glow = over;
+    glow.blend = MaterialBlend::Additive;
+    const Material* lists[3][2] = {{&solid, &over}, {&over, nullptr}, {&glow, nullptr}};
+    ParticleSettings settings;
+    settings.burstCount = 1;
+    // Fixed seeds: the warm-up must not draw from the game's generator.
+    ParticleSimulation soft(settings, 1), bright(settings, 2);
+    settings.additive = false;
+    soft.SetSettings(settings);
+    for (ParticleSimulation* p : {&soft, &bright}) {
+        p->Play();
+        p->Update(0.0f, Vec3(0, 0, 3), Quat(1, 0, 0, 0));
+    }
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(50.0f), 0.56f, 0.1f, 100.0f);
+    view.viewport = box.Viewport();
+    // Through the window and through the off-screen target, whose pixel format differs.
+    for (int pass = 0; pass < 2; ++pass) {
+        PostProcessSettings effects;
+        effects.chromaticAberration = pass == 1;
+        effects.chromaticIntensity = 0.1f;
+        post.BeginScene(effects, drawableWidth, drawableHeight);
+        scene.BeginCamera(view, LightSetup{}, SkySetup{}, 0.0f, 0);
+        for (const auto& list : lists)
+            scene.SubmitMesh(cube, glm::translate(Mat4(1.0f), Vec3(0, 0, 3)),
+                             std::span(list, list[1] ? 2 : 1));
+        scene.SubmitShadow(Vec3(0, -0.5f, 3), 0.5f);
+        scene.SubmitParticles(soft, Mat4(1.0f));
+        scene.SubmitParticles(bright, Mat4(1.0f));
+        scene.EndCamera();
+        post.EndScene(box.Viewport());
+    }
+    batch.Begin(drawableWidth, drawableHeight);
+    batch.SetTexture(text.AtlasTexture());
+    for (int kind = static_cast<int>(UiShape::Rect); kind <= static_cast<int>(UiShape::Gradient); ++kind) {
+        UiQuad q;
+        q.center = Vec2(20.0f, 20.0f);
+        q.halfSize = Vec2(8.0f);
+        q.shape = static_cast<UiShape>(kind);
+        batch.Add(q);
+    }
+    TextStyle style;
+    style.outlinePixels = 1;
+    text.Draw(batch, "Aあ", style, TextBox{Vec2(40.0f, 40.0f), Vec2(40.0f, 20.0f)});
+    batch.End();
+    scene.CollectUnused(1000000);  // the warm-up cube leaves with this function
+    glFinish();
 }
 
 }  // namespace eng

@@ -52,7 +52,9 @@ struct Particle {
 // until Play().
 class ParticleSimulation {
 public:
-    explicit ParticleSimulation(const ParticleSettings& settings = {});
+    // `seed` 0 draws the private stream's seed from the game's generator; anything else is used as is
+    // (effects that are not part of the game, so the game's sequence stays untouched).
+    explicit ParticleSimulation(const ParticleSettings& settings = {}, std::uint64_t seed = 0);
 
     const ParticleSettings& Settings() const { return settings; }
     // Changing the capacity clears the living particles.
