@@ -20,6 +20,8 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// AddressSanitizer brings its own allocator; counting then stays off and the test says so.
+#ifndef __SANITIZE_ADDRESS__
 namespace {
 // Kept out of line, so the compiler does not pair a visible free() with operator new.
 [[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
@@ -36,6 +38,7 @@ void operator delete(void* p) noexcept { Release(p); }
 void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+#endif
 
 using namespace eng;
 
@@ -44,6 +47,9 @@ class GuiSteadyFrame : public testing_support::GuiTest {};
 }  // namespace
 
 TEST_F(GuiSteadyFrame, DrawingAgainAllocatesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
     auto* cameraObject = GameObject::Create("Camera");
     cameraObject->transform().SetPosition({0, 8, -8});
     cameraObject->transform().LookAt({0, 0, 0});
