@@ -18,6 +18,18 @@ namespace eng {
 namespace {
 // Colour of the bars beside a letter-boxed picture, and of a frame no camera draws.
 constexpr float BAR[3] = {0.08f, 0.10f, 0.16f};
+
+// The layers a camera draws, one bit per object layer; every layer for a camera without a mask.
+template <class C>
+int CullingMaskOf(const C& camera) {
+    if constexpr (requires { camera.cullingMask; }) {
+        return camera.cullingMask;
+    } else {
+        return ~0;
+    }
+}
+
+bool Draws(int mask, const Component& c) { return (mask & (1 << (c.gameObject().layer() & 31))) != 0; }
 }  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
@@ -85,8 +97,9 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     SkySetup sky;
     sky.top = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
     scene.BeginCamera(view, light, sky, Time::time(), Time::frameCount());
+    const int mask = CullingMaskOf(camera);
     for (const MeshRenderer* m : meshes) {
-        if (!m->mesh) continue;
+        if (!m->mesh || !Draws(mask, *m)) continue;
         materialList.clear();
         for (const auto& material : m->materials()) materialList.push_back(material.get());
         const Vec4 flash(m->flash.r, m->flash.g, m->flash.b, m->flash.a);
@@ -94,11 +107,13 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
                          Vec2(m->GetBlendShapeWeight(0), m->GetBlendShapeWeight(1)), flash);
     }
     for (const BlobShadow* s : shadows) {
+        if (!Draws(mask, *s)) continue;
         const Vec3 scale = s->transform().lossyScale();
         scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z),
                            s->strength);
     }
     for (const ParticleSystem* p : particles) {
+        if (!Draws(mask, *p)) continue;
         // The simulation already applies the object's scale, so the emitter's placement carries none.
         const Transform& t = p->transform();
         scene.SubmitParticles(p->simulation(),
@@ -129,10 +144,6 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     painter.Paint(box, Time::unscaledTime());
     batch.End();
 }
-
-}  // namespace eng
-
-namespace eng {
 
 void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
     const Letterbox box(drawableWidth, drawableHeight);
