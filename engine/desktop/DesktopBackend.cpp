@@ -62,7 +62,7 @@ private:
     bool severalShots = false;
     bool quit = false, minimised = false, focused = false, hadFocus = false, paused = false;
     bool f12 = false, redraw = false, glErrorReported = false;
-    double renderMs = 0;
+    double renderMs = 0, screenshotMs = 0;
 };
 
 bool WindowRun::Start() {
@@ -188,7 +188,12 @@ void WindowRun::TakeDueScreenshots() {
 void WindowRun::RenderFrame() {
     const auto start = Clock::now();
     renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
-    if (!settings.screenshotFile.empty() || f12) TakeDueScreenshots();
+    if (!settings.screenshotFile.empty() || f12) {
+        // Reading the picture back and writing the file are not the game's frame time.
+        const auto shotStart = Clock::now();
+        TakeDueScreenshots();
+        screenshotMs += Ms(Clock::now() - shotStart);
+    }
     if (!glErrorReported) {
         if (const std::string errors = DrainGlErrors(); !errors.empty()) {
             // Once is enough to point at the problem; a broken frame would repeat it every frame.
@@ -196,7 +201,7 @@ void WindowRun::RenderFrame() {
             Log::Error("OpenGL reported " + errors + " while drawing a frame");
         }
     }
-    renderMs += Ms(Clock::now() - start);
+    renderMs += Ms(Clock::now() - start) - screenshotMs;
 }
 
 void WindowRun::PlaceInputMethod() {
@@ -243,10 +248,10 @@ int WindowRun::Run() {
         first = false;
         last = frameStart;
 
-        renderMs = 0;
+        renderMs = screenshotMs = 0;
         const auto simStart = Clock::now();
         const bool more = step(delta);
-        const double frameMs = Ms(Clock::now() - simStart);
+        const double frameMs = Ms(Clock::now() - simStart) - screenshotMs;
         input.FrameDone();
         PlaceInputMethod();
         const auto swapStart = Clock::now();
