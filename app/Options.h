@@ -24,6 +24,8 @@ struct Options {
     bool bot = false;
     std::optional<int> matches;
     std::string field;
+    int windowWidth = 450;
+    int windowHeight = 800;
     bool help = false;
 };
 

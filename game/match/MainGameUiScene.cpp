@@ -63,6 +63,7 @@ void MainGameUiScene::BuildScene() {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->clearsColor = false;
     camera->depth = 10;
+    camera->cullingMask = 0;  // the screens are drawn by the UI pass; this camera shows no meshes
     scene->uiCamera = camera;
 
     Transform* tr = &root->transform();
