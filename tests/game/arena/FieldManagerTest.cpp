@@ -105,7 +105,8 @@ TEST_F(FieldManagerTest, LoadsARandomShippedFieldUnderTheHolderAndReleasesItWith
         if (ResourceLoader::Instance()->IsLoaded(address)) loaded.push_back(address);
     eng::GameObject::Destroy(&manager->gameObject());
     StepFrames(1);
-    for (const std::string& address : loaded) EXPECT_FALSE(ResourceLoader::Instance()->IsLoaded(address)) << address;
+    for (const std::string& address : loaded)
+        EXPECT_FALSE(ResourceLoader::Instance()->IsLoaded(address)) << address;
 }
 
 TEST_F(FieldManagerTest, TheDeadAreaTakesEachTaggedCharaOutOnce) {
@@ -138,7 +139,8 @@ TEST_F(FieldManagerTest, TheDeadAreaTakesEachTaggedCharaOutOnce) {
 
     // Falling into it again after death counts for nothing.
     for (CharaControllerBase* chara : std::vector<CharaControllerBase*>{player, enemy}) {
-        chara->transform().SetPosition(chara->transform().position() * eng::Vec3(1, 0, 1) + eng::Vec3(0, -2, 0));
+        chara->transform().SetPosition(chara->transform().position() * eng::Vec3(1, 0, 1) +
+                                       eng::Vec3(0, -2, 0));
         chara->gameObject().GetComponent<eng::Rigidbody>()->SetVelocity({0, 0, 0});
     }
     StepFrames(30);

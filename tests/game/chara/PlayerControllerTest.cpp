@@ -23,7 +23,8 @@ TEST_F(PlayerTest, LoadsTheChosenCharaOrCharaOneForAnIdWithoutARow) {
         int loaded;
         const char* resource;
     };
-    for (const Case& c : {Case{2, 2, "Chara/Faceless"}, Case{99, 1, "Chara/Test"}, Case{1, 1, "Chara/Test"}}) {
+    for (const Case& c :
+         {Case{2, 2, "Chara/Faceless"}, Case{99, 1, "Chara/Test"}, Case{1, 1, "Chara/Test"}}) {
         SCOPED_TRACE(c.saved);
         ChooseChara(c.saved);
         InitializeAll();

@@ -44,7 +44,8 @@ protected:
         master = Skirmora::MasterDataManager(
             MasterTableLoader::Parse<Skirmora::CharaMaster>(charas, "c.csv"),
             MasterTableLoader::Parse<Skirmora::CharaNameMaster>("name\nBob\n", "n.csv"),
-            MasterTableLoader::Parse<Skirmora::FieldMaster>("id,name,resourceName\n1,Pair,Field/Pair\n", "f.csv"));
+            MasterTableLoader::Parse<Skirmora::FieldMaster>("id,name,resourceName\n1,Pair,Field/Pair\n",
+                                                            "f.csv"));
         fieldManager = Skirmora::FieldManager::Build(nullptr, &master);
         playerManager = Skirmora::PlayerManager::Build(nullptr, &master);
         player = playerManager->playerController.get();
@@ -83,7 +84,9 @@ protected:
         ASSERT_NE(player->HeldBullet(), nullptr);
     }
 
-    float SpeedParameter() const { return player->gameObject().GetComponentInChildren<eng::Animator>()->GetFloat("Speed"); }
+    float SpeedParameter() const {
+        return player->gameObject().GetComponentInChildren<eng::Animator>()->GetFloat("Speed");
+    }
 
     std::string profileDir;
     Skirmora::MasterDataManager master;
