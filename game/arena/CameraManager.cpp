@@ -20,7 +20,8 @@ using OrderedJson = nlohmann::ordered_json;
 void ReadNumber(const OrderedJson& object, const char* key, float& out) {
     if (!object.contains(key)) return;
     const OrderedJson& value = object[key];
-    if (!value.is_number()) throw std::runtime_error(std::string("\"") + key + "\" is " + value.dump() + ", expected a number");
+    if (!value.is_number())
+        throw std::runtime_error(std::string("\"") + key + "\" is " + value.dump() + ", expected a number");
     out = value.get<float>();
 }
 
@@ -112,11 +113,11 @@ void CameraManager::Initialize() {
         if (eng::GameObject* aim = manager->cameraAimTr.get()) aim->transform().SetPosition(at);
     }),
                *this);
-    eng::AddTo(eng::ObserveEveryValueChanged([] { return MainGameModel::Instance()->State(); })
-                   .Subscribe([self](const MainGameModel::GameState& state) {
-                       if (CameraManager* manager = self.get())
-                           manager->ShowView(state == MainGameModel::GameState::Title);
-                   }),
+    eng::AddTo(eng::ObserveEveryValueChanged([] {
+                   return MainGameModel::Instance()->State();
+               }).Subscribe([self](const MainGameModel::GameState& state) {
+        if (CameraManager* manager = self.get()) manager->ShowView(state == MainGameModel::GameState::Title);
+    }),
                *this);
     chromaticAberration = eng::ChromaticAberrationControl(postProcessVolume.get());
 }
@@ -134,23 +135,23 @@ void CameraManager::GenerateImpulse() {
     eng::Ref<CameraManager> self(this);
     // The bag is a member, so the fade ends with the manager too.
     eng::AddTo(eng::EveryUpdate().Subscribe([self, elapsed](const eng::Unit&) {
-                              CameraManager* manager = self.get();
-                              if (!manager) return;
-                              *elapsed += eng::Time::deltaTime();
-                              const float progress = *elapsed / ABERRATION_FADE_DURATION;
-                              if (progress < 1.0f) {
-                                  manager->chromaticAberration.SetIntensity(
-                                      ABERRATION_START_INTENSITY + (0.0f - ABERRATION_START_INTENSITY) * progress);
-                                  return;
-                              }
-                              manager->chromaticAberration.SetEnabled(false);
-                              manager->impulseDisposable.Clear();
-                          }),
+        CameraManager* manager = self.get();
+        if (!manager) return;
+        *elapsed += eng::Time::deltaTime();
+        const float progress = *elapsed / ABERRATION_FADE_DURATION;
+        if (progress < 1.0f) {
+            manager->chromaticAberration.SetIntensity(ABERRATION_START_INTENSITY +
+                                                      (0.0f - ABERRATION_START_INTENSITY) * progress);
+            return;
+        }
+        manager->chromaticAberration.SetEnabled(false);
+        manager->impulseDisposable.Clear();
+    }),
                impulseDisposable);
 }
 
-CameraManager* CameraManager::Build(eng::Transform* parent, eng::GameObject* mainCamera, eng::Transform* playerTr,
-                                    const Settings& settings) {
+CameraManager* CameraManager::Build(eng::Transform* parent, eng::GameObject* mainCamera,
+                                    eng::Transform* playerTr, const Settings& settings) {
     auto* root = eng::GameObject::Create("CameraManager", parent);
     auto* manager = root->AddComponent<CameraManager>();
     manager->cameraPosTr = eng::GameObject::Create("CameraPos", &root->transform());
@@ -167,14 +168,15 @@ CameraManager* CameraManager::Build(eng::Transform* parent, eng::GameObject* mai
     manager->titleCamera = makeView("TitleCamera", settings.titleView);
     manager->inGameCamera = makeView("InGameCamera", settings.inGameView);
 
-    auto* impulse = eng::GameObject::Create("ImpulseSource", &root->transform())->AddComponent<eng::ImpulseSource>();
+    auto* impulse =
+        eng::GameObject::Create("ImpulseSource", &root->transform())->AddComponent<eng::ImpulseSource>();
     impulse->amplitude = settings.impulseAmplitude;
     impulse->frequency = settings.impulseFrequency;
     impulse->duration = settings.impulseDuration;
     impulse->decay = settings.impulseDecay;
     manager->impulseSource = impulse;
-    manager->postProcessVolume =
-        eng::GameObject::Create("PostProcessVolume", &root->transform())->AddComponent<eng::PostProcessVolume>();
+    manager->postProcessVolume = eng::GameObject::Create("PostProcessVolume", &root->transform())
+                                     ->AddComponent<eng::PostProcessVolume>();
 
     if (mainCamera) {
         auto* brain = mainCamera->GetComponent<eng::CameraBrain>();

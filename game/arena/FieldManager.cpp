@@ -45,8 +45,9 @@ void FieldManager::SubscribeDeadArea() {
     if (!deadArea) return;
     isDeadAreaSubscribed = true;
     // Works in every match state; Die ignores a character that is already dead or has no record.
-    eng::AddTo(TriggerRelay::Of(deadArea->gameObject()).OnTriggerEnterAsObservable().Subscribe(
-                   [](eng::Collider* const& other) {
+    eng::AddTo(TriggerRelay::Of(deadArea->gameObject())
+                   .OnTriggerEnterAsObservable()
+                   .Subscribe([](eng::Collider* const& other) {
                        eng::GameObject& object = other->gameObject();
                        if (!object.CompareTag("Character")) return;
                        if (auto* chara = object.GetComponent<CharaControllerBase>()) chara->Die();

@@ -13,13 +13,14 @@
 namespace Skirmora {
 
 const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
-                                                          int currentCharaId) {
+                                                           int currentCharaId) {
     if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
     return masterData.GetCharaMasterById(PLAYER_CHARA_ID);
 }
 
 eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
-    if (!masterData) throw std::logic_error("PlayerController: no master data to find the chosen character in");
+    if (!masterData)
+        throw std::logic_error("PlayerController: no master data to find the chosen character in");
     const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
     const ::Skirmora::CharaMaster::Param* row = ChosenCharaRow(*masterData, chosen);
     if (!row)
@@ -43,10 +44,13 @@ eng::Quat PlayerController::Nlerp(const eng::Quat& from, const eng::Quat& to, fl
 void PlayerController::Move(float degree, float speed) {
     if (!IsMoving() && !(IsDamaged() && IsMovableWhenDamaged())) return;
     eng::Transform& tr = transform();
-    tr.SetRotation(Nlerp(tr.rotation(), eng::QuatFromEulerDegrees(0, degree, 0), Define::CHARA_RATION_LERP_RATE));
+    tr.SetRotation(
+        Nlerp(tr.rotation(), eng::QuatFromEulerDegrees(0, degree, 0), Define::CHARA_RATION_LERP_RATE));
     const eng::Vec3 goal = tr.position() + tr.forward() * (CharaMaster().MoveSpeed() * speed);
-    if (auto* body = gameObject().GetComponent<eng::Rigidbody>()) body->MovePosition(goal);
-    else tr.SetPosition(goal);
+    if (auto* body = gameObject().GetComponent<eng::Rigidbody>())
+        body->MovePosition(goal);
+    else
+        tr.SetPosition(goal);
     // 1.0 at a 0.02 s physics step.
     if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", speed * 50.0f);
     if (speed > 0.0f) {

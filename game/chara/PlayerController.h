@@ -20,7 +20,7 @@ public:
     // The row for the saved choice; an id without a row (a character taken out of the table) falls back
     // to character 1, so the game can still start. nullptr only when character 1 is missing too.
     static const ::Skirmora::CharaMaster::Param* ChosenCharaRow(const MasterDataManager& masterData,
-                                                                 int currentCharaId);
+                                                                int currentCharaId);
 
     // Loads the chosen character's model and bullet, then stands on `startPosTr`. May run again when
     // the player picks another character. Fails when no character row can be found.

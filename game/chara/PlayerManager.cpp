@@ -61,7 +61,8 @@ void PlayerManager::StartBattle() {
     if (!player) return;
     player->StartBattle();
     MainGameUiScene* ui = MainGameUiScene::Instance();
-    if (InGameUi* hud = ui ? ui->InGameUi() : nullptr) hud->CreateCharaNameUi(player->InGameCharaData(), player->Tr());
+    if (InGameUi* hud = ui ? ui->InGameUi() : nullptr)
+        hud->CreateCharaNameUi(player->InGameCharaData(), player->Tr());
 }
 
 PlayerManager* PlayerManager::Build(eng::Transform* parent, const MasterDataManager* masterData,
