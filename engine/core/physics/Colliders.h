@@ -33,9 +33,19 @@ private:
     friend class Rigidbody;
     ColliderDesc Describe() const;
     static bool SameDesc(const ColliderDesc& a, const ColliderDesc& b);
+    // What Describe reads besides placement, to tell cheaply whether it must run again.
+    virtual Vec4 ShapeParams() const = 0;
     ColliderId id_;
     BodyId ownBody_;
-    ColliderDesc applied_;  // static body when no rigidbody carries it
+    ColliderDesc applied_;
+    // Inputs of the last Describe: placement stamps of this node and of the body's node, shape, flags.
+    unsigned describedStamp_ = ~0u;
+    unsigned bodyStamp_ = ~0u;
+    Vec4 describedParams_{-1};
+    Vec3 describedCenter_{0};
+    bool describedTrigger_ = false;
+    int describedLayer_ = -1;
+    unsigned syncedStamp_ = ~0u;  // static body when no rigidbody carries it
     Ref<Rigidbody> attached_;
     Vec3 syncedPosition_{0};
     Quat syncedRotation_{1, 0, 0, 0};
@@ -46,6 +56,7 @@ public:
     Vec3 size{1, 1, 1};
 
 protected:
+    Vec4 ShapeParams() const override { return Vec4(size, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
 };
 
@@ -54,6 +65,7 @@ public:
     float radius = 0.5f;
 
 protected:
+    Vec4 ShapeParams() const override { return Vec4(radius, 0, 0, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
 };
 
@@ -64,6 +76,7 @@ public:
     float height = 2.0f;
 
 protected:
+    Vec4 ShapeParams() const override { return Vec4(radius, height, 0, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
 };
 
@@ -89,8 +102,7 @@ public:
 private:
     friend class Physics;
     BodyId body_;
-    Vec3 syncedPosition_{0};
-    Quat syncedRotation_{1, 0, 0, 0};
+    unsigned syncedStamp_ = ~0u;
 };
 
 }  // namespace eng

@@ -19,10 +19,6 @@ std::vector<Ref<Rigidbody>> gBodies;
 std::vector<Ref<Collider>> gStaticColliders;
 std::vector<Ref<Collider>> gColliders;
 
-bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
-    return p == p2 && q.w == q2.w && q.x == q2.x && q.y == q2.y && q.z == q2.z;
-}
-
 Rigidbody* FindRigidbody(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
         if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled() && rb->body())
@@ -93,18 +89,28 @@ void Physics::Step() {
     for (auto& ref : gBodies) {
         Rigidbody* rb = ref.get();
         if (!rb->body_) continue;
-        const Vec3 p = rb->transform().position();
-        const Quat q = rb->transform().rotation();
-        if (SamePose(p, q, rb->syncedPosition_, rb->syncedRotation_)) continue;
-        if (rb->isKinematic) w.SetPose(rb->body_, p, q);
-        else w.SetPose(rb->body_, p, q);
-        rb->syncedPosition_ = p;
-        rb->syncedRotation_ = q;
+        if (rb->transform().worldStamp() == rb->syncedStamp_) continue;  // not moved by code
+        w.SetPose(rb->body_, rb->transform().position(), rb->transform().rotation());
+        rb->syncedStamp_ = rb->transform().worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
     std::erase_if(gColliders, [](const Ref<Collider>& r) { return !r || !r->id(); });
     for (auto& ref : gColliders) {
         Collider* c = ref.get();
+        const unsigned stamp = c->transform().worldStamp();
+        const Rigidbody* body = c->attached_.get();
+        const unsigned bodyStamp = body ? body->transform().worldStamp() : 0;
+        const Vec4 params = c->ShapeParams();
+        if (stamp == c->describedStamp_ && bodyStamp == c->bodyStamp_ && params == c->describedParams_ &&
+            c->center == c->describedCenter_ && c->isTrigger == c->describedTrigger_ &&
+            c->gameObject().layer() == c->describedLayer_)
+            continue;
+        c->describedStamp_ = stamp;
+        c->bodyStamp_ = bodyStamp;
+        c->describedParams_ = params;
+        c->describedCenter_ = c->center;
+        c->describedTrigger_ = c->isTrigger;
+        c->describedLayer_ = c->gameObject().layer();
         const ColliderDesc desc = c->Describe();
         if (Collider::SameDesc(desc, c->applied_)) continue;
         w.UpdateCollider(c->id_, desc);
@@ -114,12 +120,9 @@ void Physics::Step() {
     for (auto& ref : gStaticColliders) {
         Collider* c = ref.get();
         if (!c->ownBody_) continue;
-        const Vec3 p = c->transform().position();
-        const Quat q = c->transform().rotation();
-        if (SamePose(p, q, c->syncedPosition_, c->syncedRotation_)) continue;
-        w.SetPose(c->ownBody_, p, q);
-        c->syncedPosition_ = p;
-        c->syncedRotation_ = q;
+        if (c->transform().worldStamp() == c->syncedStamp_) continue;
+        w.SetPose(c->ownBody_, c->transform().position(), c->transform().rotation());
+        c->syncedStamp_ = c->transform().worldStamp();
     }
 
     w.Step(0.02f);
@@ -132,8 +135,7 @@ void Physics::Step() {
         const Quat q = w.Rotation(rb->body_);
         rb->transform().SetPosition(p);
         rb->transform().SetRotation(q);
-        rb->syncedPosition_ = rb->transform().position();
-        rb->syncedRotation_ = rb->transform().rotation();
+        rb->syncedStamp_ = rb->transform().worldStamp();
     }
 
     // Copy the events: a handler may destroy colliders, which changes the world.
@@ -193,8 +195,7 @@ void Collider::OnEnable() {
         body.useGravity = false;
         ownBody_ = w.CreateBody(body);
         id_ = w.AddCollider(ownBody_, desc);
-        syncedPosition_ = body.position;
-        syncedRotation_ = body.rotation;
+        syncedStamp_ = transform().worldStamp();
         gStaticColliders.emplace_back(this);
     }
     applied_ = desc;
@@ -243,8 +244,7 @@ void Rigidbody::OnEnable() {
     d.lockRotation = freezeRotation;
     d.linearDamping = drag;
     body_ = Physics::World().CreateBody(d);
-    syncedPosition_ = d.position;
-    syncedRotation_ = d.rotation;
+    syncedStamp_ = transform().worldStamp();
     gBodies.emplace_back(this);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     std::vector<Collider*> colliders;
@@ -285,8 +285,7 @@ void Rigidbody::MovePosition(const Vec3& p) {
     transform().SetPosition(p);
     if (!body_) return;
     Physics::World().SetPose(body_, p, transform().rotation());
-    syncedPosition_ = transform().position();
-    syncedRotation_ = transform().rotation();
+    syncedStamp_ = transform().worldStamp();
 }
 
 }  // namespace eng

@@ -43,33 +43,67 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    MarkDirty();
     owner_.OnHierarchyChanged();
-    ++version_;
+}
+
+void Transform::MarkDirty() {
+    ++worldStamp_;
+    if (dirty_) {
+        // A stale node has stale descendants already (reading one refreshes its ancestors), but their
+        // stamps must still move on.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    Refresh();
+    return world_;
 }
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1));
+    Refresh();
+    return Vec3(world_[3]);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    Refresh();
+    return worldRotation_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    Refresh();
+    return worldScale_;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
-    ++version_;
+    MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-    ++version_;
+    MarkDirty();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) { SetRotation(LookRotation(target - position(), worldUp)); }

@@ -25,9 +25,18 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; ++version_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); ++version_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -52,10 +61,14 @@ public:
     Transform* FindPath(const std::string& path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
-    // Rises whenever this node's local placement changes (physics sync reads it).
-    unsigned version() const { return version_; }
+    // Rises whenever this node's world placement may have changed (its own or an ancestor's move), so
+    // a reader can tell "unchanged" without recomputing the pose.
+    unsigned worldStamp() const { return worldStamp_; }
 
 private:
+    // World values are cached; a change marks this node and every descendant stale.
+    void MarkDirty();
+    void Refresh() const;
     friend class GameObject;
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -63,7 +76,11 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    unsigned version_ = 0;
+    unsigned worldStamp_ = 0;
+    mutable bool dirty_ = true;
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 // Rotation whose forward (+Z) is `forward` with `up` kept as close to up as possible.
