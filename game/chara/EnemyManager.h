@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/FieldController.h"
 #include "chara/EnemyController.h"
 #include "chara/EnemyTemplate.h"
 #include "engine/core/ai/BehaviourTree.h"
@@ -14,7 +15,6 @@
 
 namespace Skirmora {
 
-class FieldController;
 class MasterDataManager;
 
 class EnemyManager : public eng::Component {

@@ -52,7 +52,8 @@ std::shared_ptr<EnemyTemplate> EnemyTemplate::Parse(const std::string& bytes, co
         }
     }
     if (result->treeAddress.empty()) throw std::runtime_error(sourceName + ": missing \"tree\"");
-    if (result->targetDetectRadius <= 0) throw std::runtime_error(sourceName + ": missing \"targetDetectRadius\"");
+    if (result->targetDetectRadius <= 0)
+        throw std::runtime_error(sourceName + ": missing \"targetDetectRadius\"");
     if (result->minDistanceToTarget > result->maxDistanceToTarget)
         throw std::runtime_error(sourceName + ": \"minDistanceToTarget\" is above \"maxDistanceToTarget\"");
     return result;
@@ -60,7 +61,9 @@ std::shared_ptr<EnemyTemplate> EnemyTemplate::Parse(const std::string& bytes, co
 
 void EnemyTemplate::RegisterAssetKind() {
     eng::AssetStore::RegisterKind<EnemyTemplate>(
-        KIND, [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) { return Parse(bytes, info.file); });
+        KIND, [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
+            return Parse(bytes, info.file);
+        });
 }
 
 EnemyController* EnemyTemplate::Instantiate(eng::Transform* parent,

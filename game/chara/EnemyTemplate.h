@@ -34,7 +34,8 @@ public:
     static void RegisterAssetKind();
 
     // A new enemy under `parent` (local placement at its origin) carrying these values and running `tree`.
-    EnemyController* Instantiate(eng::Transform* parent, std::shared_ptr<const eng::BehaviourTree> tree) const;
+    EnemyController* Instantiate(eng::Transform* parent,
+                                 std::shared_ptr<const eng::BehaviourTree> tree) const;
 };
 
 }  // namespace Skirmora

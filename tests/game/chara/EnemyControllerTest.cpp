@@ -112,8 +112,8 @@ TEST_F(Enemy, WalksWhereItFacesWhileTurningTowardsTheTargetAndCharges) {
     EXPECT_NEAR(animator->GetFloat("Speed"), 4.0f, 1e-4f);
 
     for (int i = 0; i < 60; ++i) enemy->Move({1000, 0, 0}, false);
-    EXPECT_NEAR(glm::degrees(std::atan2(enemy->transform().forward().x, enemy->transform().forward().z)), 90.0f,
-                0.5f);
+    EXPECT_NEAR(glm::degrees(std::atan2(enemy->transform().forward().x, enemy->transform().forward().z)),
+                90.0f, 0.5f);
 }
 
 TEST_F(Enemy, BackToStagePosIsTheFirstProbeInTurnThatFindsGround) {
@@ -137,7 +137,8 @@ TEST_F(Enemy, BackToStagePosIsTheFirstProbeInTurnThatFindsGround) {
         StepFrames(1);
         EXPECT_FALSE(enemy->IsAboveGround());
         enemy->SetBackToStagePos();
-        const eng::Vec3 expected = c.found ? eng::Vec3(at.x + c.expected.x, 0, at.z + c.expected.z) : eng::Vec3(0);
+        const eng::Vec3 expected =
+            c.found ? eng::Vec3(at.x + c.expected.x, 0, at.z + c.expected.z) : eng::Vec3(0);
         EXPECT_NEAR(enemy->BackToStagePos().x, expected.x, 1e-3f);
         EXPECT_EQ(enemy->BackToStagePos().y, 0.0f);
         EXPECT_NEAR(enemy->BackToStagePos().z, expected.z, 1e-3f);

@@ -40,7 +40,8 @@ protected:
             "AI/Strong": {"kind": "behaviour_tree", "file": "ai/Strong.json"},
             "AI/Broken": {"kind": "behaviour_tree", "file": "ai/Broken.json"}}})");
         for (const char* level : {"Weak", "Normal", "Strong"}) {
-            WriteFile(std::string("enemy/") + level + ".json", Shipped(std::string("enemy/") + level + ".json"));
+            WriteFile(std::string("enemy/") + level + ".json",
+                      Shipped(std::string("enemy/") + level + ".json"));
             WriteFile(std::string("ai/") + level + ".json", Shipped(std::string("ai/") + level + ".json"));
         }
         Skirmora::CharaMaster charas;
@@ -73,7 +74,7 @@ protected:
 
     // An enemy with the code's default values, standing at `at` without gravity, running `treeJson`.
     Skirmora::EnemyController* SpawnEnemy(int id, eng::Vec3 at, const std::string& treeJson = IDLE_TREE,
-                                           float detectRadius = 3.0f) {
+                                          float detectRadius = 3.0f) {
         Skirmora::EnemyTemplate values;
         values.targetDetectRadius = detectRadius;
         Skirmora::EnemyController* enemy =

@@ -104,8 +104,10 @@ TEST_F(Manager, LevelsAreAllWeakUpToThreePlaysAndDrawnPerEnemyFromFour) {
             EXPECT_EQ(area->radius, shipped->targetDetectRadius);
             EXPECT_EQ(enemy->maxDistanceToTarget, shipped->maxDistanceToTarget);
         }
-        if (plays <= 3) EXPECT_THAT(levels, testing::ElementsAre("Weak"));
-        else EXPECT_GE(levels.size(), 2u);
+        if (plays <= 3)
+            EXPECT_THAT(levels, testing::ElementsAre("Weak"));
+        else
+            EXPECT_GE(levels.size(), 2u);
     }
 }
 
@@ -125,13 +127,16 @@ TEST_F(Manager, ABrokenTemplateOrTreeFailsTheLoadNamingTheFile) {
         const char* treeFile;
         const char* expected;
     };
-    for (const Case& c :
-         {Case{R"({"tree": "AI/Weak", "targetDetectRadius": 5, "aimSkill": 3})", "", "unknown key \"aimSkill\""},
-          Case{R"({"tree": "AI/Weak", "targetDetectRadius": 5, "minDistanceToTarget": 5, "maxDistanceToTarget": 4})",
-               "", "\"minDistanceToTarget\" is above"},
-          Case{R"({"tree": "AI/Broken", "targetDetectRadius": 5})",
-               R"({"root": {"type": "EnemyStateDecorator", "child": {"type": "EnemyIdleAction"}}})",
-               "missing parameter \"stateName\""}}) {
+    for (
+        const Case& c :
+        {Case{R"({"tree": "AI/Weak", "targetDetectRadius": 5, "aimSkill": 3})", "",
+              "unknown key \"aimSkill\""},
+         Case{
+             R"({"tree": "AI/Weak", "targetDetectRadius": 5, "minDistanceToTarget": 5, "maxDistanceToTarget": 4})",
+             "", "\"minDistanceToTarget\" is above"},
+         Case{R"({"tree": "AI/Broken", "targetDetectRadius": 5})",
+              R"({"root": {"type": "EnemyStateDecorator", "child": {"type": "EnemyIdleAction"}}})",
+              "missing parameter \"stateName\""}}) {
         SCOPED_TRACE(c.expected);
         TearDown();
         SetUp();
@@ -144,7 +149,8 @@ TEST_F(Manager, ABrokenTemplateOrTreeFailsTheLoadNamingTheFile) {
         ASSERT_TRUE(task.IsCompleted());
         const std::string failure = FailureOf(task);
         EXPECT_THAT(failure, testing::HasSubstr(c.expected));
-        EXPECT_THAT(failure, testing::HasSubstr(std::string(c.treeFile[0] ? "ai/Broken.json" : "enemy/Broken.json")));
+        EXPECT_THAT(failure,
+                    testing::HasSubstr(std::string(c.treeFile[0] ? "ai/Broken.json" : "enemy/Broken.json")));
         EXPECT_TRUE(manager->EnemyList().empty());
     }
 }
