@@ -51,9 +51,11 @@ protected:
 TEST_F(Manager, OneEnemyPerStartPointWithIdsInStartPointOrder) {
     SetPlayCount(0);
     FieldController* field = Manager::Field(4);
+    WideTile({6, 0, 0}, 20);
     EnemyManager* manager = Manager_();
     auto& spawned = CaptureTrace("enemy_spawned");
     Initialize(manager, field);
+    StepFrames(30);  // they stand on the ground, their detection areas notwithstanding
 
     const std::vector<eng::Transform*> points = field->EnemyStartPointTrs();
     ASSERT_EQ(manager->EnemyList().size(), 4u);
@@ -67,9 +69,7 @@ TEST_F(Manager, OneEnemyPerStartPointWithIdsInStartPointOrder) {
         const int id = static_cast<int>(i) + 2;
         EXPECT_EQ(enemy->CharaId(), id);
         EXPECT_EQ(&enemy->transform().parent()->gameObject(), &manager->gameObject());
-        // Placed on its start point (it has no ground under it here, so only across the ground plane).
-        EXPECT_NEAR(enemy->transform().position().x, points[i]->position().x, 1e-4f);
-        EXPECT_NEAR(enemy->transform().position().z, points[i]->position().z, 1e-4f);
+        EXPECT_NEAR(glm::distance(enemy->transform().position(), points[i]->position()), 0.0f, 0.05f);
         EXPECT_NEAR(std::abs(glm::dot(enemy->transform().rotation(), points[i]->rotation())), 1.0f, 1e-4f);
         EXPECT_EQ(model.CharaList()[i]->Id(), id);
         EXPECT_THAT(model.CharaList()[i]->CharaName(), testing::AnyOf("Alpha", "Beta"));
