@@ -1,6 +1,11 @@
 // Script actions run inside the input step, so they land exactly where a person's touch would.
 #include "FrameDriver.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/app/Application.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/input/Input.h"
@@ -41,9 +46,30 @@ bool FrameDriver::Step(float realDelta) {
         if (options_.bot) bot_.Step();
         eng::Input::BeginFrame();
     });
+    const auto began = std::chrono::steady_clock::now();
     eng::Loop::Frame(realDelta);
+    if (options_.stats)
+        frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
     CountResults();
     return exitCode_ == 0 && !ShouldStop();
+}
+
+}  // namespace app
+
+namespace app {
+
+std::string FrameDriver::StatsReport() const {
+    if (frameMs_.empty()) return "frames 0";
+    std::vector<double> sorted = frameMs_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double p) {  // nearest rank
+        const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+        return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+    };
+    char line[160];
+    std::snprintf(line, sizeof line, "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f", sorted.size(), at(50),
+                  at(95), at(99));
+    return line;
 }
 
 }  // namespace app

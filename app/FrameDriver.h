@@ -2,6 +2,7 @@
 // The headless loop and the window both drive the game through it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Bot.h"
 #include "Options.h"
@@ -17,6 +18,8 @@ public:
     bool Step(float realDelta);
     // 0, or 2 when the script failed (its message is in error()).
     int exitCode() const { return exitCode_; }
+    // Frame CPU times of the run so far, for --stats: "frames N; frame CPU ms median … p95 … p99 …".
+    std::string StatsReport() const;
     const std::string& error() const { return error_; }
 
 private:
@@ -26,6 +29,7 @@ private:
     Bot bot_;
     int results_ = 0;
     bool inResult_ = false;
+    std::vector<double> frameMs_;
     double lastResultAt_ = 0;
     ScriptPlayer script_;
     bool hasScript_ = false;

@@ -18,7 +18,10 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/loop/Loop.h"
+#include "arena/FieldManager.h"
+#include "match/MainGameModel.h"
 #include "data/PrintProfile.h"
+#include "master/MasterDataHolder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/storage/PreferencesStore.h"
 
@@ -104,6 +107,12 @@ int GameMain(int argc, char** argv) {
         return 2;
     }
 
+    if (!Skirmora::MasterDataHolder::Load(error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return 1;
+    }
+    Skirmora::FieldManager::forcedField = options.field;
+    Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 
@@ -118,6 +127,7 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", driver.error().c_str());
         code = driver.exitCode();
     }
+    if (options.headless && options.stats) std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     std::cout.flush();

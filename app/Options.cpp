@@ -1,6 +1,7 @@
 // Command-line parsing: every option is checked, a bad one is named in a one-line reason.
 #include "Options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 
@@ -38,6 +39,8 @@ const char* Usage() {
            "  --screenshot FILE     write a PNG of the window (with --at S, repeatable)\n"
            "  --at S                game time of a screenshot\n"
            "  --stats               print frame-time statistics at exit\n"
+           "  --window WxH          window size in pixels (default 450x800)\n"
+           "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --help                print this help\n";
 }
 
@@ -96,6 +99,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.traceFile)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 || h < 100 || w > 8192 || h > 8192)
+                return error = "--window takes WIDTHxHEIGHT in pixels, like 540x960, not \"" + v + "\"", false;
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--field") {
+            if (!value(o.field)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else {

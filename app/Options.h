@@ -23,6 +23,9 @@ struct Options {
     bool stats = false;
     bool bot = false;
     std::optional<int> matches;
+    std::string field;
+    int windowWidth = 450;
+    int windowHeight = 800;
     bool help = false;
 };
 

@@ -1,13 +1,31 @@
-// Window runner placeholder for builds without the desktop backend.
+// Runs the game in the desktop window, when the build has one.
 #include "WindowRunner.h"
 
 #include <cstdio>
 
+#if SKIRMORA_HAS_DESKTOP
+#include "engine/core/storage/PreferencesStore.h"
+#include "engine/desktop/DesktopBackend.h"
+#endif
+
 namespace app {
 
+#if SKIRMORA_HAS_DESKTOP
+int RunWindow(const Options& options, FrameDriver& driver) {
+    eng::DesktopRunSettings settings;
+    settings.screenshotFile = options.screenshotFile;
+    settings.screenshotTimes = options.screenshotTimes;
+    settings.stats = options.stats;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.dataDir = options.dataDir.empty() ? eng::PreferencesStore::DefaultDataDir() : options.dataDir;
+    return eng::DesktopBackend::Run(settings, [&driver](float realDelta) { return driver.Step(realDelta); });
+}
+#else
 int RunWindow(const Options&, FrameDriver&) {
     std::fprintf(stderr, "skirmora: this build has no window; run with --headless\n");
     return 1;
 }
+#endif
 
 }  // namespace app

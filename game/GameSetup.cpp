@@ -3,6 +3,7 @@
 
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
+#include "chara/EnemyManager.h"
 #include "resource/ContentKinds.h"
 #include "match/BootScene.h"
 #include "match/MainGameScene.h"
@@ -16,6 +17,7 @@ namespace Skirmora {
 
 void GameSetup::Register() {
     ContentKinds::Register();
+    EnemyManager::RegisterContent();
     eng::SceneManager::RegisterScene("Boot", [](eng::Scene&) { BootScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGame", [](eng::Scene&) { MainGameScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });

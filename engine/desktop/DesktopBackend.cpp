@@ -48,6 +48,7 @@ private:
     void RenderFrame();
     void TakeDueScreenshots();
     void SaveScreenshot(const std::string& path);
+    void PlaceInputMethod();
 
     const DesktopRunSettings& settings;
     const std::function<bool(float)>& step;
@@ -61,7 +62,7 @@ private:
     bool severalShots = false;
     bool quit = false, minimised = false, focused = false, hadFocus = false, paused = false;
     bool f12 = false, redraw = false, glErrorReported = false;
-    double renderMs = 0;
+    double renderMs = 0, screenshotMs = 0;
 };
 
 bool WindowRun::Start() {
@@ -78,6 +79,8 @@ bool WindowRun::Start() {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
         return false;
     }
+    window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
+    renderer.WarmUp(geometry.drawableWidth, geometry.drawableHeight);
     // SDL starts with text input on; it belongs to the focused input field only.
     SDL_StopTextInput();
     const Uint32 flags = SDL_GetWindowFlags(window.Handle());
@@ -100,19 +103,31 @@ void WindowRun::UpdateGeometry() {
 
 void WindowRun::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; redraw = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            redraw = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused = true;
             hadFocus = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; break;
-        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -173,7 +188,12 @@ void WindowRun::TakeDueScreenshots() {
 void WindowRun::RenderFrame() {
     const auto start = Clock::now();
     renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
-    if (!settings.screenshotFile.empty() || f12) TakeDueScreenshots();
+    if (!settings.screenshotFile.empty() || f12) {
+        // Reading the picture back and writing the file are not the game's frame time.
+        const auto shotStart = Clock::now();
+        TakeDueScreenshots();
+        screenshotMs += Ms(Clock::now() - shotStart);
+    }
     if (!glErrorReported) {
         if (const std::string errors = DrainGlErrors(); !errors.empty()) {
             // Once is enough to point at the problem; a broken frame would repeat it every frame.
@@ -181,7 +201,22 @@ void WindowRun::RenderFrame() {
             Log::Error("OpenGL reported " + errors + " while drawing a frame");
         }
     }
-    renderMs += Ms(Clock::now() - start);
+    renderMs += Ms(Clock::now() - start) - screenshotMs;
+}
+
+void WindowRun::PlaceInputMethod() {
+    // The input method's candidate list opens at the caret of the field being typed into.
+    Rect caret;
+    if (!renderer.Ui().FocusedCaret(caret)) return;
+    const float sx =
+        static_cast<float>(geometry.windowWidth) / static_cast<float>(std::max(geometry.drawableWidth, 1));
+    const float sy =
+        static_cast<float>(geometry.windowHeight) / static_cast<float>(std::max(geometry.drawableHeight, 1));
+    SDL_Rect r{static_cast<int>(caret.x * sx),
+               static_cast<int>((static_cast<float>(geometry.drawableHeight) - caret.y - caret.height) * sy),
+               std::max(1, static_cast<int>(caret.width * sx)),
+               std::max(1, static_cast<int>(caret.height * sy))};
+    SDL_SetTextInputRect(&r);
 }
 
 int WindowRun::Run() {
@@ -208,27 +243,31 @@ int WindowRun::Run() {
         UpdateGeometry();
         input.SyncTextInput();
         const float target = 1.0f / static_cast<float>(std::max(Application::targetFrameRate(), 1));
-        const float delta = first ? target : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
+        const float delta =
+            first ? target : static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
         first = false;
         last = frameStart;
 
-        renderMs = 0;
+        renderMs = screenshotMs = 0;
         const auto simStart = Clock::now();
         const bool more = step(delta);
-        const double frameMs = Ms(Clock::now() - simStart);
+        const double frameMs = Ms(Clock::now() - simStart) - screenshotMs;
         input.FrameDone();
+        PlaceInputMethod();
         const auto swapStart = Clock::now();
         window.Swap();
         const double swapMs = Ms(Clock::now() - swapStart);
         stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
         if (!more) break;
         // Vsync may already have waited; sleep off whatever is left of this frame's share.
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
+        const auto due =
+            frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     Loop::SetRenderHook(nullptr);
     for (double at : pendingShots)
-        std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at, Time::unscaledTime());
+        std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at,
+                     Time::unscaledTime());
     if (settings.stats) std::printf("skirmora: %s\n", stats.Report().c_str());
     std::fflush(stdout);
     return 0;

@@ -10,9 +10,9 @@ namespace eng {
 struct DesktopRunSettings {
     int width = 450;  // window points
     int height = 800;
-    std::string screenshotFile;          // --screenshot FILE
+    std::string screenshotFile;           // --screenshot FILE
     std::vector<double> screenshotTimes;  // --at S (seconds of game time since the start), repeatable
-    bool stats = false;                   // --stats: frame-time percentiles at exit
+    bool stats = false;                   // --stats: frame-time percentiles at exit (screenshots not counted)
     std::string dataDir;                  // where F12 writes its screenshots
     bool hidden = false;                  // draw without showing the window (tests)
     // Called with true when the game pauses (minimised or focus lost) and false when it resumes;

@@ -6,6 +6,7 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/render/BlobShadow.h"
 #include "engine/core/render/Light.h"
+#include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/render/PostProcessVolume.h"
@@ -17,7 +18,19 @@ namespace eng {
 namespace {
 // Colour of the bars beside a letter-boxed picture, and of a frame no camera draws.
 constexpr float BAR[3] = {0.08f, 0.10f, 0.16f};
+
+// The layers a camera draws, one bit per object layer; every layer for a camera without a mask.
+template <class C>
+int CullingMaskOf(const C& camera) {
+    if constexpr (requires { camera.cullingMask; }) {
+        return camera.cullingMask;
+    } else {
+        return ~0;
+    }
 }
+
+bool Draws(int mask, const Component& c) { return (mask & (1 << (c.gameObject().layer() & 31))) != 0; }
+}  // namespace
 
 bool DesktopRenderer::Init(std::string& error) {
     if (!scene.Init(error) || !post.Init(error) || !batch.Init(error)) return false;
@@ -78,13 +91,15 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     view.position = camera.transform().position();
     view.viewport = viewport;
     // A clearing camera shows the sky, its background colour at the top; the others draw over.
-    view.clear = camera.clearsColor ? CameraClear::Sky : (first ? CameraClear::SolidColor : CameraClear::DepthOnly);
+    view.clear =
+        camera.clearsColor ? CameraClear::Sky : (first ? CameraClear::SolidColor : CameraClear::DepthOnly);
     view.clearColor = Vec4(BAR[0], BAR[1], BAR[2], 1.0f);
     SkySetup sky;
     sky.top = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
     scene.BeginCamera(view, light, sky, Time::time(), Time::frameCount());
+    const int mask = CullingMaskOf(camera);
     for (const MeshRenderer* m : meshes) {
-        if (!m->mesh) continue;
+        if (!m->mesh || !Draws(mask, *m)) continue;
         materialList.clear();
         for (const auto& material : m->materials()) materialList.push_back(material.get());
         const Vec4 flash(m->flash.r, m->flash.g, m->flash.b, m->flash.a);
@@ -92,11 +107,18 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
                          Vec2(m->GetBlendShapeWeight(0), m->GetBlendShapeWeight(1)), flash);
     }
     for (const BlobShadow* s : shadows) {
+        if (!Draws(mask, *s)) continue;
         const Vec3 scale = s->transform().lossyScale();
-        scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z), s->strength);
+        scene.SubmitShadow(s->transform().position() + s->offset, s->radius * std::max(scale.x, scale.z),
+                           s->strength);
     }
-    for (const ParticleSystem* p : particles)
-        scene.SubmitParticles(p->simulation(), p->transform().localToWorldMatrix());
+    for (const ParticleSystem* p : particles) {
+        if (!Draws(mask, *p)) continue;
+        // The simulation already applies the object's scale, so the emitter's placement carries none.
+        const Transform& t = p->transform();
+        scene.SubmitParticles(p->simulation(),
+                              glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
+    }
     scene.EndCamera();
 }
 
@@ -110,14 +132,71 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Gather();
-    post.BeginScene(postSettings, drawableWidth, drawableHeight);
-    for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, vp);
-    post.EndScene(vp);
+    // Under a screen-filling opaque canvas (the covering fade) the scene would be drawn for nothing.
+    if (!painter.Collect()) {
+        post.BeginScene(postSettings, drawableWidth, drawableHeight);
+        for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, vp);
+        post.EndScene(vp);
+    }
     scene.CollectUnused(Time::frameCount());
 
     batch.Begin(drawableWidth, drawableHeight);
     painter.Paint(box, Time::unscaledTime());
     batch.End();
+}
+
+void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
+    const Letterbox box(drawableWidth, drawableHeight);
+    const MeshData cube = MeshFactory::Box({1, 1, 1});
+    Material solid = Material::Solid("warm-up", Color::White());
+    Material over = Material::Overlay("warm-up overlay", Color{1, 1, 1, 0.5f});
+    Material glow = over;
+    glow.blend = MaterialBlend::Additive;
+    const Material* lists[3][2] = {{&solid, &over}, {&over, nullptr}, {&glow, nullptr}};
+    ParticleSettings settings;
+    settings.burstCount = 1;
+    // Fixed seeds: the warm-up must not draw from the game's generator.
+    ParticleSimulation soft(settings, 1), bright(settings, 2);
+    settings.additive = false;
+    soft.SetSettings(settings);
+    for (ParticleSimulation* p : {&soft, &bright}) {
+        p->Play();
+        p->Update(0.0f, Vec3(0, 0, 3), Quat(1, 0, 0, 0));
+    }
+    CameraView view;
+    view.projection = glm::perspective(glm::radians(50.0f), 0.56f, 0.1f, 100.0f);
+    view.viewport = box.Viewport();
+    // Through the window and through the off-screen target, whose pixel format differs.
+    for (int pass = 0; pass < 2; ++pass) {
+        PostProcessSettings effects;
+        effects.chromaticAberration = pass == 1;
+        effects.chromaticIntensity = 0.1f;
+        post.BeginScene(effects, drawableWidth, drawableHeight);
+        scene.BeginCamera(view, LightSetup{}, SkySetup{}, 0.0f, 0);
+        for (const auto& list : lists)
+            scene.SubmitMesh(cube, glm::translate(Mat4(1.0f), Vec3(0, 0, 3)),
+                             std::span(list, list[1] ? 2 : 1));
+        scene.SubmitShadow(Vec3(0, -0.5f, 3), 0.5f);
+        scene.SubmitParticles(soft, Mat4(1.0f));
+        scene.SubmitParticles(bright, Mat4(1.0f));
+        scene.EndCamera();
+        post.EndScene(box.Viewport());
+    }
+    batch.Begin(drawableWidth, drawableHeight);
+    batch.SetTexture(text.AtlasTexture());
+    for (int kind = static_cast<int>(UiShape::Rect); kind <= static_cast<int>(UiShape::Gradient); ++kind) {
+        UiQuad q;
+        q.center = Vec2(20.0f, 20.0f);
+        q.halfSize = Vec2(8.0f);
+        q.shape = static_cast<UiShape>(kind);
+        batch.Add(q);
+    }
+    TextStyle style;
+    style.outlinePixels = 1;
+    text.Draw(batch, "Aあ", style, TextBox{Vec2(40.0f, 40.0f), Vec2(40.0f, 20.0f)});
+    batch.End();
+    scene.CollectUnused(1000000);  // the warm-up cube leaves with this function
+    glFinish();
 }
 
 }  // namespace eng

@@ -25,6 +25,9 @@ public:
     bool Init(std::string& error);
     // Draws into the window's drawable of this size.
     void Draw(int drawableWidth, int drawableHeight);
+    // Draws every kind of thing once, off the picture, so a software rasteriser builds its pipelines before
+    // the first real frame instead of in the middle of a scene change.
+    void WarmUp(int drawableWidth, int drawableHeight);
 
     const UiPainter& Ui() const { return painter; }
     TextRenderer& Text() { return text; }

@@ -27,7 +27,8 @@ double FrameStats::Percentile(Part part, double percent) const {
                                              : simulation[i] + render[i];
     }
     std::sort(values.begin(), values.end());
-    const double rank = std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(values.size()));
+    const double rank =
+        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(values.size()));
     const std::size_t index = rank < 1.0 ? 0 : static_cast<std::size_t>(rank) - 1;
     return values[std::min(index, values.size() - 1)];
 }
@@ -36,8 +37,8 @@ std::string FrameStats::Report() const {
     char text[512];
     const auto line = [&](Part p) {
         char part[128];
-        std::snprintf(part, sizeof(part), "median %.2f p95 %.2f p99 %.2f", Percentile(p, 50), Percentile(p, 95),
-                      Percentile(p, 99));
+        std::snprintf(part, sizeof(part), "median %.2f p95 %.2f p99 %.2f", Percentile(p, 50),
+                      Percentile(p, 95), Percentile(p, 99));
         return std::string(part);
     };
     std::snprintf(text, sizeof(text), "frames %zu; frame CPU ms %s; simulation %s; render %s", Count(),

@@ -29,7 +29,8 @@ glm::vec2 Letterbox::DrawableToScreen(const glm::vec2& drawable) const {
 
 bool Letterbox::Contains(const glm::vec2& p) const {
     return p.x >= static_cast<float>(viewport.x) && p.y >= static_cast<float>(viewport.y) &&
-           p.x < static_cast<float>(viewport.x + viewport.width) && p.y < static_cast<float>(viewport.y + viewport.height);
+           p.x < static_cast<float>(viewport.x + viewport.width) &&
+           p.y < static_cast<float>(viewport.y + viewport.height);
 }
 
 }  // namespace eng

@@ -22,7 +22,8 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // Kept apart from C++ objects with destructors, since libpng leaves through longjmp.
-bool WriteRows(std::FILE* file, const std::uint8_t* pixels, int width, int height, int channels, ErrorSlot& slot) {
+bool WriteRows(std::FILE* file, const std::uint8_t* pixels, int width, int height, int channels,
+               ErrorSlot& slot) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &slot, OnError, OnWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -45,8 +46,8 @@ bool WriteRows(std::FILE* file, const std::uint8_t* pixels, int width, int heigh
 }
 }  // namespace
 
-bool PngWriter::Write(const std::string& path, const std::uint8_t* pixels, int width, int height, int channels,
-                      std::string& error) {
+bool PngWriter::Write(const std::string& path, const std::uint8_t* pixels, int width, int height,
+                      int channels, std::string& error) {
     if (pixels == nullptr || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) {
         error = "nothing to write to " + path;
         return false;

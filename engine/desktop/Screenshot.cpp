@@ -37,7 +37,8 @@ bool Screenshot::Save(const std::string& path, std::string& error) const {
 }
 
 void Screenshot::Pixel(int x, int y, std::uint8_t rgb[3]) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     rgb[0] = pixels[i];
     rgb[1] = pixels[i + 1];
     rgb[2] = pixels[i + 2];

@@ -20,14 +20,17 @@ bool SdlInput::Handle(const SDL_Event& e, const WindowGeometry& g) {
             // Presses SDL made up from real fingers are already handled as fingers.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
-                touches.Down(TouchForwarder::MOUSE, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
+                touches.Down(TouchForwarder::MOUSE,
+                             ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
             } else {
-                touches.Up(TouchForwarder::MOUSE, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
+                touches.Up(TouchForwarder::MOUSE,
+                           ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), g));
             }
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) == 0) return false;
-            touches.Move(TouchForwarder::MOUSE, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), g));
+            touches.Move(TouchForwarder::MOUSE,
+                         ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), g));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -36,9 +39,12 @@ bool SdlInput::Handle(const SDL_Event& e, const WindowGeometry& g) {
             const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(g.windowWidth),
                                     e.tfinger.y * static_cast<float>(g.windowHeight), g);
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) touches.Down(id, p);
-            else if (e.type == SDL_FINGERMOTION) touches.Move(id, p);
-            else touches.Up(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                touches.Down(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                touches.Move(id, p);
+            else
+                touches.Up(id, p);
             return true;
         }
         case SDL_TEXTINPUT:
@@ -48,7 +54,8 @@ bool SdlInput::Handle(const SDL_Event& e, const WindowGeometry& g) {
             }
             return true;
         case SDL_TEXTEDITING:
-            if (UiInputField* f = EventSystem::FocusedInputField(); f && f->focused) f->composition = e.edit.text;
+            if (UiInputField* f = EventSystem::FocusedInputField(); f && f->focused)
+                f->composition = e.edit.text;
             return true;
         case SDL_KEYDOWN:
             return HandleKey(e.key);

@@ -16,7 +16,8 @@ TouchForwarder::Source* TouchForwarder::Find(std::int64_t id) {
 void TouchForwarder::Down(std::int64_t id, Vec2 screen) {
     if (Find(id) != nullptr) return;
     int finger = 0;
-    while (std::any_of(sources.begin(), sources.end(), [&](const Source& s) { return s.finger == finger; })) ++finger;
+    while (std::any_of(sources.begin(), sources.end(), [&](const Source& s) { return s.finger == finger; }))
+        ++finger;
     sources.push_back({id, finger, false, screen});
     Input::SetFinger(finger, true, screen);
 }
@@ -49,7 +50,8 @@ void TouchForwarder::FrameDone() {
 }
 
 std::size_t TouchForwarder::LiveCount() const {
-    return static_cast<std::size_t>(std::count_if(sources.begin(), sources.end(), [](const Source& s) { return !s.lifted; }));
+    return static_cast<std::size_t>(
+        std::count_if(sources.begin(), sources.end(), [](const Source& s) { return !s.lifted; }));
 }
 
 }  // namespace eng

@@ -20,8 +20,10 @@ void AttackingState::OnUpdate() {
 }
 
 void AttackingState::OnTrigger(const std::string& message) {
-    if (message == "Damaged") Transition(damagedState);
-    else if (message == "Dead") Transition(deadState);
+    if (message == "Damaged")
+        Transition(damagedState);
+    else if (message == "Dead")
+        Transition(deadState);
 }
 
 }  // namespace Skirmora

@@ -21,7 +21,8 @@ void BulletController::Awake() {
     if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
 }
 
-void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower, float speed) {
+void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower,
+                                  float speed) {
     this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
     ownerCharaId = ownerId;
     this->basePower = basePower;
@@ -36,17 +37,20 @@ void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int owne
     }),
                *this);
     // Growth: a new bullet (power 0) is invisible and has no reach until its first charge.
-    eng::AddTo(eng::ObserveEveryValueChanged([this] { return chargingPower; })
-                   .Where([this](const float&) { return state == BulletState::Charging; })
-                   .Subscribe([this](const float& power) {
-                       ScaleEffect(chargeParticle.get(), power);
-                       if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
-                   }),
+    eng::AddTo(eng::ObserveEveryValueChanged([this] {
+                   return chargingPower;
+               }).Where([this](const float&) {
+                     return state == BulletState::Charging;
+                 }).Subscribe([this](const float& power) {
+        ScaleEffect(chargeParticle.get(), power);
+        if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
+    }),
                *this);
 }
 
 void BulletController::ChargeBullet(float value) {
-    chargingPower = std::clamp(chargingPower + eng::Time::deltaTime() * value, 0.5f, Define::BULLET_CHARGE_MAX);
+    chargingPower =
+        std::clamp(chargingPower + eng::Time::deltaTime() * value, 0.5f, Define::BULLET_CHARGE_MAX);
 }
 
 void BulletController::StartHeading(const eng::Vec3& moveDir) {
@@ -85,7 +89,8 @@ void BulletController::OnTriggerEnter(eng::Collider& other) {
 void BulletController::HandleHit(eng::GameObject& other) {
     if (auto* chara = other.GetComponent<CharaControllerBase>()) {
         if (chara->CharaId() == ownerCharaId) return;  // a bullet never touches its owner
-        chara->GetDamage(ownerCharaId, tr->position(), basePower * chargingPower, damagedParticleTemplate.get());
+        chara->GetDamage(ownerCharaId, tr->position(), basePower * chargingPower,
+                         damagedParticleTemplate.get());
     }
     if (auto* bullet = other.GetComponent<BulletController>()) {
         // Each side compares with the other's power as it is when its own contact is handled.

@@ -55,7 +55,8 @@ bool Flag(const Json& value, const std::string& where) {
 eng::Color ColorOf(const Json& value, const std::string& where) {
     if (!value.is_string()) Fail(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     std::optional<eng::Color> color = eng::Color::FromHex(value.get<std::string>());
-    if (!color) Fail(where, "\"" + value.get<std::string>() + "\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!color)
+        Fail(where, "\"" + value.get<std::string>() + "\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return *color;
 }
 
@@ -68,7 +69,8 @@ void Range(const Json& value, const std::string& where, float& min, float& max) 
 
 glm::vec3 Vector(const Json& value, const std::string& where) {
     if (!value.is_array() || value.size() != 3) Fail(where, "expected [x, y, z]");
-    return {Number(value[0], where + "[0]"), Number(value[1], where + "[1]"), Number(value[2], where + "[2]")};
+    return {Number(value[0], where + "[0]"), Number(value[1], where + "[1]"),
+            Number(value[2], where + "[2]")};
 }
 
 template <class E>
@@ -85,38 +87,58 @@ eng::ParticleSettings ReadEmitter(const Json& node, const std::string& where) {
     eng::ParticleSettings s;
     for (const auto& [key, value] : node.items()) {
         const std::string at = where + "." + key;
-        if (key == "duration") s.duration = Number(value, at);
-        else if (key == "looping") s.looping = Flag(value, at);
-        else if (key == "playOnAwake") s.playOnAwake = Flag(value, at);
-        else if (key == "rateOverTime") s.rateOverTime = Number(value, at);
-        else if (key == "burstCount") s.burstCount = static_cast<int>(Number(value, at));
-        else if (key == "lifetime") Range(value, at, s.lifetimeMin, s.lifetimeMax);
-        else if (key == "speed") Range(value, at, s.speedMin, s.speedMax);
-        else if (key == "size") Range(value, at, s.sizeMin, s.sizeMax);
-        else if (key == "sizeEndFactor") s.sizeEndFactor = Number(value, at);
-        else if (key == "colorStart") s.colorStart = ColorOf(value, at);
-        else if (key == "colorEnd") s.colorEnd = ColorOf(value, at);
-        else if (key == "gravity") s.gravity = Vector(value, at);
-        else if (key == "drag") s.drag = Number(value, at);
-        else if (key == "spin") Range(value, at, s.spinMin, s.spinMax);
+        if (key == "duration")
+            s.duration = Number(value, at);
+        else if (key == "looping")
+            s.looping = Flag(value, at);
+        else if (key == "playOnAwake")
+            s.playOnAwake = Flag(value, at);
+        else if (key == "rateOverTime")
+            s.rateOverTime = Number(value, at);
+        else if (key == "burstCount")
+            s.burstCount = static_cast<int>(Number(value, at));
+        else if (key == "lifetime")
+            Range(value, at, s.lifetimeMin, s.lifetimeMax);
+        else if (key == "speed")
+            Range(value, at, s.speedMin, s.speedMax);
+        else if (key == "size")
+            Range(value, at, s.sizeMin, s.sizeMax);
+        else if (key == "sizeEndFactor")
+            s.sizeEndFactor = Number(value, at);
+        else if (key == "colorStart")
+            s.colorStart = ColorOf(value, at);
+        else if (key == "colorEnd")
+            s.colorEnd = ColorOf(value, at);
+        else if (key == "gravity")
+            s.gravity = Vector(value, at);
+        else if (key == "drag")
+            s.drag = Number(value, at);
+        else if (key == "spin")
+            Range(value, at, s.spinMin, s.spinMax);
         else if (key == "shape")
             s.shape = Choice<eng::EmitterShape>(value, at,
                                                 {{"point", eng::EmitterShape::Point},
                                                  {"sphere", eng::EmitterShape::Sphere},
                                                  {"cone", eng::EmitterShape::Cone},
                                                  {"ring", eng::EmitterShape::Ring}});
-        else if (key == "shapeRadius") s.shapeRadius = Number(value, at);
-        else if (key == "coneAngle") s.coneAngle = Number(value, at);
+        else if (key == "shapeRadius")
+            s.shapeRadius = Number(value, at);
+        else if (key == "coneAngle")
+            s.coneAngle = Number(value, at);
         else if (key == "sprite")
             s.sprite = Choice<eng::ParticleSprite>(value, at,
                                                    {{"circle", eng::ParticleSprite::Circle},
                                                     {"star", eng::ParticleSprite::Star},
                                                     {"ring", eng::ParticleSprite::Ring},
                                                     {"spark", eng::ParticleSprite::Spark}});
-        else if (key == "additive") s.additive = Flag(value, at);
-        else if (key == "worldSpace") s.worldSpace = Flag(value, at);
-        else if (key == "maxParticles") s.maxParticles = static_cast<int>(Number(value, at));
-        else Fail(at, "unknown setting");
+        else if (key == "additive")
+            s.additive = Flag(value, at);
+        else if (key == "worldSpace")
+            s.worldSpace = Flag(value, at);
+        else if (key == "maxParticles")
+            s.maxParticles = static_cast<int>(Number(value, at));
+        else
+            Fail(at, "unknown setting");
     }
     return s;
 }
@@ -130,10 +152,14 @@ Orb ReadOrb(const Json& node, const std::string& where) {
     material->rim = 0.0f;
     for (const auto& [key, value] : node.items()) {
         const std::string at = where + "." + key;
-        if (key == "radius") radius = Number(value, at);
-        else if (key == "color") material->color = ColorOf(value, at);
-        else if (key == "emission") material->emission = ColorOf(value, at);
-        else Fail(at, "unknown setting");
+        if (key == "radius")
+            radius = Number(value, at);
+        else if (key == "color")
+            material->color = ColorOf(value, at);
+        else if (key == "emission")
+            material->emission = ColorOf(value, at);
+        else
+            Fail(at, "unknown setting");
     }
     return Orb{std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(radius, 16, 12)), material};
 }
@@ -168,9 +194,12 @@ BulletFile ReadFile(const std::string& bytes) {
     if (!doc.is_object()) Fail("document", "expected an object");
     BulletFile file;
     for (const auto& [key, value] : doc.items()) {
-        if (key == "colliderRadius") file.colliderRadius = Number(value, key);
-        else if (key == "lifeTime") file.lifeTime = Number(value, key);
-        else if (key == "destroyDuration") file.destroyDuration = Number(value, key);
+        if (key == "colliderRadius")
+            file.colliderRadius = Number(value, key);
+        else if (key == "lifeTime")
+            file.lifeTime = Number(value, key);
+        else if (key == "destroyDuration")
+            file.destroyDuration = Number(value, key);
         else if (key == "hitSe") {
             if (!value.is_string()) Fail(key, "expected a clip name");
             file.hitSe = value.get<std::string>();
@@ -192,7 +221,8 @@ eng::GameObject* BuildEffect(const std::string& name, const Effect& effect, eng:
         renderer->mesh = effect.orb->mesh;
         renderer->SetMaterial(effect.orb->material);
     }
-    for (const eng::ParticleSettings& settings : effect.emitters) node->AddComponent<eng::ParticleSystem>(settings);
+    for (const eng::ParticleSettings& settings : effect.emitters)
+        node->AddComponent<eng::ParticleSystem>(settings);
     return node;
 }
 
@@ -225,15 +255,17 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
 }  // namespace
 
 std::shared_ptr<eng::ObjectTemplate> BulletTemplates::Parse(const std::string& bytes,
-                                                           const eng::AssetStore::AssetInfo& info) {
+                                                            const eng::AssetStore::AssetInfo& info) {
     auto file = std::make_shared<const BulletFile>(ReadFile(bytes));
-    auto damaged = std::make_shared<eng::ObjectTemplate>(info.address + "/Damaged", [file](eng::Transform* parent) {
-        eng::GameObject* effect = BuildEffect("DamagedParticle", file->damaged, parent);
-        effect->AddComponent<EffectAutoDestroy>();
-        return effect;
+    auto damaged =
+        std::make_shared<eng::ObjectTemplate>(info.address + "/Damaged", [file](eng::Transform* parent) {
+            eng::GameObject* effect = BuildEffect("DamagedParticle", file->damaged, parent);
+            effect->AddComponent<EffectAutoDestroy>();
+            return effect;
+        });
+    return std::make_shared<eng::ObjectTemplate>(info.address, [file, damaged](eng::Transform* parent) {
+        return BuildBullet(*file, damaged, parent);
     });
-    return std::make_shared<eng::ObjectTemplate>(
-        info.address, [file, damaged](eng::Transform* parent) { return BuildBullet(*file, damaged, parent); });
 }
 
 void BulletTemplates::Register() { eng::AssetStore::RegisterKind<eng::ObjectTemplate>(KIND, Parse); }

@@ -13,7 +13,8 @@ namespace Skirmora {
 //   {"colliderRadius": 0.3, "lifeTime": 10, "destroyDuration": 4, "hitSe": "",
 //    "charge": EFFECT, "projectile": EFFECT, "hit": EFFECT, "damaged": EFFECT}
 // where EFFECT is {"orb": {"radius": 0.3, "color": "#9FD0FF", "emission": "#9FD0FF"},  (optional)
-//                  "emitters": [{"rateOverTime": 12, "lifetime": [0.3, 0.6], "colorStart": "#FFFFFFFF", ...}]}.
+//                  "emitters": [{"rateOverTime": 12, "lifetime": [0.3, 0.6], "colorStart": "#FFFFFFFF",
+//                  ...}]}.
 // An emitter names any of the particle settings (duration, looping, playOnAwake, rateOverTime,
 // burstCount, lifetime, speed, size, sizeEndFactor, colorStart, colorEnd, gravity, drag, spin, shape,
 // shapeRadius, coneAngle, sprite, additive, worldSpace, maxParticles); the rest keep their defaults.
@@ -25,7 +26,8 @@ public:
 
     // A malformed file throws std::runtime_error naming the offending key or JSON position; the asset
     // store adds the file's name.
-    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes, const eng::AssetStore::AssetInfo& info);
+    static std::shared_ptr<eng::ObjectTemplate> Parse(const std::string& bytes,
+                                                      const eng::AssetStore::AssetInfo& info);
     // Registering again replaces the parser, so calling it after a store reset (tests) is harmless.
     static void Register();
 };

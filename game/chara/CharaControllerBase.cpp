@@ -65,7 +65,8 @@ eng::Task<> CharaControllerBase::LoadChara() {
     eng::GameObject* holder = charaHolderTr.get();
     eng::GameObject* instance = model->Instantiate(holder ? &holder->transform() : &transform());
     if (!instance) co_return;
-    eng::Transform* face = instance->name() == "Face" ? &instance->transform() : instance->transform().Find("Face");
+    eng::Transform* face =
+        instance->name() == "Face" ? &instance->transform() : instance->transform().Find("Face");
     faceRenderer = face ? face->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
     ++blinkGeneration;
     if (faceRenderer) BlinkLoop(blinkGeneration).Forget();
@@ -107,26 +108,29 @@ void CharaControllerBase::SubscribeGroundSensor() {
         return MainGameModel::Instance()->IsInGameState() && other->gameObject().CompareTag("Field");
     };
     // Every tile entered is a landing, also a step from one tile onto the next.
-    eng::AddTo(relay.OnTriggerEnterAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
-        SendTrigger("Moving");
-        isMovableWhenDamaged = false;
-        attackCharaId = 0;
-    }),
-               initDisposable);
-    eng::AddTo(relay.OnTriggerExitAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
-        isMovableWhenDamaged = false;
-    }),
-               initDisposable);
+    eng::AddTo(
+        relay.OnTriggerEnterAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
+            SendTrigger("Moving");
+            isMovableWhenDamaged = false;
+            attackCharaId = 0;
+        }),
+        initDisposable);
+    eng::AddTo(
+        relay.OnTriggerExitAsObservable().Where(countsAsGround).Subscribe([this](eng::Collider* const&) {
+            isMovableWhenDamaged = false;
+        }),
+        initDisposable);
 }
 
 void CharaControllerBase::GenerateBullet() {
     if (bulletController) return;
     eng::GameObject* holder = bulletHolderTr.get();
-    eng::GameObject* bullet =
-        eng::ObjectTemplate::InstantiateFrom(bulletTemplate.get(), holder ? &holder->transform() : &transform());
+    eng::GameObject* bullet = eng::ObjectTemplate::InstantiateFrom(
+        bulletTemplate.get(), holder ? &holder->transform() : &transform());
     BulletController* controller = bullet ? bullet->GetComponent<BulletController>() : nullptr;
     if (!controller) {
-        eng::Log::Error("CharaControllerBase on \"" + gameObject().name() + "\": no bullet template to make a bullet from");
+        eng::Log::Error("CharaControllerBase on \"" + gameObject().name() +
+                        "\": no bullet template to make a bullet from");
         return;
     }
     bulletController = controller;
@@ -160,14 +164,16 @@ void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPo
     direction = length > 0 ? direction / length : eng::Vec3(0);
     SendTrigger("Damaged");
     blowingDisposable.Clear();
-    eng::AddTo(eng::TimerFrame(2).Subscribe([this, direction, power](const eng::Unit&) { StartBlowing(direction, power); }),
+    eng::AddTo(eng::TimerFrame(2).Subscribe(
+                   [this, direction, power](const eng::Unit&) { StartBlowing(direction, power); }),
                blowingDisposable);
     if (BulletController* bullet = bulletController.get()) {
         bullet->CancelBullet();
         bulletController = nullptr;
     }
     eng::Trace::Emit("hit", eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
-    eng::MessageBroker::Default().Publish(GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
+    eng::MessageBroker::Default().Publish(
+        GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
     if (damagedParticleTemplate) {
         if (eng::GameObject* effect = damagedParticleTemplate->Instantiate(&transform()))
             effect->transform().SetLocalPosition(eng::Vec3(0, 0.5f, 0));
@@ -186,8 +192,10 @@ void CharaControllerBase::StartBlowing(const eng::Vec3& direction, float power) 
         blowingUpPower = std::clamp(blowingUpPower - reduction, 0.0f, blowingUpPower);
         blowingPower -= reduction;
         const eng::Vec3 target = transform().position() + blowingVec * blowingPower;
-        if (eng::Rigidbody* body = rigidbody.get()) body->MovePosition(target);
-        else transform().SetPosition(target);
+        if (eng::Rigidbody* body = rigidbody.get())
+            body->MovePosition(target);
+        else
+            transform().SetPosition(target);
     }),
                blowingDisposable);
 }

@@ -12,8 +12,9 @@
 
 namespace Skirmora {
 
-eng::GameObject* CharaRig::Build(const std::string& name, eng::Transform* parent, const Shape& shape,
-                                 const std::function<CharaControllerBase*(eng::GameObject& root)>& addController) {
+eng::GameObject* CharaRig::Build(
+    const std::string& name, eng::Transform* parent, const Shape& shape,
+    const std::function<CharaControllerBase*(eng::GameObject& root)>& addController) {
     eng::GameObject* root = eng::GameObject::Create(name, parent);
     root->SetTag("Character");
 

@@ -41,8 +41,9 @@ public:
     }
 
     // The same with the controller added by `addController`; returns the root.
-    static eng::GameObject* Build(const std::string& name, eng::Transform* parent, const Shape& shape,
-                                  const std::function<CharaControllerBase*(eng::GameObject& root)>& addController);
+    static eng::GameObject* Build(
+        const std::string& name, eng::Transform* parent, const Shape& shape,
+        const std::function<CharaControllerBase*(eng::GameObject& root)>& addController);
 };
 
 }  // namespace Skirmora

@@ -18,8 +18,10 @@ void DamagedState::OnUpdate() {
 }
 
 void DamagedState::OnTrigger(const std::string& message) {
-    if (message == "Moving") Transition(movingState);
-    else if (message == "Dead") Transition(deadState);
+    if (message == "Moving")
+        Transition(movingState);
+    else if (message == "Dead")
+        Transition(deadState);
 }
 
 }  // namespace Skirmora

@@ -13,9 +13,12 @@ void MovingState::OnBegin() {
 }
 
 void MovingState::OnTrigger(const std::string& message) {
-    if (message == "Attacking") Transition(attackingState);
-    else if (message == "Damaged") Transition(damagedState);
-    else if (message == "Dead") Transition(deadState);
+    if (message == "Attacking")
+        Transition(attackingState);
+    else if (message == "Damaged")
+        Transition(damagedState);
+    else if (message == "Dead")
+        Transition(deadState);
 }
 
 }  // namespace Skirmora

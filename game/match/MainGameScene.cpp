@@ -4,7 +4,15 @@
 #include <map>
 #include <memory>
 
+#include "arena/CameraManager.h"
+#include "arena/FieldController.h"
+#include "arena/FieldManager.h"
+#include "chara/EnemyManager.h"
+#include "chara/GetDamagedMessageBrokerData.h"
+#include "chara/PlayerManager.h"
 #include "common/ReactiveHelpers.h"
+#include "engine/core/rx/MessageBroker.h"
+#include "master/MasterDataHolder.h"
 #include "data/GameManager.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Trace.h"
@@ -34,9 +42,12 @@ Task<> MainGameScene::LoadResources() {
     MainGameUiScene* ui = MainGameUiScene::Instance();
     ui->Initialize(mainCamera.get());
     MainGameModel::Instance()->Initialize();
-    // The camera rig, the field, the player and the computer characters are built here, one awaited
-    // step after the other, once the arena and character managers exist; until then the match runs
-    // with the roster the model is given.
+    if (arenaEnabled) {
+        cameraManager->Initialize();
+        co_await fieldManager->Initialize();
+        co_await playerManager->Initialize(fieldManager.get());
+        co_await enemyManager->Initialize(fieldManager->FieldController());
+    }
 
     Ref<MainGameScene> self(this);
     AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([](const Unit&) {
@@ -51,7 +62,13 @@ Task<> MainGameScene::LoadResources() {
         s->StartMatch().Forget();
     }),
           *this);
-    // Hits involving the player shake the camera once the camera rig and the hit messages exist.
+    // A hit by or on the player shakes the view.
+    AddTo(MessageBroker::Default().Receive<GetDamagedMessageBrokerData>().Subscribe([self](const GetDamagedMessageBrokerData& d) {
+        MainGameScene* s = self.get();
+        if (s && (d.IsAttackerPlayer() || d.IsDamagedPlayer()))
+            if (CameraManager* camera = s->cameraManager.get()) camera->GenerateImpulse();
+    }),
+          *this);
 }
 
 void MainGameScene::OnShowAnimationCompleted() {
@@ -78,7 +95,11 @@ void MainGameScene::StartInGame() {
     manager->SaveData();
     model.StartGame(name);
     Trace::Emit("match_start", Json{{"roster", Roster(model)}});
-    // The field's drop schedule, the player and the computer characters start here once they exist.
+    if (arenaEnabled) {
+        if (FieldController* field = fieldManager->FieldController()) field->StartBattle();
+        playerManager->StartBattle();
+        enemyManager->StartBattle();
+    }
 
     Ref<MainGameScene> self(this);
     AddTo(EveryUpdate().Subscribe([](const Unit&) {
@@ -125,7 +146,8 @@ void MainGameScene::EndGame() {
         SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
         // An interstitial shows here, while the fade runs, once the ad manager exists.
     });
-    // The field stops dropping here once it exists.
+    if (FieldManager* f = fieldManager.get())
+        if (FieldController* field = f->FieldController()) field->StopDropping();
 }
 
 void MainGameScene::BuildScene() {
@@ -142,6 +164,18 @@ void MainGameScene::BuildScene() {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
     scene->mainCamera = camera;
+
+    if (!arenaEnabled) return;
+    const MasterDataManager& master = MasterDataHolder::Instance();
+    scene->fieldManager = FieldManager::Build(&root->transform(), &master);
+    PlayerManager* player = PlayerManager::Build(&root->transform(), &master);
+    scene->playerManager = player;
+    scene->cameraManager = CameraManager::Build(&root->transform(), cameraObject,
+                                                player->playerController ? player->playerController->Tr() : nullptr);
+    auto* enemies = GameObject::Create("EnemyManager", &root->transform())->AddComponent<EnemyManager>();
+    enemies->globalBulletHolderTr = player->globalBulletHolderTr.get();
+    enemies->masterDataManager = &master;
+    scene->enemyManager = enemies;
 }
 
 }  // namespace Skirmora

@@ -5,9 +5,22 @@
 
 namespace Skirmora {
 
+class CameraManager;
+class FieldManager;
+class PlayerManager;
+class EnemyManager;
+
 class MainGameScene : public SceneBase {
 public:
     eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<CameraManager> cameraManager;
+    eng::Ref<FieldManager> fieldManager;
+    eng::Ref<PlayerManager> playerManager;
+    eng::Ref<EnemyManager> enemyManager;
+
+    // Off, the match is built without camera rig, field and characters and runs on the roster the model
+    // is given (tests of the match flow register characters in the model directly).
+    static inline bool arenaEnabled = true;
 
     ::Skirmora::SceneType SceneType() const override { return ::Skirmora::SceneType::MainGame; }
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "chara/GetDamagedMessageBrokerData.h"
 #include "common/ReactiveHelpers.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "engine/core/base/Trace.h"
 #include "match/MainGameModel.h"
 #include "ui/InGameUi.h"
@@ -38,9 +40,9 @@ void MainGameUiScene::Initialize(Camera* camera) {
     if (GameObject* debug = debugObj.get()) debug->SetActive(false);
     AddTo(CommonLibrary::OnClickAsObservableWithFrame(debugShakeCameraButton.get(), 30)
               .Subscribe([](const Unit&) {
-                  // The hit message (attacker 1, damaged 1) is published here once the characters' hit record
-                  // exists.
                   Trace::Emit("ui", Json{{"screen", "Debug"}, {"action", "shake_pressed"}});
+                  // The same message a hit on the player publishes, with no character behind it.
+                  MessageBroker::Default().Publish(GetDamagedMessageBrokerData(1, 1, nullptr));
               }),
           *this);
 }
@@ -61,6 +63,7 @@ void MainGameUiScene::BuildScene() {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->clearsColor = false;
     camera->depth = 10;
+    camera->cullingMask = 0;  // the screens are drawn by the UI pass; this camera shows no meshes
     scene->uiCamera = camera;
 
     Transform* tr = &root->transform();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "chara/CharaControllerBase.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/scene/Resources.h"
@@ -110,6 +111,17 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
     }),
           *label);
     return label;
+}
+
+void InGameUi::Awake() {
+    eng::Ref<InGameUi> self(this);
+    CharaControllerBase::showBeatedCharaUi = [self](const InGameCharaData& d) {
+        if (InGameUi* hud = self.get()) hud->ShowBeatedCharaUi(d);
+    };
+}
+
+void InGameUi::OnDestroy() {
+    CharaControllerBase::showBeatedCharaUi = nullptr;
 }
 
 void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {

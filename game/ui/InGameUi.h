@@ -28,6 +28,9 @@ public:
     void Initialize(std::function<void()> onReadyGoCompleted);
     CharaNameUi* CreateCharaNameUi(std::shared_ptr<InGameCharaData> inGameCharaData, eng::Transform* charaTr);
     void ShowBeatedCharaUi(const InGameCharaData& inGameCharaData);
+    // While the HUD exists, the characters' deaths by the player's hand reach its notices.
+    void Awake() override;
+    void OnDestroy() override;
     void PlayTimeRestTimeAnimation();
 
     // "{0:D2}:{1:D2}" of the whole seconds left, truncated.

@@ -13,7 +13,8 @@ TEST(PngWriter, WritesPixelsThatReadBackTheSame) {
     const int w = 7, h = 3;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 3));
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 11);
-    const auto path = std::filesystem::temp_directory_path() / ("skirmora-png-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("skirmora-png-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(PngWriter::Write(path.string(), pixels.data(), w, h, 3, error)) << error;
 

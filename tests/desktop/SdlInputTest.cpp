@@ -110,7 +110,8 @@ TEST_F(SdlInputTest, FingersGetTheSmallestFreeNumbers) {
     EXPECT_EQ(t[2].fingerId, 2);
     EXPECT_EQ(t[2].phase, TouchPhase::Began);
     t = Frame({Finger(SDL_FINGERDOWN, 13, 0.2f, 0.2f)});
-    const auto began = std::find_if(t.begin(), t.end(), [](const Touch& x) { return x.phase == TouchPhase::Began; });
+    const auto began =
+        std::find_if(t.begin(), t.end(), [](const Touch& x) { return x.phase == TouchPhase::Began; });
     ASSERT_NE(began, t.end());
     EXPECT_EQ(began->fingerId, 0) << "number 0 is free again once its end was seen";
 }

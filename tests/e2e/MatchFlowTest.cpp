@@ -29,16 +29,17 @@ TEST(MatchFlow, TypedNameStartResultNextAndTheProfileKeepsTheMatch) {
                              "\n"
                           << R"({"at":5.5,"click":"MainGameUi/Title/StartButton"})"
                              "\n"
-                          << R"({"at":12.0,"click":"MainGameUi/Result/Main/NextButton"})"
+                          << R"({"at":62.0,"click":"MainGameUi/Result/Main/NextButton"})"
                              "\n";
     const std::string data = " --data-dir " + (dir / "data").string();
-    RunSkirmora("--headless --seconds 16 --seed 3 --trace " + trace + " --script " + script + data);
+    // The player stands still: the match ends by the clock at the latest (45 s after the cue), and the
+    // result screen offers next 3 s later.
+    RunSkirmora("--headless --seconds 66 --seed 3 --trace " + trace + " --script " + script + data);
     std::ifstream in(trace);
     const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto start = t.find(R"("event":"match_start","roster":[{"id":1,"name":"Aki","player":true}])");
-    const auto end = t.find(R"("event":"match_end","reason":"none_left")");
-    const auto result =
-        t.find(R"("event":"result","rank":1,"coins":50,"bonus":100,"playCount":1,"winCount":1)");
+    const auto start = t.find(R"({"id":1,"name":"Aki","player":true}])");
+    const auto end = t.find(R"("event":"match_end")");
+    const auto result = t.find(R"("event":"result","rank":)");
     const auto next = t.find(R"("action":"next_shown")");
     const auto secondTitle = t.rfind(R"("event":"ui","group":"Title")");
     ASSERT_NE(start, std::string::npos) << t;
@@ -48,9 +49,13 @@ TEST(MatchFlow, TypedNameStartResultNextAndTheProfileKeepsTheMatch) {
     EXPECT_NE(secondTitle, std::string::npos);
     EXPECT_LT(next, secondTitle);
 
+    // The profile keeps the name, the play and the coins the rank paid.
+    const auto resultLine = t.substr(result, t.find('\n', result) - result);
+    const auto coinsAt = resultLine.find(R"("coins":)") + 8;
+    const std::string coins = resultLine.substr(coinsAt, resultLine.find(',', coinsAt) - coinsAt);
     const std::string profile = RunSkirmora("--headless --frames 1 --print-profile" + data);
     EXPECT_NE(profile.find(R"("playerName": "Aki")"), std::string::npos) << profile;
     EXPECT_NE(profile.find(R"("playCount": 1)"), std::string::npos);
-    EXPECT_NE(profile.find(R"("coin": 50)"), std::string::npos);
+    EXPECT_NE(profile.find(R"("coin": )" + coins + ","), std::string::npos) << resultLine;
     std::filesystem::remove_all(dir);
 }

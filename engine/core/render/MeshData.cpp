@@ -1,10 +1,10 @@
 // Mesh array helpers: merging parts, painting and the flattening blend shape.
 #include "engine/core/render/MeshData.h"
 
-#include "engine/core/render/Material.h"
-
 #include <algorithm>
 #include <atomic>
+
+#include "engine/core/render/Material.h"
 
 namespace eng {
 

@@ -19,8 +19,8 @@ void AddQuad(MeshData& m, const glm::vec3& origin, const glm::vec3& right, const
 }
 
 // A latitude band of a sphere between two polar angles, centred at `centerY`; used by sphere and capsule.
-void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float theta1, int slices, int stacks,
-                   float v0, float v1) {
+void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float theta1, int slices,
+                   int stacks, float v0, float v1) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int s = 0; s <= stacks; ++s) {
         const float t = static_cast<float>(s) / static_cast<float>(stacks);
@@ -28,15 +28,17 @@ void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float
         for (int i = 0; i <= slices; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(slices);
             const float phi = u * 2.0f * PI;
-            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), -std::sin(theta) * std::sin(phi));
-            m.vertices.push_back({n * radius + glm::vec3(0, centerY, 0), n, {u, v0 + (v1 - v0) * t},
-                                  glm::vec4(1.0f)});
+            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                              -std::sin(theta) * std::sin(phi));
+            m.vertices.push_back(
+                {n * radius + glm::vec3(0, centerY, 0), n, {u, v0 + (v1 - v0) * t}, glm::vec4(1.0f)});
         }
     }
     const auto row = static_cast<std::uint32_t>(slices + 1);
     for (int s = 0; s < stacks; ++s) {
         for (int i = 0; i < slices; ++i) {
-            const std::uint32_t a = base + static_cast<std::uint32_t>(s) * row + static_cast<std::uint32_t>(i);
+            const std::uint32_t a =
+                base + static_cast<std::uint32_t>(s) * row + static_cast<std::uint32_t>(i);
             const std::uint32_t b = a + row;
             for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(k);
         }
@@ -49,12 +51,12 @@ MeshData MeshFactory::Box(const glm::vec3& size) {
     m.name = "Box";
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 x(size.x, 0, 0), y(0, size.y, 0), z(0, 0, size.z);
-    AddQuad(m, {-h.x, -h.y, h.z}, x, y);    // front (+Z)
-    AddQuad(m, {h.x, -h.y, -h.z}, -x, y);   // back
-    AddQuad(m, {h.x, -h.y, h.z}, -z, y);    // right (+X)
-    AddQuad(m, {-h.x, -h.y, -h.z}, z, y);   // left
-    AddQuad(m, {-h.x, h.y, h.z}, x, -z);    // top
-    AddQuad(m, {-h.x, -h.y, -h.z}, x, z);   // bottom
+    AddQuad(m, {-h.x, -h.y, h.z}, x, y);   // front (+Z)
+    AddQuad(m, {h.x, -h.y, -h.z}, -x, y);  // back
+    AddQuad(m, {h.x, -h.y, h.z}, -z, y);   // right (+X)
+    AddQuad(m, {-h.x, -h.y, -h.z}, z, y);  // left
+    AddQuad(m, {-h.x, h.y, h.z}, x, -z);   // top
+    AddQuad(m, {-h.x, -h.y, -h.z}, x, z);  // bottom
     return m;
 }
 
@@ -79,8 +81,10 @@ MeshData MeshFactory::Capsule(float radius, float height, int slices, int capSta
             const float u = static_cast<float>(i) / static_cast<float>(slices);
             const float phi = u * 2.0f * PI;
             const glm::vec3 n(std::cos(phi), 0.0f, -std::sin(phi));
-            m.vertices.push_back({n * radius + glm::vec3(0, s == 0 ? half : -half, 0), n,
-                                  {u, s == 0 ? 0.75f : 0.25f}, glm::vec4(1.0f)});
+            m.vertices.push_back({n * radius + glm::vec3(0, s == 0 ? half : -half, 0),
+                                  n,
+                                  {u, s == 0 ? 0.75f : 0.25f},
+                                  glm::vec4(1.0f)});
         }
     }
     const auto row = static_cast<std::uint32_t>(slices + 1);
@@ -105,7 +109,8 @@ MeshData MeshFactory::Prism(float radius, float height, int sides, bool smoothSi
         const glm::vec3 n(0, capSide == 0 ? 1.0f : -1.0f, 0);
         const auto centre = static_cast<std::uint32_t>(m.vertices.size());
         m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}, glm::vec4(1.0f)});
-        for (int i = 0; i < sides; ++i) m.vertices.push_back({corner(i) + glm::vec3(0, y, 0), n, {0, 0.5f}, glm::vec4(1.0f)});
+        for (int i = 0; i < sides; ++i)
+            m.vertices.push_back({corner(i) + glm::vec3(0, y, 0), n, {0, 0.5f}, glm::vec4(1.0f)});
         for (int i = 0; i < sides; ++i) {
             const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(i);
             const std::uint32_t b = centre + 1 + static_cast<std::uint32_t>((i + 1) % sides);
@@ -169,8 +174,9 @@ MeshData MeshFactory::Eyes(float eyeRadius, float spacing) {
         m.Append(eye, glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(0.8f, 1.25f, 0.45f)));
         MeshData shine = Sphere(eyeRadius * 0.3f, 10, 6);
         shine.SetColor(glint);
-        m.Append(shine, glm::translate(glm::mat4(1.0f),
-                                       centre + glm::vec3(0.25f * eyeRadius, 0.45f * eyeRadius, 0.3f * eyeRadius)));
+        m.Append(shine,
+                 glm::translate(glm::mat4(1.0f),
+                                centre + glm::vec3(0.25f * eyeRadius, 0.45f * eyeRadius, 0.3f * eyeRadius)));
         eyes.emplace_back(first, centre);
     }
     // One shape for both eyes: each vertex squashes toward the middle line of its own eye.

@@ -11,9 +11,9 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 }
 
-ParticleSimulation::ParticleSimulation(const ParticleSettings& s) : settings(s) {
+ParticleSimulation::ParticleSimulation(const ParticleSettings& s, std::uint64_t seed) : settings(s) {
     // A private stream keeps the game's own sequence independent of how many particles a frame emits.
-    rng = Random::NextU64() | 1u;
+    rng = (seed != 0 ? seed : Random::NextU64()) | 1u;
     particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
 }
 
@@ -92,7 +92,8 @@ void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const
     }
 }
 
-void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition,
+                                const glm::quat& emitterRotation) {
     if (dt < 0.0f) dt = 0.0f;
     // Age and move the living first, so particles born this frame start at their birth place.
     const float damping = std::max(0.0f, 1.0f - settings.drag * dt);

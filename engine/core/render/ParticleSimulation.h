@@ -17,7 +17,7 @@ enum class EmitterShape { Point, Sphere, Cone, Ring };
 struct ParticleSettings {
     float duration = 1.0f;  // seconds of one emission cycle
     bool looping = true;
-    bool playOnAwake = true;  // a ParticleSystem starts playing whenever its object becomes active
+    bool playOnAwake = true;     // a ParticleSystem starts playing whenever its object becomes active
     float rateOverTime = 10.0f;  // particles per second while emitting
     int burstCount = 0;          // particles emitted at once at the start of each cycle
     float lifetimeMin = 1.0f, lifetimeMax = 1.0f;  // seconds
@@ -26,12 +26,12 @@ struct ParticleSettings {
     float sizeEndFactor = 1.0f;                    // size at the end of life relative to the start
     Color colorStart = Color::White();
     Color colorEnd{1.0f, 1.0f, 1.0f, 0.0f};  // colour over life runs linearly to this
-    glm::vec3 gravity{0.0f};                       // world units per second², unscaled
-    float drag = 0.0f;                             // share of the speed lost per second
-    float spinMin = 0.0f, spinMax = 0.0f;          // radians per second
+    glm::vec3 gravity{0.0f};                 // world units per second², unscaled
+    float drag = 0.0f;                       // share of the speed lost per second
+    float spinMin = 0.0f, spinMax = 0.0f;    // radians per second
     EmitterShape shape = EmitterShape::Sphere;
-    float shapeRadius = 0.0f;      // world units
-    float coneAngle = 25.0f;       // degrees off the emitter's up axis
+    float shapeRadius = 0.0f;  // world units
+    float coneAngle = 25.0f;   // degrees off the emitter's up axis
     ParticleSprite sprite = ParticleSprite::Circle;
     bool additive = true;
     bool worldSpace = true;  // particles stay where they were emitted when the emitter moves
@@ -52,7 +52,9 @@ struct Particle {
 // until Play().
 class ParticleSimulation {
 public:
-    explicit ParticleSimulation(const ParticleSettings& settings = {});
+    // `seed` 0 draws the private stream's seed from the game's generator; anything else is used as is
+    // (effects that are not part of the game, so the game's sequence stays untouched).
+    explicit ParticleSimulation(const ParticleSettings& settings = {}, std::uint64_t seed = 0);
 
     const ParticleSettings& Settings() const { return settings; }
     // Changing the capacity clears the living particles.

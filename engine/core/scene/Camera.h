@@ -15,6 +15,8 @@ public:
     float depth = 0;  // cameras draw in ascending depth
     Color backgroundColor = Color::FromRgb(0x7EC8F2);
     bool clearsColor = true;
+    // One bit per object layer: the meshes on layers not in it are not drawn by this camera.
+    int cullingMask = ~0;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     float aspect() const;

@@ -70,12 +70,23 @@ std::string DrainGlErrors() {
         if (e == GL_NO_ERROR) break;
         const char* name = "GL error";
         switch (e) {
-            case GL_INVALID_ENUM: name = "GL_INVALID_ENUM"; break;
-            case GL_INVALID_VALUE: name = "GL_INVALID_VALUE"; break;
-            case GL_INVALID_OPERATION: name = "GL_INVALID_OPERATION"; break;
-            case GL_INVALID_FRAMEBUFFER_OPERATION: name = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
-            case GL_OUT_OF_MEMORY: name = "GL_OUT_OF_MEMORY"; break;
-            default: break;
+            case GL_INVALID_ENUM:
+                name = "GL_INVALID_ENUM";
+                break;
+            case GL_INVALID_VALUE:
+                name = "GL_INVALID_VALUE";
+                break;
+            case GL_INVALID_OPERATION:
+                name = "GL_INVALID_OPERATION";
+                break;
+            case GL_INVALID_FRAMEBUFFER_OPERATION:
+                name = "GL_INVALID_FRAMEBUFFER_OPERATION";
+                break;
+            case GL_OUT_OF_MEMORY:
+                name = "GL_OUT_OF_MEMORY";
+                break;
+            default:
+                break;
         }
         if (!out.empty()) out += ", ";
         out += name;

@@ -15,7 +15,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Compiles and links; false with the compiler's message in `error` (prefixed by `label`).
-    bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource,
+               std::string& error);
     void Use() const { glUseProgram(program); }
     GLuint Id() const { return program; }
     // -1 when the program has no such active uniform; look these up at start, not per frame.

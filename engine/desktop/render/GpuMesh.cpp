@@ -51,7 +51,8 @@ void GpuMesh::Upload(const MeshData& mesh) {
     glVertexAttribPointer(ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(ATTRIB_UV);
-    glVertexAttribPointer(ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(ATTRIB_COLOR);
     glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
@@ -67,8 +68,8 @@ void GpuMesh::Upload(const MeshData& mesh) {
         }
         if (shapeVbo == 0) glGenBuffers(1, &shapeVbo);
         glBindBuffer(GL_ARRAY_BUFFER, shapeVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(deltas.size() * sizeof(glm::vec3)), deltas.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(deltas.size() * sizeof(glm::vec3)),
+                     deltas.data(), GL_STATIC_DRAW);
         const auto shapeStride = static_cast<GLsizei>(2 * sizeof(glm::vec3));
         glEnableVertexAttribArray(ATTRIB_SHAPE0);
         glVertexAttribPointer(ATTRIB_SHAPE0, 3, GL_FLOAT, GL_FALSE, shapeStride, nullptr);
@@ -83,8 +84,9 @@ void GpuMesh::Upload(const MeshData& mesh) {
         glVertexAttrib3f(ATTRIB_SHAPE1, 0.0f, 0.0f, 0.0f);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(mesh.indices.size());
     version = mesh.Version();

@@ -12,13 +12,16 @@ bool SceneRenderer::Init(std::string& error) {
     if (!meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
-    if (!particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error)) return false;
+    if (!particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error))
+        return false;
     const GlProgram& m = meshProgram;
-    mu = {m.Uniform("uModel"),     m.Uniform("uViewProj"),   m.Uniform("uNormalMatrix"), m.Uniform("uShapeWeights"),
-          m.Uniform("uColor"),     m.Uniform("uLit"),        m.Uniform("uUseVertexColor"), m.Uniform("uEmission"),
-          m.Uniform("uRim"),       m.Uniform("uEdgeDarken"), m.Uniform("uEdgeWidth"),    m.Uniform("uStripeColor"),
-          m.Uniform("uStripeWidth"), m.Uniform("uBlink"),    m.Uniform("uTime"),         m.Uniform("uFlash"),
-          m.Uniform("uLightDir"),  m.Uniform("uLightColor"), m.Uniform("uAmbient"),      m.Uniform("uCameraPos")};
+    mu = {m.Uniform("uModel"),          m.Uniform("uViewProj"),  m.Uniform("uNormalMatrix"),
+          m.Uniform("uShapeWeights"),   m.Uniform("uColor"),     m.Uniform("uLit"),
+          m.Uniform("uUseVertexColor"), m.Uniform("uEmission"),  m.Uniform("uRim"),
+          m.Uniform("uEdgeDarken"),     m.Uniform("uEdgeWidth"), m.Uniform("uStripeColor"),
+          m.Uniform("uStripeWidth"),    m.Uniform("uBlink"),     m.Uniform("uTime"),
+          m.Uniform("uFlash"),          m.Uniform("uLightDir"),  m.Uniform("uLightColor"),
+          m.Uniform("uAmbient"),        m.Uniform("uCameraPos")};
     skyInvViewProj = skyProgram.Uniform("uInvViewProj");
     skyTop = skyProgram.Uniform("uTop");
     skyHorizon = skyProgram.Uniform("uHorizon");
@@ -38,10 +41,12 @@ bool SceneRenderer::Init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, centerSize)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, centerSize)));
     glVertexAttribDivisor(0, 1);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
@@ -58,8 +63,8 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& lightSetup, const SkySetup& skySetup,
-                                float seconds, std::int64_t frameNumber) {
+void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& lightSetup,
+                                const SkySetup& skySetup, float seconds, std::int64_t frameNumber) {
     camera = cameraView;
     light = lightSetup;
     sky = skySetup;
@@ -74,8 +79,9 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     particles.clear();
 }
 
-void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model, std::span<const Material* const> materials,
-                               const glm::vec2& shapeWeights, const glm::vec4& flash) {
+void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
+                               std::span<const Material* const> materials, const glm::vec2& shapeWeights,
+                               const glm::vec4& flash) {
     if (materials.empty() || mesh.indices.empty()) return;
     const float depth = glm::length(glm::vec3(model[3]) - camera.position);
     for (std::size_t i = 0; i < materials.size(); ++i) {
@@ -226,7 +232,8 @@ void SceneRenderer::DrawParticles(bool additive) {
         if (s.additive != additive) continue;
         const float sprite = static_cast<float>(s.sprite);
         for (const Particle& p : c.simulation->Particles()) {
-            const glm::vec3 world = s.worldSpace ? p.position : glm::vec3(c.emitterToWorld * glm::vec4(p.position, 1.0f));
+            const glm::vec3 world =
+                s.worldSpace ? p.position : glm::vec3(c.emitterToWorld * glm::vec4(p.position, 1.0f));
             instances.push_back({glm::vec4(world, c.simulation->SizeOf(p)), ToVec4(c.simulation->ColorOf(p)),
                                  glm::vec2(p.rotation, sprite)});
         }
@@ -236,8 +243,8 @@ void SceneRenderer::DrawParticles(bool additive) {
     const std::size_t bytes = instances.size() * sizeof(ParticleInstance);
     if (instances.size() > particleCapacity) {
         particleCapacity = std::max(instances.capacity(), instances.size());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)),
+                     nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     particleProgram.Use();

@@ -1,4 +1,5 @@
-// Draws one camera's view: sky, lit meshes with overlay materials, blob shadows, transparent surfaces, particles.
+// Draws one camera's view: sky, lit meshes with overlay materials, blob shadows, transparent surfaces,
+// particles.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -38,9 +39,9 @@ struct LightSetup {
 };
 
 struct SkySetup {
-    glm::vec3 top{0.494f, 0.784f, 0.949f};      // #7EC8F2
-    glm::vec3 horizon{0.847f, 0.945f, 1.0f};    // #D8F1FF
-    glm::vec3 below{0.169f, 0.227f, 0.404f};    // #2B3A67, the dusk under the arena
+    glm::vec3 top{0.494f, 0.784f, 0.949f};    // #7EC8F2
+    glm::vec3 horizon{0.847f, 0.945f, 1.0f};  // #D8F1FF
+    glm::vec3 below{0.169f, 0.227f, 0.404f};  // #2B3A67, the dusk under the arena
 };
 
 // Submitted work is kept by pointer until EndCamera: meshes, materials and simulations must live that long.
@@ -54,7 +55,8 @@ public:
     // materials[0] is the surface; every further material is drawn over it on the same triangles.
     // `shapeWeights` are blend-shape weights 0..100; `flash` mixes the surface toward flash.rgb by flash.a.
     void SubmitMesh(const MeshData& mesh, const glm::mat4& model, std::span<const Material* const> materials,
-                    const glm::vec2& shapeWeights = glm::vec2(0.0f), const glm::vec4& flash = glm::vec4(0.0f));
+                    const glm::vec2& shapeWeights = glm::vec2(0.0f),
+                    const glm::vec4& flash = glm::vec4(0.0f));
     // A soft dark disc lying flat at `groundPoint`.
     void SubmitShadow(const glm::vec3& groundPoint, float radius, float strength = 0.45f);
     // `emitterToWorld` places particles of an emitter that simulates in its own space.
@@ -89,8 +91,9 @@ private:
         glm::vec2 rotationSprite;
     };
     struct MeshUniforms {
-        GLint model, viewProj, normalMatrix, shapeWeights, color, lit, useVertexColor, emission, rim, edgeDarken,
-            edgeWidth, stripeColor, stripeWidth, blink, time, flash, lightDir, lightColor, ambient, cameraPos;
+        GLint model, viewProj, normalMatrix, shapeWeights, color, lit, useVertexColor, emission, rim,
+            edgeDarken, edgeWidth, stripeColor, stripeWidth, blink, time, flash, lightDir, lightColor,
+            ambient, cameraPos;
     };
 
     void DrawSky();

@@ -247,7 +247,7 @@ void main() {
 
 // Shapes are signed distances in pixels, so their edges stay sharp at any window size.
 // Kinds: 0 glyph, 1 rectangle, 2 rounded panel, 3 circle, 4 coin, 5 arrow (pointing down), 6 star,
-// 7 ring, 8 soft shadow of a rounded panel, 9 vertical gradient.
+// 7 ring, 8 soft shadow of a rounded panel, 9 vertical gradient, 10 outline of a glyph.
 const char* const UI_FRAGMENT = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -292,6 +292,18 @@ void main() {
     vec4 fill = vColor;
     if (kind == 0) {
         fragColor = vec4(fill.rgb, fill.a * texture(uAtlas, vUv).r);
+        return;
+    }
+    if (kind == 10) {
+        // The outline's share, chosen so that the fill drawn over it with alpha a*f gives exactly an
+        // opaque outlined layer faded to a.
+        float o = texture(uAtlas, vUv).r;
+        vec2 lo = min(vBorderColor.xy, vBorderColor.zw), hi = max(vBorderColor.xy, vBorderColor.zw);
+        float inside = step(lo.x, vLocal.x) * step(vLocal.x, hi.x) * step(lo.y, vLocal.y) * step(vLocal.y, hi.y);
+        float f = texture(uAtlas, vLocal).r * inside;
+        float af = vBorder.x * f;
+        float share = clamp(fill.a * max(o - f, 0.0) / max(1.0 - af, 1e-4), 0.0, 1.0);
+        fragColor = vec4(fill.rgb, share);
         return;
     }
     if (kind == 9) {

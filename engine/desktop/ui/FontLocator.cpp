@@ -9,13 +9,13 @@ namespace eng {
 namespace {
 // The first font fontconfig lists for the pattern that really covers Japanese.
 bool FirstJapanese(const char* patternText, FontFile& out) {
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcNameParse(
-        reinterpret_cast<const FcChar8*>(patternText)), FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>(patternText)), FcPatternDestroy);
     if (!pattern) return false;
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, nullptr), FcObjectSetDestroy);
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, pattern.get(), objects.get()),
-                                                                  FcFontSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
     if (!fonts) return false;
     // Regular faces first; a bold or light face only when nothing else is there.
     for (int pass = 0; pass < 2; ++pass) {
@@ -51,8 +51,9 @@ bool FontLocator::FindJapaneseFont(FontFile& out, std::string& error) {
     if (FirstJapanese("IPAPGothic:lang=ja", out)) return true;
     if (FirstJapanese("IPAGothic:lang=ja", out)) return true;
     if (FirstJapanese(":lang=ja", out)) return true;
-    error = "no Japanese font found through fontconfig (pattern \":lang=ja\"); install fonts-ipafont-gothic "
-            "(or fonts-noto-cjk), for example: apt-get install -y fonts-ipafont-gothic";
+    error =
+        "no Japanese font found through fontconfig (pattern \":lang=ja\"); install fonts-ipafont-gothic "
+        "(or fonts-noto-cjk), for example: apt-get install -y fonts-ipafont-gothic";
     return false;
 }
 

@@ -18,8 +18,19 @@ bool IsWideScript(std::uint32_t cp) {
 // Closing marks that never begin a line: the character before them moves down with them.
 bool ClosesLine(std::uint32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D:
-        case 0x300F: case 0xFF09: case 0x30FC: case 0x2026: case 0x3063: case 0x30C3:
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0x300D:
+        case 0x300F:
+        case 0xFF09:
+        case 0x30FC:
+        case 0x2026:
+        case 0x3063:
+        case 0x30C3:
             return true;
         default:
             return false;
@@ -28,7 +39,8 @@ bool ClosesLine(std::uint32_t cp) {
 
 std::uint64_t GlyphKey(std::uint32_t cp, int size, int outline, bool bold) {
     return static_cast<std::uint64_t>(cp & 0x1FFFFF) | (static_cast<std::uint64_t>(size & 0x3FF) << 21) |
-           (static_cast<std::uint64_t>(outline & 0x3F) << 31) | (static_cast<std::uint64_t>(bold ? 1 : 0) << 37);
+           (static_cast<std::uint64_t>(outline & 0x3F) << 31) |
+           (static_cast<std::uint64_t>(bold ? 1 : 0) << 37);
 }
 }  // namespace
 
@@ -40,7 +52,10 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
         ++i;
         return 0xFFFD;
     }
-    std::uint32_t cp = length == 1 ? b0 : length == 2 ? (b0 & 0x1Fu) : length == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+    std::uint32_t cp = length == 1   ? b0
+                       : length == 2 ? (b0 & 0x1Fu)
+                       : length == 3 ? (b0 & 0x0Fu)
+                                     : (b0 & 0x07u);
     for (int k = 1; k < length; ++k) {
         const std::uint8_t b = byte(i + static_cast<std::size_t>(k));
         if ((b & 0xC0) != 0x80) {
@@ -132,8 +147,9 @@ bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool 
     // Crop to the inked pixels so the atlas holds no empty cells.
     int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
     const auto alphaAt = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * surface->pitch);
         return static_cast<std::uint8_t>(row[x] >> 24);
     };
     for (int y = 0; y < surface->h; ++y)
@@ -164,8 +180,7 @@ bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool 
     }
     scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            scratch[static_cast<std::size_t>(y * w + x)] = alphaAt(x0 + x, y0 + y);
+        for (int x = 0; x < w; ++x) scratch[static_cast<std::size_t>(y * w + x)] = alphaAt(x0 + x, y0 + y);
     SDL_FreeSurface(surface);
     // Queued quads never point at the free space written here, so the batch need not be flushed.
     const int ax = shelfX + GLYPH_PADDING, ay = shelfY + GLYPH_PADDING;
@@ -221,7 +236,8 @@ void TextRenderer::LayoutLines(std::string_view s, const TextStyle& style, float
         const auto advance = static_cast<float>(GetGlyph(cp, style.pixelSize, 0, style.bold).advance);
         // Lines break at spaces and next to wide characters (never before a closing mark); a Latin word
         // longer than the box runs over it rather than being cut in two.
-        const bool breakBefore = charBegin > lineBegin && (previousWide || IsWideScript(cp)) && !ClosesLine(cp);
+        const bool breakBefore =
+            charBegin > lineBegin && (previousWide || IsWideScript(cp)) && !ClosesLine(cp);
         if (wrap && width + advance > maxWidth && charBegin > lineBegin) {
             if (breakBefore) {
                 newLine(charBegin, width, charBegin);
@@ -265,7 +281,20 @@ float TextRenderer::CaretOffset(std::string_view utf8, std::size_t byteOffset, c
     return x;
 }
 
-void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& requested, const TextBox& box) {
+glm::vec4 TextRenderer::FillUvOver(const Glyph& outline, const Glyph& fill) {
+    if (fill.width == 0 || fill.height == 0) return glm::vec4(-1.0f);
+    // The outline bitmap's corners in the fill bitmap's pixels, then in the fill's uv.
+    const float dx = static_cast<float>(outline.left - fill.left),
+                dy = static_cast<float>(outline.top - fill.top);
+    const float fw = static_cast<float>(fill.width), fh = static_cast<float>(fill.height);
+    const auto u = [&](float x) { return fill.uv.x + x / fw * (fill.uv.z - fill.uv.x); };
+    const auto v = [&](float y) { return fill.uv.w + y / fh * (fill.uv.y - fill.uv.w); };
+    return {u(dx), v(dy + static_cast<float>(outline.height)), u(dx + static_cast<float>(outline.width)),
+            v(dy)};
+}
+
+void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& requested,
+                        const TextBox& box) {
     if (utf8.empty() || atlas == 0) return;
     TextStyle style = requested;
     style.pixelSize = std::clamp(style.pixelSize, 4, 512);
@@ -286,8 +315,9 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
     for (int pass = style.outlinePixels > 0 ? 0 : 1; pass < 2; ++pass) {
         const int outline = pass == 0 ? style.outlinePixels : 0;
         UiQuad quad;
-        quad.shape = UiShape::Glyph;
+        quad.shape = pass == 0 ? UiShape::OutlineGlyph : UiShape::Glyph;
         quad.color = pass == 0 ? style.outlineColor : style.color;
+        quad.fillAlpha = style.color.a;
         quad.rotation = box.rotation;
         for (std::size_t l = 0; l < lines.size(); ++l) {
             const Line& line = lines[l];
@@ -298,9 +328,15 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
             std::size_t i = line.begin;
             while (i < line.end) {
                 const std::uint32_t cp = NextCodepoint(utf8, i);
-                const Glyph& g = GetGlyph(cp, style.pixelSize, outline, style.bold);
+                // Copies: fetching the second glyph may reset the atlas under the first.
+                Glyph fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
+                const std::size_t resetsBefore = resets;
+                const Glyph g = outline > 0 ? GetGlyph(cp, style.pixelSize, outline, style.bold) : fill;
+                if (resets != resetsBefore) fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
+                if (outline > 0) quad.uv2 = FillUvOver(g, fill), quad.borderColor = fill.uv;
                 if (g.width > 0) {
-                    const glm::vec2 half(static_cast<float>(g.width) * 0.5f, static_cast<float>(g.height) * 0.5f);
+                    const glm::vec2 half(static_cast<float>(g.width) * 0.5f,
+                                         static_cast<float>(g.height) * 0.5f);
                     glm::vec2 local(pen + static_cast<float>(g.left) + half.x,
                                     lineTop - static_cast<float>(g.top) - half.y);
                     glm::vec2 centre = box.center + (ax * local.x + ay * local.y) * box.scale;

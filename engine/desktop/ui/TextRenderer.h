@@ -64,7 +64,7 @@ public:
 
 private:
     struct Glyph {
-        glm::vec4 uv{0.0f};  // u0, v0 (bottom), u1, v1 (top)
+        glm::vec4 uv{0.0f};         // u0, v0 (bottom), u1, v1 (top)
         int width = 0, height = 0;  // bitmap pixels, 0 for blank glyphs
         int left = 0, top = 0;      // bitmap's offset from the pen position and the line top, pixels
         int advance = 0;
@@ -84,6 +84,8 @@ private:
     const Glyph& GetGlyph(std::uint32_t codepoint, int pixelSize, int outline, bool bold);
     bool Rasterise(std::uint32_t codepoint, int pixelSize, int outline, bool bold, Glyph& out);
     void ResetAtlas();
+    // uv of the outline glyph's bottom-left and top-right corners inside its fill glyph's bitmap.
+    static glm::vec4 FillUvOver(const Glyph& outline, const Glyph& fill);
     void LayoutLines(std::string_view utf8, const TextStyle& style, float maxWidth);
     int LineHeight(int pixelSize);
 

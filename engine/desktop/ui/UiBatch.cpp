@@ -43,8 +43,8 @@ bool UiBatch::Init(std::string& error) {
         GLuint slot;
         GLint size;
         std::size_t offset;
-    } attributes[] = {{0, 2, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)},
-                      {2, 4, offsetof(Vertex, color)},    {3, 4, offsetof(Vertex, shape)},
+    } attributes[] = {{0, 2, offsetof(Vertex, position)},    {1, 2, offsetof(Vertex, uv)},
+                      {2, 4, offsetof(Vertex, color)},       {3, 4, offsetof(Vertex, shape)},
                       {4, 4, offsetof(Vertex, localBorder)}, {5, 4, offsetof(Vertex, borderColor)}};
     for (const auto& a : attributes) {
         glEnableVertexAttribArray(a.slot);
@@ -77,15 +77,22 @@ void UiBatch::Add(const UiQuad& q) {
     const float c = std::cos(q.rotation), s = std::sin(q.rotation);
     const glm::vec2 ax(c, s), ay(-s, c);
     const glm::vec4 shape(static_cast<float>(q.shape), q.halfSize.x, q.halfSize.y, q.radius);
+    const bool glyph = q.shape == UiShape::Glyph || q.shape == UiShape::OutlineGlyph;
     // Shapes get a pixel of room so their antialiased edge is not cut off by the quad.
-    const float pad = q.shape == UiShape::Glyph ? 0.0f : 1.0f;
+    const float pad = glyph ? 0.0f : 1.0f;
     const glm::vec2 h = q.halfSize + glm::vec2(pad);
     const glm::vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}};
+    const glm::vec2 fills[4] = {
+        {q.uv2.x, q.uv2.y}, {q.uv2.z, q.uv2.y}, {q.uv2.z, q.uv2.w}, {q.uv2.x, q.uv2.w}};
+    const bool outline = q.shape == UiShape::OutlineGlyph;
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 local = corners[i];
-        vertices.push_back({q.center + ax * local.x + ay * local.y, uvs[i], q.color, shape,
-                            glm::vec4(local, q.borderWidth, q.softness), q.borderColor});
+        // An outline glyph carries its fill's uv and alpha where shapes carry their local point and border.
+        const glm::vec4 extra =
+            outline ? glm::vec4(fills[i], q.fillAlpha, 0.0f) : glm::vec4(local, q.borderWidth, q.softness);
+        vertices.push_back(
+            {q.center + ax * local.x + ay * local.y, uvs[i], q.color, shape, extra, q.borderColor});
     }
 }
 
@@ -101,7 +108,8 @@ void UiBatch::Flush() {
                      GL_STREAM_DRAW);
         FillIndices(ibo, gpuQuadCapacity);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                    vertices.data());
     program.Use();
     glUniform2f(uTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
     glUniform1i(uAtlas, 0);

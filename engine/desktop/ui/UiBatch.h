@@ -12,8 +12,21 @@ namespace eng {
 
 // The shapes the UI shader draws by signed distance; Glyph samples the text atlas.
 // Gradient runs from borderColor at the bottom to color at the top (the sky behind the boot screen).
-enum class UiShape { Glyph = 0, Rect = 1, RoundedPanel = 2, Circle = 3, Coin = 4, Arrow = 5, Star = 6, Ring = 7,
-                     SoftShadow = 8, Gradient = 9 };
+// OutlineGlyph is a glyph's outline that leaves room for its own fill (uv2, clamped to the borderColor
+// rectangle), so faded outlined text composes as if it were one opaque layer.
+enum class UiShape {
+    Glyph = 0,
+    Rect = 1,
+    RoundedPanel = 2,
+    Circle = 3,
+    Coin = 4,
+    Arrow = 5,
+    Star = 6,
+    Ring = 7,
+    SoftShadow = 8,
+    Gradient = 9,
+    OutlineGlyph = 10
+};
 
 // One quad in target pixels (origin bottom-left).
 struct UiQuad {
@@ -26,7 +39,9 @@ struct UiQuad {
     float borderWidth = 0.0f;  // inner outline, pixels
     float softness = 0.0f;     // blur of a soft shadow, pixels
     glm::vec4 borderColor{0.0f};
-    glm::vec4 uv{0.0f};  // glyphs: u0, v0 (bottom-left) and u1, v1 (top-right) in the atlas
+    glm::vec4 uv{0.0f};      // glyphs: u0, v0 (bottom-left) and u1, v1 (top-right) in the atlas
+    glm::vec4 uv2{0.0f};     // outline glyphs: where their fill lies, as uv of the same corners
+    float fillAlpha = 1.0f;  // outline glyphs: the alpha the fill will be drawn with
 };
 
 class UiBatch {

@@ -33,15 +33,24 @@ Rect Layout(const UiRect& r, const Rect& parent) {
 }
 
 bool ShapeFor(const std::string& sprite, UiShape& shape) {
-    if (sprite.empty()) shape = UiShape::Rect;
-    else if (sprite == "panel") shape = UiShape::RoundedPanel;
-    else if (sprite == "circle") shape = UiShape::Circle;
-    else if (sprite == "coin") shape = UiShape::Coin;
-    else if (sprite == "arrow") shape = UiShape::Arrow;
-    else if (sprite == "star") shape = UiShape::Star;
-    else if (sprite == "ring") shape = UiShape::Ring;
-    else if (sprite == "sky") shape = UiShape::Gradient;
-    else return false;
+    if (sprite.empty())
+        shape = UiShape::Rect;
+    else if (sprite == "panel")
+        shape = UiShape::RoundedPanel;
+    else if (sprite == "circle")
+        shape = UiShape::Circle;
+    else if (sprite == "coin")
+        shape = UiShape::Coin;
+    else if (sprite == "arrow")
+        shape = UiShape::Arrow;
+    else if (sprite == "star")
+        shape = UiShape::Star;
+    else if (sprite == "ring")
+        shape = UiShape::Ring;
+    else if (sprite == "sky")
+        shape = UiShape::Gradient;
+    else
+        return false;
     return true;
 }
 
@@ -59,17 +68,50 @@ void SortBySortingOrder(std::vector<Canvas*>& list) {
 }
 }  // namespace
 
+bool UiPainter::CoversScreen(const Canvas& canvas) {
+    const GameObject& root = canvas.gameObject();
+    const UiImage* image = root.GetComponent<UiImage>();
+    const UiRect* rect = root.GetComponent<UiRect>();
+    if (image == nullptr || rect == nullptr || !image->enabled()) return false;
+    if (!image->sprite.empty() && image->sprite != "sky") return false;
+    const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
+    Rect r = Layout(*rect, screen);
+    float alpha = image->color.a;
+    if (const Animator* a = root.GetComponent<Animator>(); a != nullptr && a->enabled()) {
+        const Vec2 pivot(r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y);
+        r = Rect{pivot.x + (r.x - pivot.x) * a->scale() + a->offset().x,
+                 pivot.y + (r.y - pivot.y) * a->scale() + a->offset().y, r.width * a->scale(),
+                 r.height * a->scale()};
+        alpha *= a->alpha();
+    }
+    return alpha >= 0.999f && r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= kCanvasWidth &&
+           r.y + r.height >= kCanvasHeight;
+}
+
+bool UiPainter::Collect() {
+    canvases.clear();
+    for (Component* c : World::AllComponents())
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
+            canvases.push_back(canvas);
+    SortBySortingOrder(canvases);
+    firstDrawn = 0;
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        if (CoversScreen(*canvases[i])) {
+            firstDrawn = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiPainter::Paint(const Letterbox& box, float seconds) {
     letterbox = &box;
     time = seconds;
     caretShown = false;
-    canvases.clear();
-    for (Component* c : World::AllComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
-    SortBySortingOrder(canvases);
     batch.SetTexture(text.AtlasTexture());
     const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
-    for (Canvas* canvas : canvases) PaintNode(canvas->gameObject(), screen, Look{}, true);
+    for (std::size_t i = firstDrawn; i < canvases.size(); ++i)
+        PaintNode(canvases[i]->gameObject(), screen, Look{}, true);
 }
 
 bool UiPainter::FocusedCaret(Rect& out) const {
@@ -86,7 +128,8 @@ void UiPainter::PaintNode(GameObject& node, const Rect& parentLayout, Look look,
     if (rect != nullptr) {
         layout = Layout(*rect, parentLayout);
         if (const Animator* a = node.GetComponent<Animator>(); a != nullptr && a->enabled()) {
-            const Vec2 pivot(layout.x + layout.width * rect->pivot.x, layout.y + layout.height * rect->pivot.y);
+            const Vec2 pivot(layout.x + layout.width * rect->pivot.x,
+                             layout.y + layout.height * rect->pivot.y);
             look.shift = a->scale() * (look.shift - pivot) + pivot + a->offset();
             look.scale *= a->scale();
             look.alpha *= a->alpha();
@@ -193,7 +236,8 @@ void UiPainter::PaintInputField(GameObject& node, const Rect& layout, const Rect
     TextStyle style;
     style.alignH = TextAlignH::Left;
     style.wrap = false;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround((label ? label->fontSize : layout.height * 0.45f) * s)));
+    style.pixelSize =
+        std::max(1, static_cast<int>(std::lround((label ? label->fontSize : layout.height * 0.45f) * s)));
     const bool empty = field->text().empty() && field->composition.empty();
     const Color ink = label ? label->color : FIELD_TEXT;
     style.color = Shade(empty ? FIELD_PLACEHOLDER : ink, look.alpha, look.tint);
@@ -210,7 +254,8 @@ void UiPainter::PaintInputField(GameObject& node, const Rect& layout, const Rect
     }
     if (!field->focused) return;
     const float typed = text.CaretOffset(field->text(), field->text().size(), style) * look.scale;
-    const float composed = text.CaretOffset(field->composition, field->composition.size(), style) * look.scale;
+    const float composed =
+        text.CaretOffset(field->composition, field->composition.size(), style) * look.scale;
     const float lineHeight = static_cast<float>(style.pixelSize) * 1.2f * look.scale;
     if (!field->composition.empty()) {
         // Text still being composed by the input method: drawn after the typed text and underlined.

@@ -18,7 +18,11 @@ class UiPainter {
 public:
     UiPainter(UiBatch& batch, TextRenderer& text) : batch(batch), text(text) { canvases.reserve(32); }
 
-    // `seconds` is real time, for the caret's blink.
+    // Finds this frame's canvases; call before Paint. True when one of them hides everything under it
+    // (an opaque full-screen image at its root, like the fade overlay while it covers): the 3D scene and
+    // the canvases below it need not be drawn.
+    bool Collect();
+    // Draws the collected canvases from the covering one up. `seconds` is real time, for the caret's blink.
     void Paint(const Letterbox& letterbox, float seconds);
 
     // Where the focused input field's caret was drawn (drawable pixels, origin bottom-left); false when no
@@ -27,12 +31,13 @@ public:
 
 private:
     struct Look {
-        float scale = 1.0f;     // canvas point x goes to scale * x + shift
+        float scale = 1.0f;  // canvas point x goes to scale * x + shift
         Vec2 shift{0.0f, 0.0f};
         float alpha = 1.0f;
         float tint = 1.0f;  // pressed buttons draw darker
     };
     void PaintNode(GameObject& node, const Rect& parentLayout, Look look, bool canvasRoot);
+    static bool CoversScreen(const Canvas& canvas);
     void PaintImage(GameObject& node, const Rect& visible, const Look& look);
     void PaintText(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
     void PaintToggle(GameObject& node, const Rect& visible, const Look& look);
@@ -44,6 +49,7 @@ private:
     const Letterbox* letterbox = nullptr;
     float time = 0.0f;
     std::vector<Canvas*> canvases;
+    std::size_t firstDrawn = 0;
     bool caretShown = false;
     Rect caret;
 };

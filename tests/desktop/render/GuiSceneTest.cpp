@@ -25,7 +25,8 @@ protected:
         camera->fieldOfView = 50;
         return camera;
     }
-    MeshRenderer* MakeMesh(const MeshData& data, Vec3 position, std::vector<std::shared_ptr<Material>> materials) {
+    MeshRenderer* MakeMesh(const MeshData& data, Vec3 position,
+                           std::vector<std::shared_ptr<Material>> materials) {
         auto* go = GameObject::Create("Mesh");
         go->transform().SetPosition(position);
         auto* renderer = go->AddComponent<MeshRenderer>();
@@ -59,7 +60,8 @@ TEST_F(GuiScene, BoxShowsWhereTheCameraProjectsIt) {
 
 TEST_F(GuiScene, OverlayMaterialIsDrawnOnTheSameTriangles) {
     Camera* camera = MakeCamera({0, 5, -8}, {0, 0, 0});
-    MeshRenderer* covered = MakeMesh(MeshFactory::Box({1, 1, 1}), {-1.5f, 0, 0}, {Solid(0xE53935), Flat(0x1E40FF)});
+    MeshRenderer* covered =
+        MakeMesh(MeshFactory::Box({1, 1, 1}), {-1.5f, 0, 0}, {Solid(0xE53935), Flat(0x1E40FF)});
     MakeMesh(MeshFactory::Box({1, 1, 1}), {1.5f, 0, 0}, {Solid(0xE53935), Flat(0x1E40FF, 0.5f)});
     Draw();
     const Rgb full = AtScreen(Vec2(camera->WorldToScreenPoint({-1.5f, 0, 0})));
@@ -116,6 +118,7 @@ TEST_F(GuiScene, ChromaticAberrationPartsRedAndBlueTowardTheEdges) {
     EXPECT_LT(plain, 40);
     EXPECT_GT(split, 80);
     // The middle of the screen does not move.
-    const Rgb middle = AtScreen({static_cast<float>(viewport.width) / 2, static_cast<float>(viewport.height) / 2});
+    const Rgb middle =
+        AtScreen({static_cast<float>(viewport.width) / 2, static_cast<float>(viewport.height) / 2});
     EXPECT_LT(std::abs(middle.r - 20) + std::abs(middle.b - 41), 12);
 }

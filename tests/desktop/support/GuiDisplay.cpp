@@ -33,7 +33,8 @@ bool StartXvfb(std::string& why) {
     }
     // Xvfb writes the display number it picked to this descriptor.
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
+                                     "0",    "1280x1024x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -46,7 +47,8 @@ bool StartXvfb(std::string& why) {
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        why = "no display (DISPLAY is unset) and Xvfb could not be started; install xvfb or run under xvfb-run";
+        why =
+            "no display (DISPLAY is unset) and Xvfb could not be started; install xvfb or run under xvfb-run";
         return false;
     }
     gServer = pid;

@@ -4,6 +4,9 @@
 
 #include "desktop/support/GuiFixture.h"
 #include "engine/core/anim/Animator.h"
+#include "engine/core/render/MeshFactory.h"
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/scene/Camera.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
@@ -53,7 +56,8 @@ TEST_F(GuiUi, JapaneseLabelDrawsItsOwnGlyphs) {
     label->text = "???";
     Draw();
     int differing = 0;
-    for (std::size_t i = 0; i < shot.Pixels().size(); ++i) differing += shot.Pixels()[i] != withKanji.Pixels()[i];
+    for (std::size_t i = 0; i < shot.Pixels().size(); ++i)
+        differing += shot.Pixels()[i] != withKanji.Pixels()[i];
     EXPECT_GT(differing, 1000);
     EXPECT_EQ(DrainGlErrors(), "");
 }
@@ -99,4 +103,58 @@ TEST_F(GuiUi, AnimatorLooksScaleAndFadeWhatTheCoreHitTests) {
     EXPECT_NEAR(inside.g, (255 + 26) / 2, 12) << "half transparent white over the dark bars";
     EXPECT_LT(outside.g, 40);
     EXPECT_LT(AtCanvas({visible.x + visible.width + 6, visible.center().y}).g, 40);
+}
+
+TEST_F(GuiUi, FadedOutlinedTextFadesAsOneLayer) {
+    auto* go = Element("Label", {0, 0}, {600, 300});
+    auto* label = go->AddComponent<UiText>();
+    label->text = "■";
+    label->fontSize = 240;
+    label->color = Color::White();
+    label->outlineColor = Color::FromRgb(0x0000FF);
+    label->outlineWidth = 6;
+    std::string error;
+    auto half = AnimatorController::Parse(
+        R"({"layers":[{"default":"Fade","states":[{"name":"Fade","length":1,"loop":true,
+            "tracks":{"alpha":[[0,0.5],[1,0.5]]}}]}]})",
+        "test", error);
+    ASSERT_TRUE(half) << error;
+    go->AddComponent<Animator>()->SetController(half);
+    testing_support::StepFrames(2);
+    Draw();
+    const Rgb middle = AtCanvas({375, 667});
+    EXPECT_NEAR(middle.r, (255 + 20) / 2, 12);
+    // Across the square's right edge: fill, then the outline at half strength, then the background.
+    // Where the outline's stroke runs under the fill's edge the blue must not show through the white.
+    int outline = 0, showingThrough = 0;
+    for (float x = 375; x < 700; x += 0.5f) {
+        const Rgb c = AtCanvas({x, 667});
+        outline += c.b > c.r + 60 && c.r < 60 ? 1 : 0;
+        showingThrough += c.r > 115 && c.b > c.r + 45 ? 1 : 0;
+    }
+    EXPECT_GT(outline, 2);
+    EXPECT_EQ(showingThrough, 0);
+}
+
+TEST_F(GuiUi, FadeOverlayHidesTheSceneOnlyOnceItIsOpaque) {
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform().SetPosition({0, 0, -5});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->mesh = std::make_shared<MeshData>(MeshFactory::Box({3, 3, 3}));
+    box->SetMaterials({std::make_shared<Material>(Material::Overlay("red", Color::FromRgb(0xFF0000)))});
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->AddComponent<Canvas>()->sortingOrder = 1000;
+    overlay->AddComponent<UiRect>()->Stretch();
+    auto* cover = overlay->AddComponent<UiImage>();
+    cover->color = Color::FromRgb(0x2B3A67, 0.5f);
+    Draw();
+    const Vec2 middle(camera->WorldToScreenPoint({0, 0, 0}));
+    const Rgb half = AtScreen(middle);
+    EXPECT_NEAR(half.r, (255 + 0x2B) / 2, 10) << "the scene shows through a half-faded cover";
+    cover->color.a = 1.0f;
+    Draw();
+    const Rgb covered = AtScreen(middle);
+    EXPECT_NEAR(covered.r, 0x2B, 3);
+    EXPECT_NEAR(covered.b, 0x67, 3);
 }

@@ -14,9 +14,13 @@ TEST(NextCodepoint, DecodesEveryLengthAndReplacesBrokenBytes) {
         {"é", {0xE9}},
         {"あ亜", {0x3042, 0x4E9C}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xE3\x81", {0xFFFD, 0xFFFD}},      // cut short at the end
-        {"\x80" "A", {0xFFFD, 0x41}},         // a stray continuation byte
-        {"\xE3" "AB", {0xFFFD, 0x41, 0x42}},  // a lead byte without its continuation
+        {"\xE3\x81", {0xFFFD, 0xFFFD}},  // cut short at the end
+        {"\x80"
+         "A",
+         {0xFFFD, 0x41}},  // a stray continuation byte
+        {"\xE3"
+         "AB",
+         {0xFFFD, 0x41, 0x42}},  // a lead byte without its continuation
     };
     for (const Case& c : cases) {
         std::vector<std::uint32_t> got;

@@ -16,7 +16,11 @@ struct Shape {
 };
 
 const Shape SHAPES[] = {
-    {"box", [] { return MeshFactory::Box({1.0f, 2.0f, 3.0f}); }, {1.0f, 2.0f, 3.0f}},
+    {"box",
+     [] {
+         return MeshFactory::Box({1.0f, 2.0f, 3.0f});
+     },
+     {1.0f, 2.0f, 3.0f}},
     {"sphere", [] { return MeshFactory::Sphere(0.5f); }, {1.0f, 1.0f, 1.0f}},
     {"capsule", [] { return MeshFactory::Capsule(0.5f, 2.0f); }, {1.0f, 2.0f, 1.0f}},
     {"short capsule", [] { return MeshFactory::Capsule(0.5f, 0.2f); }, {1.0f, 1.0f, 1.0f}},
@@ -80,7 +84,8 @@ TEST(MeshFactory, BlinkFlattensEachEyeTowardItsOwnMiddle) {
     ASSERT_EQ(blink.deltas.size(), eyes.vertices.size());
     // Split by side: each eye's height shrinks to a tenth, its width and middle stay.
     for (int side : {-1, 1}) {
-        float open0 = 1e9f, open1 = -1e9f, shut0 = 1e9f, shut1 = -1e9f, x0 = 1e9f, x1 = -1e9f, sx0 = 1e9f, sx1 = -1e9f;
+        float open0 = 1e9f, open1 = -1e9f, shut0 = 1e9f, shut1 = -1e9f, x0 = 1e9f, x1 = -1e9f, sx0 = 1e9f,
+              sx1 = -1e9f;
         for (std::size_t i = 0; i < eyes.vertices.size(); ++i) {
             const glm::vec3 p = eyes.vertices[i].position;
             if ((p.x < 0) != (side < 0)) continue;
@@ -115,5 +120,6 @@ TEST(MeshData, VersionTellsChangedMeshesApartAndCopiesAlike) {
     a.PaintTopAndSides(Color::FromRgb(0xF4E3C1), Color::FromRgb(0xC9A97A));
     EXPECT_NE(a.Version(), before);
     for (const MeshVertex& v : a.vertices)
-        EXPECT_FLOAT_EQ(v.color.r, v.normal.y > 0.7f ? Color::FromRgb(0xF4E3C1).r : Color::FromRgb(0xC9A97A).r);
+        EXPECT_FLOAT_EQ(v.color.r,
+                        v.normal.y > 0.7f ? Color::FromRgb(0xF4E3C1).r : Color::FromRgb(0xC9A97A).r);
 }

@@ -21,12 +21,6 @@ protected:
         NoGravity(chara);
         return chara;
     }
-    static void NoGravity(TestChara* chara) {
-        auto* body = chara->gameObject().GetComponent<eng::Rigidbody>();
-        body->useGravity = false;
-        body->Refresh();
-        body->SetVelocity(eng::Vec3(0));  // it fell while loading
-    }
     // The displacement of every physics step from now on.
     std::shared_ptr<std::vector<eng::Vec3>> RecordSteps(TestChara* chara) {
         auto moves = std::make_shared<std::vector<eng::Vec3>>();

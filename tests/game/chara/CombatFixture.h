@@ -77,7 +77,8 @@ protected:
     }
 
     static Skirmora::CharaMaster::Param Row(const std::string& chara = "Chara/Test",
-                                            const std::string& bullet = "Bullet/Test", float bulletPower = 1.0f) {
+                                            const std::string& bullet = "Bullet/Test",
+                                            float bulletPower = 1.0f) {
         Skirmora::CharaMaster::Param row;
         row.SetCharaResourceName(chara);
         row.SetBulletResourceName(bullet);
@@ -102,6 +103,14 @@ protected:
         chara->transform().SetPosition(at);
         Initialize(chara, row);
         return chara;
+    }
+
+    // Floats where it is from now on.
+    static void NoGravity(TestChara* chara) {
+        auto* body = chara->gameObject().GetComponent<eng::Rigidbody>();
+        body->useGravity = false;
+        body->Refresh();
+        body->SetVelocity(eng::Vec3(0));  // it fell while loading
     }
 
     // A 2 x 1 x 2 ground tile whose top is at y = 0 under `at`.

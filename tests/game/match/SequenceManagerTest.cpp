@@ -148,8 +148,9 @@ TEST_F(Boot, TapBeforeTheAnimationEndsLeadsOnOnce) {
 }
 
 TEST_F(Boot, AnimationEndLeadsOnWithoutATap) {
-    StepFrames(70);
+    const float showSeconds = AnimatorController::Load("anim/Boot.json")->layers[0].Find("Show")->length;
+    StepFrames(static_cast<int>(showSeconds * 30) - 3);
     EXPECT_EQ(Count(R"("event":"scene_change","phase":"start")"), 0);
-    StepFrames(60);
+    StepFrames(10);
     EXPECT_EQ(Count(R"("event":"scene_change","phase":"start")"), 1);
 }

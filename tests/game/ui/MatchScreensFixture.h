@@ -11,6 +11,7 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/storage/PreferencesStore.h"
 #include "match/MainGameModel.h"
+#include "match/MainGameScene.h"
 #include "support/Harness.h"
 
 class MatchScreensFixture : public testing_support::EngineTest {
@@ -22,9 +23,12 @@ protected:
         dir = pattern;
         eng::PreferencesStore::Instance().Open(dir);
         Skirmora::GameSetup::Register();
+        // These tests give the model its roster themselves.
+        Skirmora::MainGameScene::arenaEnabled = false;
         eng::Trace::SetSink([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override {
+        Skirmora::MainGameScene::arenaEnabled = true;
         eng::Trace::SetSink(nullptr);
         EngineTest::TearDown();
         std::filesystem::remove_all(dir);

@@ -1,0 +1,79 @@
+// Drives the camera rig: anchors on the player, the title or in-game view by match state, and the shake
+// with its chromatic-aberration flash.
+#pragma once
+#include <string>
+
+#include "engine/core/camera/CameraBrain.h"
+#include "engine/core/camera/ChromaticAberrationControl.h"
+#include "engine/core/camera/ImpulseSource.h"
+#include "engine/core/camera/VirtualCamera.h"
+#include "engine/core/render/PostProcessVolume.h"
+#include "engine/core/rx/Subscription.h"
+#include "engine/core/scene/Component.h"
+
+namespace Skirmora {
+
+class CameraManager : public eng::Component {
+public:
+    // Aberration at the start of a shake's flash, and the seconds of game time it takes to fade.
+    static constexpr float ABERRATION_START_INTENSITY = 0.3f;
+    static constexpr float ABERRATION_FADE_DURATION = 0.75f;
+
+    // What an editor would hold on the rig; read from SETTINGS_PATH by Build.
+    struct ViewSettings {
+        int priority = 10;
+        eng::Vec3 followOffset{0, 10, -10};
+        float followDamping = 0.3f;
+        eng::Vec3 lookAtOffset{0, 0, 0};
+        float lookAtDamping = 0.2f;
+        float fieldOfView = 50.0f;
+    };
+    struct Settings {
+        ViewSettings titleView;
+        ViewSettings inGameView;
+        float blendTime = 1.0f;
+        float impulseAmplitude = 0.25f;
+        float impulseFrequency = 15.0f;
+        float impulseDuration = 0.5f;
+        float impulseDecay = 2.0f;
+    };
+    static constexpr const char* SETTINGS_PATH = "config/Camera.json";
+    // On any problem one error line names the file and the defaults are used, so the match still shows.
+    static Settings LoadSettings(const std::string& relativePath);
+    // false (and `error` says what is wrong) leaves `out` untouched.
+    static bool ParseSettings(const std::string& text, Settings& out, std::string& error);
+
+    // Set by Build (what an editor would hold).
+    eng::Ref<eng::GameObject> cameraPosTr;
+    eng::Ref<eng::GameObject> cameraAimTr;
+    eng::Ref<eng::GameObject> playerTr;
+    eng::Ref<eng::VirtualCamera> titleCamera;
+    eng::Ref<eng::VirtualCamera> inGameCamera;
+    eng::Ref<eng::ImpulseSource> impulseSource;
+    eng::Ref<eng::PostProcessVolume> postProcessVolume;
+
+    // Starts the anchors following the player and the view switching; takes the aberration settings.
+    void Initialize();
+    // Shakes the live view and flashes the aberration, restarting a flash still running.
+    void GenerateImpulse();
+    void SetPlayerTr(eng::Transform* player) { playerTr = player ? &player->gameObject() : nullptr; }
+
+    const eng::ChromaticAberrationControl& ChromaticAberration() const { return chromaticAberration; }
+    bool IsAberrationFading() const { return impulseDisposable.Count() > 0; }
+
+    std::string TypeName() const override { return "Skirmora::CameraManager"; }
+
+    // A "CameraManager" object under `parent` with the two anchors, the two views, the shake source and
+    // the post-process volume as children; adds a CameraBrain to `mainCamera` (the object carrying the
+    // scene's eng::Camera) unless it has one. `playerTr` may be set later with SetPlayerTr.
+    static CameraManager* Build(eng::Transform* parent, eng::GameObject* mainCamera, eng::Transform* playerTr,
+                                const Settings& settings = LoadSettings(SETTINGS_PATH));
+
+private:
+    void ShowView(bool isTitle);
+
+    eng::ChromaticAberrationControl chromaticAberration;
+    eng::CompositeDisposable impulseDisposable;
+};
+
+}  // namespace Skirmora

@@ -1,0 +1,77 @@
+// The field's load by address, its placement under the holder, the dead area's kills, and the release.
+#include "arena/FieldManager.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "chara/CharaControllerBase.h"
+#include "chara/TriggerRelay.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/rx/Observable.h"
+
+namespace Skirmora {
+
+eng::Task<> FieldManager::Initialize() {
+    eng::GameObject* holder = fieldHolderTr.get();
+    if (holder) {
+        const std::vector<eng::Transform*> old = holder->transform().children();
+        for (eng::Transform* child : old) eng::GameObject::DestroyImmediate(&child->gameObject());
+    }
+    const FieldMaster::Param* row = masterData ? masterData->GetRandomField() : nullptr;
+    if (masterData && !forcedField.empty())
+        for (const auto& r : masterData->FieldMaster())
+            if (r.ResourceName() == forcedField) row = &r;
+    if (!row) throw std::runtime_error("FieldManager: the field table has no row to pick");
+
+    if (fieldCommand) fieldCommand->Release(false);
+    fieldCommand.emplace(ResourceType::Field, row->ResourceName());
+    auto load = fieldCommand->Load(&gameObject());
+    std::shared_ptr<eng::ObjectTemplate> field = co_await load;
+
+    eng::GameObject* instance = field->Instantiate(holder ? &holder->transform() : &transform());
+    fieldController = instance ? instance->GetComponent<::Skirmora::FieldController>() : nullptr;
+    if (!fieldController)
+        throw std::runtime_error("FieldManager: \"" + row->ResourceName() + "\" has no field controller");
+    fieldController->Initialize();
+    eng::Trace::Emit("field", eng::Json{{"resource", row->ResourceName()},
+                                        {"tiles", fieldController->TotalGroundCount()},
+                                        {"startPoints", fieldController->startPointTrs.size()}});
+    SubscribeDeadArea();
+}
+
+void FieldManager::SubscribeDeadArea() {
+    if (isDeadAreaSubscribed) return;
+    eng::Collider* deadArea = deadAreaCollider.get();
+    if (!deadArea) return;
+    isDeadAreaSubscribed = true;
+    // Works in every match state; Die ignores a character that is already dead or has no record.
+    eng::AddTo(TriggerRelay::Of(deadArea->gameObject())
+                   .OnTriggerEnterAsObservable()
+                   .Subscribe([](eng::Collider* const& other) {
+                       eng::GameObject& object = other->gameObject();
+                       if (!object.CompareTag("Character")) return;
+                       if (auto* chara = object.GetComponent<CharaControllerBase>()) chara->Die();
+                   }),
+               *this);
+}
+
+void FieldManager::OnDestroy() {
+    if (fieldCommand) fieldCommand->Release(true);
+}
+
+FieldManager* FieldManager::Build(eng::Transform* parent, const MasterDataManager* masterData,
+                                  const DeadAreaShape& deadArea) {
+    auto* root = eng::GameObject::Create("FieldManager", parent);
+    auto* manager = root->AddComponent<FieldManager>();
+    manager->masterData = masterData;
+    manager->fieldHolderTr = eng::GameObject::Create("FieldHolder", &root->transform());
+    auto* area = eng::GameObject::Create("DeadArea", &root->transform());
+    auto* box = area->AddComponent<eng::BoxCollider>();
+    box->isTrigger = true;
+    box->center = deadArea.center;
+    box->size = deadArea.size;
+    manager->deadAreaCollider = box;
+    return manager;
+}
+
+}  // namespace Skirmora

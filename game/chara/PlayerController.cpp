@@ -1,0 +1,73 @@
+// The player's loading from the saved choice, its swipe steering and charging, firing on lift and death.
+#include "chara/PlayerController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "data/GameManager.h"
+#include "engine/core/physics/Colliders.h"
+#include "match/Define.h"
+#include "match/MainGameModel.h"
+#include "match/MainGameUiScene.h"
+
+namespace Skirmora {
+
+const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
+                                                           int currentCharaId) {
+    if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
+    return masterData.GetCharaMasterById(PLAYER_CHARA_ID);
+}
+
+eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
+    if (!masterData)
+        throw std::logic_error("PlayerController: no master data to find the chosen character in");
+    const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
+    const ::Skirmora::CharaMaster::Param* row = ChosenCharaRow(*masterData, chosen);
+    if (!row)
+        throw std::runtime_error("PlayerController: neither character " + std::to_string(chosen) +
+                                 " nor character 1 is in the character table");
+    auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
+    co_await load;
+    // The character's theme is loaded and started as the music here once the sound manager exists.
+    if (startPosTr) {
+        transform().SetPosition(startPosTr->position());
+        transform().SetRotation(startPosTr->rotation());
+    }
+}
+
+eng::Quat PlayerController::Nlerp(const eng::Quat& from, const eng::Quat& to, float t) {
+    // q and -q are the same turn; blending towards the nearer one keeps the turn under 180 degrees.
+    const eng::Quat target = glm::dot(from, to) < 0.0f ? -to : to;
+    return glm::normalize(from * (1.0f - t) + target * t);
+}
+
+void PlayerController::Move(float degree, float speed) {
+    if (!IsMoving() && !(IsDamaged() && IsMovableWhenDamaged())) return;
+    eng::Transform& tr = transform();
+    tr.SetRotation(
+        Nlerp(tr.rotation(), eng::QuatFromEulerDegrees(0, degree, 0), Define::CHARA_RATION_LERP_RATE));
+    const eng::Vec3 goal = tr.position() + tr.forward() * (CharaMaster().MoveSpeed() * speed);
+    if (auto* body = gameObject().GetComponent<eng::Rigidbody>())
+        body->MovePosition(goal);
+    else
+        tr.SetPosition(goal);
+    // 1.0 at a 0.02 s physics step.
+    if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", speed * 50.0f);
+    if (speed > 0.0f) {
+        if (BulletController* bullet = HeldBullet()) bullet->ChargeBullet(CharaMaster().ChargeSpeed());
+    }
+    if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->DebugSetRotationText(degree, degree);
+}
+
+void PlayerController::Stop() {
+    // Only Moving acts on "Attacking"; the other states ignore it.
+    if (IsBulletEnoughPower()) SendTrigger("Attacking");
+    if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", 0.0f);
+}
+
+void PlayerController::Die() {
+    CharaControllerBase::Die();
+    MainGameModel::Instance()->SetPlayerAlive(false);
+}
+
+}  // namespace Skirmora

@@ -1,0 +1,76 @@
+// One match on every field with the pilot playing, checked against the match rules: the roster has one
+// character per start point, deaths match the ranking, the ranking is ordered, knock-outs are credited.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+using nlohmann::json;
+
+std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir) {
+    const std::string trace = dir + "/trace.jsonl";
+    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches 1 --field " +
+                            field + " --seed " + std::to_string(seed) + " --data-dir " + dir + "/data --trace " +
+                            trace + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<json> events;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
+    return events;
+}
+
+int StartPoints(const std::string& field) {
+    const std::string name = field.substr(field.find('/') + 1);
+    std::ifstream in(std::string(SKIRMORA_SOURCE_DIR) + "/assets/fields/" + name + ".json");
+    return static_cast<int>(json::parse(in)["startPoints"].size());
+}
+}  // namespace
+
+TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-bot-" + std::to_string(::getpid()));
+    for (const std::string field : {"Field/Square", "Field/Cross", "Field/Ring", "Field/Islands", "Field/Grand"}) {
+        SCOPED_TRACE(field);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const auto events = RunBotMatch(field, 5, dir.string());
+        const json* result = nullptr;
+        int spawned = 0, shots = 0;
+        std::map<int, int> creditedTo;
+        std::vector<int> dead;
+        for (const auto& e : events) {
+            const std::string name = e["event"];
+            if (name == "enemy_spawned") ++spawned;
+            if (name == "shot") ++shots;
+            if (name == "chara_died") {
+                dead.push_back(e["id"]);
+                if (e["attacker"].get<int>() > 0) ++creditedTo[e["attacker"].get<int>()];
+            }
+            if (name == "result") result = &e;
+        }
+        ASSERT_NE(result, nullptr) << "the match reached the result screen";
+        EXPECT_EQ(spawned, StartPoints(field) - 1);
+        EXPECT_GT(shots, 0);
+        const auto& ranking = (*result)["ranking"];
+        ASSERT_EQ(static_cast<int>(ranking.size()), StartPoints(field));
+        int deadInRanking = 0;
+        for (size_t i = 0; i < ranking.size(); ++i) {
+            const auto& row = ranking[i];
+            deadInRanking += row["alive"].get<bool>() ? 0 : 1;
+            EXPECT_EQ(row["knockouts"].get<int>(), creditedTo[row["id"].get<int>()]) << "id " << row["id"];
+            if (i == 0) continue;
+            const auto& prev = ranking[i - 1];
+            const auto key = [](const json& r) {
+                return std::make_tuple(!r["alive"].get<bool>(), -r["knockouts"].get<int>(), r["id"].get<int>());
+            };
+            EXPECT_LT(key(prev), key(row)) << "ranking order at " << i;
+        }
+        EXPECT_EQ(deadInRanking, static_cast<int>(dead.size())) << "each death is counted once";
+    }
+    std::filesystem::remove_all(dir);
+}
