@@ -47,7 +47,8 @@ eng::Task<> EnemyController::Initialize(int charaId, EnemyAi enemyAi, eng::Trans
     DrawDistanceToTarget();
 
     const CharaMaster::Param* row = masterDataManager ? masterDataManager->GetRandomChara() : nullptr;
-    if (!row) throw std::runtime_error("EnemyController " + std::to_string(charaId) + ": no character row to take");
+    if (!row)
+        throw std::runtime_error("EnemyController " + std::to_string(charaId) + ": no character row to take");
     auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
     co_await load;
 
@@ -70,28 +71,33 @@ void EnemyController::SubscribeTargetDetect() {
         return;
     }
     TriggerRelay& relay = TriggerRelay::Of(area->gameObject());
-    auto isCharacter = [](eng::Collider* const& other) { return other->gameObject().CompareTag("Character"); };
-    eng::AddTo(relay.OnTriggerEnterAsObservable().Where(isCharacter).Subscribe([this](eng::Collider* const& other) {
-        ForgetGoneTargets();
-        eng::GameObject* chara = &other->gameObject();
-        const bool listed = std::any_of(targetCharaTrList.begin(), targetCharaTrList.end(),
-                                        [chara](const eng::Ref<eng::GameObject>& t) { return t.get() == chara; });
-        if (listed) return;
-        targetCharaTrList.emplace_back(chara);
-        ++detectingCount;
-    }),
-               detectDisposable);
-    eng::AddTo(relay.OnTriggerExitAsObservable().Where(isCharacter).Subscribe([this](eng::Collider* const& other) {
-        eng::GameObject* chara = &other->gameObject();
-        auto it = std::find_if(targetCharaTrList.begin(), targetCharaTrList.end(),
-                               [chara](const eng::Ref<eng::GameObject>& t) { return t.get() == chara; });
-        if (it != targetCharaTrList.end()) {
-            targetCharaTrList.erase(it);
-            --detectingCount;
-        }
-        ForgetGoneTargets();
-    }),
-               detectDisposable);
+    auto isCharacter = [](eng::Collider* const& other) {
+        return other->gameObject().CompareTag("Character");
+    };
+    eng::AddTo(
+        relay.OnTriggerEnterAsObservable().Where(isCharacter).Subscribe([this](eng::Collider* const& other) {
+            ForgetGoneTargets();
+            eng::GameObject* chara = &other->gameObject();
+            const bool listed =
+                std::any_of(targetCharaTrList.begin(), targetCharaTrList.end(),
+                            [chara](const eng::Ref<eng::GameObject>& t) { return t.get() == chara; });
+            if (listed) return;
+            targetCharaTrList.emplace_back(chara);
+            ++detectingCount;
+        }),
+        detectDisposable);
+    eng::AddTo(
+        relay.OnTriggerExitAsObservable().Where(isCharacter).Subscribe([this](eng::Collider* const& other) {
+            eng::GameObject* chara = &other->gameObject();
+            auto it = std::find_if(targetCharaTrList.begin(), targetCharaTrList.end(),
+                                   [chara](const eng::Ref<eng::GameObject>& t) { return t.get() == chara; });
+            if (it != targetCharaTrList.end()) {
+                targetCharaTrList.erase(it);
+                --detectingCount;
+            }
+            ForgetGoneTargets();
+        }),
+        detectDisposable);
 }
 
 // A character destroyed inside the area never reports leaving it.
@@ -159,7 +165,9 @@ eng::Task<> EnemyController::SetRandomMovePos() {
     }
 }
 
-bool EnemyController::IsAboveGround() const { return GroundBelow(transform().position(), GROUND_BELOW_DISTANCE); }
+bool EnemyController::IsAboveGround() const {
+    return GroundBelow(transform().position(), GROUND_BELOW_DISTANCE);
+}
 
 void EnemyController::SetBackToStagePos() {
     const eng::Vec3 position = transform().position();

@@ -19,9 +19,12 @@ int LevelIndex(EnemyAi enemyAi) { return static_cast<int>(enemyAi) - static_cast
 
 const char* LevelName(EnemyAi enemyAi) {
     switch (enemyAi) {
-        case EnemyAi::Weak: return "Weak";
-        case EnemyAi::Normal: return "Normal";
-        case EnemyAi::Strong: return "Strong";
+        case EnemyAi::Weak:
+            return "Weak";
+        case EnemyAi::Normal:
+            return "Normal";
+        case EnemyAi::Strong:
+            return "Strong";
     }
     return "Unknown";
 }
@@ -38,7 +41,8 @@ eng::Task<> EnemyManager::LoadTemplates() {
     const std::array<std::string, 3> addresses{weakEnemyTemplate, normalEnemyTemplate, strongEnemyTemplate};
     // The three loads run side by side; each is awaited in turn.
     std::vector<eng::Task<std::shared_ptr<EnemyTemplate>>> loads;
-    for (const std::string& address : addresses) loads.push_back(eng::AssetStore::Load<EnemyTemplate>(address, token));
+    for (const std::string& address : addresses)
+        loads.push_back(eng::AssetStore::Load<EnemyTemplate>(address, token));
     for (size_t i = 0; i < loads.size(); ++i) {
         auto& load = loads[i];
         levels[i].enemyTemplate = co_await load;

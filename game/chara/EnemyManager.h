@@ -15,7 +15,6 @@
 
 namespace Skirmora {
 
-class FieldController;
 class MasterDataManager;
 
 class EnemyManager : public eng::Component {

@@ -8,6 +8,7 @@
 #include "chara/CharaRig.h"
 #include "engine/core/ai/BehaviourTreeRunner.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/physics/Physics.h"
 
 namespace Skirmora {
 
@@ -52,7 +53,8 @@ std::shared_ptr<EnemyTemplate> EnemyTemplate::Parse(const std::string& bytes, co
         }
     }
     if (result->treeAddress.empty()) throw std::runtime_error(sourceName + ": missing \"tree\"");
-    if (result->targetDetectRadius <= 0) throw std::runtime_error(sourceName + ": missing \"targetDetectRadius\"");
+    if (result->targetDetectRadius <= 0)
+        throw std::runtime_error(sourceName + ": missing \"targetDetectRadius\"");
     if (result->minDistanceToTarget > result->maxDistanceToTarget)
         throw std::runtime_error(sourceName + ": \"minDistanceToTarget\" is above \"maxDistanceToTarget\"");
     return result;
@@ -60,7 +62,9 @@ std::shared_ptr<EnemyTemplate> EnemyTemplate::Parse(const std::string& bytes, co
 
 void EnemyTemplate::RegisterAssetKind() {
     eng::AssetStore::RegisterKind<EnemyTemplate>(
-        KIND, [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) { return Parse(bytes, info.file); });
+        KIND, [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
+            return Parse(bytes, info.file);
+        });
 }
 
 EnemyController* EnemyTemplate::Instantiate(eng::Transform* parent,
@@ -73,6 +77,12 @@ EnemyController* EnemyTemplate::Instantiate(eng::Transform* parent,
     enemy->minDistanceToRandomPos = minDistanceToRandomPos;
 
     eng::GameObject* area = eng::GameObject::Create(TARGET_DETECT_AREA, &enemy->transform());
+    // Only characters count as targets: on its own layer the wide area never pairs with the tiles it
+    // spans, nor with the other enemies' areas, which would cost a contact test each per physics step.
+    const int areaLayer = eng::Physics::NameToLayer(TARGET_DETECT_LAYER);
+    eng::Physics::World().SetLayerCollision(areaLayer, eng::Physics::NameToLayer("Field"), false);
+    eng::Physics::World().SetLayerCollision(areaLayer, areaLayer, false);
+    area->SetLayer(areaLayer);
     auto* sphere = area->AddComponent<eng::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = targetDetectRadius;

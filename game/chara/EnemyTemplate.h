@@ -19,6 +19,8 @@ public:
     static constexpr const char* KIND = "enemy";
     // Name of the detection area's node under the enemy's root.
     static constexpr const char* TARGET_DETECT_AREA = "TargetDetectArea";
+    // Physics layer of the detection area, which meets neither the tiles nor other detection areas.
+    static constexpr const char* TARGET_DETECT_LAYER = "TargetDetect";
 
     std::string name;
     std::string treeAddress;
@@ -34,7 +36,8 @@ public:
     static void RegisterAssetKind();
 
     // A new enemy under `parent` (local placement at its origin) carrying these values and running `tree`.
-    EnemyController* Instantiate(eng::Transform* parent, std::shared_ptr<const eng::BehaviourTree> tree) const;
+    EnemyController* Instantiate(eng::Transform* parent,
+                                 std::shared_ptr<const eng::BehaviourTree> tree) const;
 };
 
 }  // namespace Skirmora

@@ -24,7 +24,8 @@ void EnemyNodes::Register() {
     BehaviourNodeRegistry::Register<EnemyDeadAction>("EnemyDeadAction");
     BehaviourNodeRegistry::Register<EnemyDeadDecorator>("EnemyDeadDecorator");
     BehaviourNodeRegistry::Register<EnemyDetectCharaDecorator>("EnemyDetectCharaDecorator");
-    BehaviourNodeRegistry::Register<EnemyStateDecorator>("EnemyStateDecorator", {EnemyStateDecorator::STATE_NAME});
+    BehaviourNodeRegistry::Register<EnemyStateDecorator>("EnemyStateDecorator",
+                                                         {EnemyStateDecorator::STATE_NAME});
 }
 
 }  // namespace Skirmora
