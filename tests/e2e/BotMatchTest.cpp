@@ -47,11 +47,12 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
             const std::string name = e["event"];
             if (name == "enemy_spawned") ++spawned;
             if (name == "shot") ++shots;
-            if (name == "chara_died") {
+            // The dead area works after the result too; the ranking counts the deaths before it.
+            if (name == "chara_died" && !result) {
                 dead.push_back(e["id"]);
                 if (e["attacker"].get<int>() > 0) ++creditedTo[e["attacker"].get<int>()];
             }
-            if (name == "result") result = &e;
+            if (name == "result" && !result) result = &e;
         }
         ASSERT_NE(result, nullptr) << "the match reached the result screen";
         EXPECT_EQ(spawned, StartPoints(field) - 1);
