@@ -1,19 +1,23 @@
 // Cancellation signals: an owner object's lifetime ends the tasks and streams bound to it.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
 struct CancelState {
     bool cancelled = false;
-    std::vector<std::function<void()>> callbacks;
+    std::uint64_t nextId = 1;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks;
     void Cancel() {
         if (cancelled) return;
         cancelled = true;
         auto cbs = std::move(callbacks);
-        for (auto& cb : cbs) cb();
+        callbacks.clear();
+        for (auto& [id, cb] : cbs) cb();
     }
 };
 
@@ -24,14 +28,21 @@ public:
     static CancellationToken None() { return {}; }
     bool IsCancellationRequested() const { return state_ && state_->cancelled; }
     bool CanBeCanceled() const { return static_cast<bool>(state_); }
-    // Runs at once when already cancelled.
-    void Register(std::function<void()> cb) const {
-        if (!state_) return;
+    // Runs at once when already cancelled. The id lets a waiter that finished take its callback back,
+    // so a long-lived owner does not collect dead callbacks.
+    std::uint64_t Register(std::function<void()> cb) const {
+        if (!state_) return 0;
         if (state_->cancelled) {
             cb();
-            return;
+            return 0;
         }
-        state_->callbacks.push_back(std::move(cb));
+        const std::uint64_t id = state_->nextId++;
+        state_->callbacks.emplace_back(id, std::move(cb));
+        return id;
+    }
+    void Unregister(std::uint64_t id) const {
+        if (!state_ || id == 0) return;
+        std::erase_if(state_->callbacks, [id](const auto& c) { return c.first == id; });
     }
 
 private:

@@ -80,7 +80,18 @@ void Scheduler::RunFixedStep() { Run(gFixed); }
 void Scheduler::RunEndOfFrame() { Run(gEnd); }
 size_t Scheduler::PendingCount() { return gUpdate.size() + gFixed.size() + gEnd.size(); }
 
-void Scheduler::Clear() {
+void Scheduler::CancelAll() {
+    for (int round = 0; round < 16 && PendingCount() > 0; ++round) {
+        std::vector<Waiter> all;
+        for (auto* list : {&gUpdate, &gFixed, &gEnd}) {
+            for (auto& w : *list) all.push_back(std::move(w));
+            list->clear();
+        }
+        for (auto& w : all) {
+            *w.cancelled = true;
+            w.handle.resume();
+        }
+    }
     gUpdate.clear();
     gFixed.clear();
     gEnd.clear();

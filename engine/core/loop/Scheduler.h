@@ -17,8 +17,10 @@ public:
     // Step 7.
     static void RunEndOfFrame();
     static size_t PendingCount();
-    // Drops every wait without resuming (process teardown).
-    static void Clear();
+    // Ends every wait as cancelled, so the waiting tasks unwind and free themselves (end of the run,
+    // between tests); waits the unwinding starts are ended too.
+    static void CancelAll();
+    static void Clear() { CancelAll(); }
 };
 
 }  // namespace eng

@@ -27,7 +27,7 @@ public:
             state->resumed = true;
             state->handle.resume();
         });
-        impl_->token.Register([state] {
+        state->registration = impl_->token.Register([state] {
             if (state->resumed) return;
             state->resumed = true;
             state->cancelled = true;
@@ -37,6 +37,7 @@ public:
     }
     T await_resume() {
         std::shared_ptr<State> state = impl_->state;
+        if (!state->cancelled) impl_->token.Unregister(state->registration);
         delete impl_;
         impl_ = nullptr;
         if (state->cancelled) throw OperationCanceledException();
@@ -50,6 +51,7 @@ private:
         bool resumed = false;
         bool cancelled = false;
         Subscription subscription;
+        std::uint64_t registration = 0;
     };
     struct Impl {
         Observable<T> source;

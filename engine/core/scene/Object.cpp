@@ -9,13 +9,14 @@ struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
+// Never freed: handles held by statics are still looked up while the process exits.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used, so a default ObjectId resolves to nothing
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used: a default ObjectId resolves to nothing
+    return *slots;
 }
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 }  // namespace
 
