@@ -24,10 +24,15 @@ eng::GameObject* CharaRig::Build(
     body->useGravity = true;
     body->freezeRotation = {true, true, true};
     body->Refresh();
-    auto* capsule = root->AddComponent<eng::CapsuleCollider>();
-    capsule->radius = shape.bodyRadius;
-    capsule->height = shape.bodyHeight;
-    capsule->center = eng::Vec3(0, shape.bodyHeight * 0.5f, 0);
+    // The body is two stacked spheres, feet and head, rather than a capsule: spheres meet the box tiles
+    // through an exact test instead of the general convex one, which matters with fourteen characters on
+    // a hundred and fifty tiles.
+    auto* lower = root->AddComponent<eng::SphereCollider>();
+    lower->radius = shape.bodyRadius;
+    lower->center = eng::Vec3(0, shape.bodyRadius, 0);
+    auto* upper = root->AddComponent<eng::SphereCollider>();
+    upper->radius = shape.bodyRadius;
+    upper->center = eng::Vec3(0, shape.bodyHeight - shape.bodyRadius, 0);
 
     eng::GameObject* feet = eng::GameObject::Create(GROUND_SENSOR, &root->transform());
     auto* feetSphere = feet->AddComponent<eng::SphereCollider>();

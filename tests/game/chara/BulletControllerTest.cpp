@@ -38,7 +38,7 @@ protected:
         return *bullet->gameObject().GetComponent<eng::SphereCollider>();
     }
     static eng::Collider& BodyOf(TestChara* chara) {
-        return *chara->gameObject().GetComponent<eng::CapsuleCollider>();
+        return *chara->gameObject().GetComponent<eng::SphereCollider>();
     }
     static bool HitShown(BulletController* bullet) {
         return bullet->transform().Find("HitParticle")->gameObject().activeSelf();
