@@ -13,6 +13,19 @@
 #include "match/MainGameModel.h"
 
 namespace app {
+namespace {
+// The process's peak resident memory so far (VmHWM), 0 where the system does not say.
+long PeakMemoryKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+}  // namespace
 
 bool FrameDriver::LoadScript(std::string& error) {
     if (options_.scriptFile.empty()) return true;
@@ -35,6 +48,7 @@ void FrameDriver::CountResults() {
     if (result && !inResult_) {
         ++results_;
         lastResultAt_ = eng::Time::unscaledTime();
+        if (options_.stats) std::fprintf(stderr, "skirmora: result %d, peak memory %ld kB\n", results_, PeakMemoryKb());
     }
     inResult_ = result;
 }
