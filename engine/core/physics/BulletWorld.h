@@ -153,6 +153,7 @@ private:
     std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
 
     TriggerTracker tracker;
+    std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step
     std::vector<TriggerEvent> events;
 };
 

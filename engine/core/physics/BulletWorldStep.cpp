@@ -121,7 +121,8 @@ void BulletWorld::Step(float seconds) {
 }
 
 void BulletWorld::GatherTriggerEvents() {
-    std::vector<TriggerTracker::Pair> overlaps;
+    std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
+    overlaps.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);

@@ -139,7 +139,8 @@ void Physics::Step() {
     }
 
     // Copy the events: a handler may destroy colliders, which changes the world.
-    const std::vector<TriggerEvent> events = w.TriggerEvents();
+    static std::vector<TriggerEvent> events;  // reused: a warm step copies without allocating
+    events.assign(w.TriggerEvents().begin(), w.TriggerEvents().end());
     for (const TriggerEvent& e : events) {
         Collider* a = ColliderOf(e.triggerUserId);
         Collider* b = ColliderOf(e.otherUserId);

@@ -2,28 +2,33 @@
 #include "engine/core/physics/TriggerTracker.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace eng {
 
-std::vector<TriggerTracker::Change> TriggerTracker::Update(const std::vector<Pair>& now) {
-    std::set<Pair> next(now.begin(), now.end());
-    std::vector<Pair> exits;
-    std::vector<Pair> enters;
-    std::set_difference(current.begin(), current.end(), next.begin(), next.end(), std::back_inserter(exits));
-    std::set_difference(next.begin(), next.end(), current.begin(), current.end(), std::back_inserter(enters));
-    current = std::move(next);
+const std::vector<TriggerTracker::Change>& TriggerTracker::Update(const std::vector<Pair>& now) {
+    next.assign(now.begin(), now.end());
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
 
-    std::vector<Change> changes;
-    changes.reserve(exits.size() + enters.size());
-    for (const Pair& p : exits) changes.push_back({false, p});
-    for (const Pair& p : enters) changes.push_back({true, p});
+    changes.clear();
+    // Exits: in current, not in next.
+    for (auto a = current.begin(), b = next.begin(); a != current.end();) {
+        if (b == next.end() || *a < *b) changes.push_back({false, *a++});
+        else if (*b < *a) ++b;
+        else ++a, ++b;
+    }
+    // Enters: in next, not in current.
+    for (auto a = next.begin(), b = current.begin(); a != next.end();) {
+        if (b == current.end() || *a < *b) changes.push_back({true, *a++});
+        else if (*b < *a) ++b;
+        else ++a, ++b;
+    }
+    current.swap(next);
     return changes;
 }
 
 void TriggerTracker::Forget(std::uint32_t collider) {
-    std::erase_if(current,
-                  [collider](const Pair& p) { return p.trigger == collider || p.other == collider; });
+    std::erase_if(current, [collider](const Pair& p) { return p.trigger == collider || p.other == collider; });
 }
 
 }  // namespace eng

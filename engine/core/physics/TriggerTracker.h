@@ -2,11 +2,11 @@
 #pragma once
 #include <compare>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 namespace eng {
 
+// Sorted vectors reused from step to step, so a warm world tracks overlaps without allocating.
 class TriggerTracker {
 public:
     // A trigger and the collider it overlaps, by collider handle value. For two triggers the lower
@@ -22,16 +22,19 @@ public:
     };
 
     // Makes `now` the current overlaps (duplicates allowed) and returns what changed since the last
-    // call: exits first, then enters, each in pair order.
-    std::vector<Change> Update(const std::vector<Pair>& now);
+    // call: exits first, then enters, each in pair order. The result lives until the next call.
+    const std::vector<Change>& Update(const std::vector<Pair>& now);
 
     // Drops every overlap of a collider that left the world, so its end reports nothing.
     void Forget(std::uint32_t collider);
 
-    const std::set<Pair>& Current() const { return current; }
+    // The current overlaps, sorted and without duplicates.
+    const std::vector<Pair>& Current() const { return current; }
 
 private:
-    std::set<Pair> current;
+    std::vector<Pair> current;
+    std::vector<Pair> next;
+    std::vector<Change> changes;
 };
 
 }  // namespace eng
