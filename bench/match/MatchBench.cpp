@@ -1,5 +1,5 @@
 // Whole matches headless on the largest field (14 characters) with the pilot playing: wall time per
-// match, and the frame CPU percentiles of the game loop during the match.
+// run (boot, title, one match); each run prints its frame CPU percentiles (--stats) on standard error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void BM_WholeMatchOnTheGrandField(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         const int code = RunGame({"skirmora", "--headless", "--bot", "--matches", "1", "--field", "Field/Grand",
-                                  "--seed", std::to_string(seed++), "--data-dir", dir.string(), "--trace", "/tmp/match-bench-trace.jsonl"});
+                                  "--seed", std::to_string(seed++), "--data-dir", dir.string(), "--stats"});
         if (code != 0) state.SkipWithError("the game did not finish cleanly");
     }
     state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
