@@ -135,11 +135,11 @@ GameObject* BuildField(const FieldSpec& field, Transform* parent) {
     auto surface = std::make_shared<Material>(FieldTemplates::GroundMaterial());
     const int fieldLayer = Physics::NameToLayer(FieldTemplates::TILE_LAYER);
     std::vector<Ref<GameObject>> tiles;
-    for (const TileSpec& spec : field.tiles) {
-        GameObject* tile = GameObject::Create(spec.name, &grounds->transform());
+    for (const TileSpec& tileLayout : field.tiles) {
+        GameObject* tile = GameObject::Create(tileLayout.name, &grounds->transform());
         tile->SetTag(FieldTemplates::TILE_TAG);
         tile->SetLayer(fieldLayer);
-        tile->transform().SetLocalPosition({spec.x, -0.5f * field.tileSize.y, spec.z});
+        tile->transform().SetLocalPosition({tileLayout.x, -0.5f * field.tileSize.y, tileLayout.z});
         auto* renderer = tile->AddComponent<MeshRenderer>();
         renderer->mesh = field.tileMesh;
         renderer->SetMaterial(surface);

@@ -127,18 +127,18 @@ ModelSpec ReadModel(const std::string& bytes, const std::string& name) {
 
 using MaterialSet = std::map<std::string, std::shared_ptr<Material>>;
 
-void BuildPart(const PartSpec& spec, Transform* parent, const MaterialSet& materials) {
-    GameObject* go = GameObject::Create(spec.name, parent);
+void BuildPart(const PartSpec& partLayout, Transform* parent, const MaterialSet& materials) {
+    GameObject* go = GameObject::Create(partLayout.name, parent);
     Transform& tr = go->transform();
-    tr.SetLocalPosition(spec.position);
-    tr.SetLocalRotation(spec.rotation);
-    tr.SetLocalScale(spec.scale);
+    tr.SetLocalPosition(partLayout.position);
+    tr.SetLocalRotation(partLayout.rotation);
+    tr.SetLocalScale(partLayout.scale);
     // The face's blink is a blend shape, which the character looks for on a skinned renderer.
-    MeshRenderer* renderer = spec.mesh->blendShapes.empty() ? go->AddComponent<MeshRenderer>()
+    MeshRenderer* renderer = partLayout.mesh->blendShapes.empty() ? go->AddComponent<MeshRenderer>()
                                                             : go->AddComponent<SkinnedMeshRenderer>();
-    renderer->mesh = spec.mesh;
-    renderer->SetMaterial(materials.at(spec.material));
-    for (const PartSpec& child : spec.children) BuildPart(child, &tr, materials);
+    renderer->mesh = partLayout.mesh;
+    renderer->SetMaterial(materials.at(partLayout.material));
+    for (const PartSpec& child : partLayout.children) BuildPart(child, &tr, materials);
 }
 
 }  // namespace
