@@ -75,3 +75,18 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-replay-" + std::to_string(::getpid()));
+    std::vector<std::string> traces;
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        RunBotMatch("Field/Cross", 21, dir.string());
+        std::ifstream in(dir / "trace.jsonl");
+        traces.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(traces[0].find(R"("event":"result")"), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
+    std::filesystem::remove_all(dir);
+}
