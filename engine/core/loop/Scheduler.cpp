@@ -16,6 +16,11 @@ struct Waiter {
     double elapsed = 0;
 };
 std::vector<Waiter> gUpdate, gFixed, gEnd;
+// Each list's working buffers for a pass; they keep their capacity so that a warm pass allocates nothing.
+struct PassBuffers {
+    std::vector<Waiter> current, keep;
+};
+PassBuffers gUpdatePass, gFixedPass, gEndPass;
 
 std::vector<Waiter>& ListFor(WaitKind k) {
     if (k == WaitKind::EndOfFrame) return gEnd;
@@ -42,12 +47,13 @@ bool Ready(Waiter& w) {
     return true;
 }
 
-void Run(std::vector<Waiter>& list) {
+void Run(std::vector<Waiter>& list, PassBuffers& pass) {
     if (list.empty()) return;
-    std::vector<Waiter> current;
+    std::vector<Waiter>& current = pass.current;
+    std::vector<Waiter>& keep = pass.keep;
+    current.clear();
+    keep.clear();
     current.swap(list);
-    std::vector<Waiter> keep;
-    keep.reserve(current.size());
     for (auto& w : current) {
         if (w.request.token.IsCancellationRequested()) {
             *w.cancelled = true;
@@ -61,6 +67,8 @@ void Run(std::vector<Waiter>& list) {
     // Waits registered during this pass were appended to `list`; keep them after the old ones.
     for (auto& w : list) keep.push_back(std::move(w));
     list.swap(keep);
+    keep.clear();
+    current.clear();
 }
 }  // namespace
 
@@ -75,9 +83,9 @@ void Scheduler::Add(const WaitRequest& request, std::coroutine_handle<> h, bool*
     ListFor(request.kind).push_back(Waiter{request, h, cancelledFlag, Time::frameCount()});
 }
 
-void Scheduler::RunUpdate() { Run(gUpdate); }
-void Scheduler::RunFixedStep() { Run(gFixed); }
-void Scheduler::RunEndOfFrame() { Run(gEnd); }
+void Scheduler::RunUpdate() { Run(gUpdate, gUpdatePass); }
+void Scheduler::RunFixedStep() { Run(gFixed, gFixedPass); }
+void Scheduler::RunEndOfFrame() { Run(gEnd, gEndPass); }
 size_t Scheduler::PendingCount() { return gUpdate.size() + gFixed.size() + gEnd.size(); }
 
 void Scheduler::CancelAll() {

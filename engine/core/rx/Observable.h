@@ -1,9 +1,11 @@
 // Small push streams: subscribe, operators the game uses (where, select, first, take, thinning), and
 // binding a subscription to an object's lifetime. Everything runs on the main thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/base/Time.h"
 #include "engine/core/rx/Subscription.h"
@@ -170,15 +172,23 @@ template <class T>
 class Subject {
 public:
     Subject() : state_(std::make_shared<State>()) {}
+    // Handlers may subscribe or dispose while we walk: observers added now see the next value, disposed
+    // ones are only marked stopped and leave the list when the outermost walk ends.
     void OnNext(const T& v) {
-        auto observers = state_->observers;  // handlers may subscribe or dispose while we walk
-        for (auto& o : observers)
+        auto state = state_;  // a handler may destroy this subject
+        const std::size_t n = state->observers.size();
+        ++state->walking;
+        for (std::size_t i = 0; i < n && i < state->observers.size(); ++i) {
+            auto o = state->observers[i];  // the list may grow and move while the handler runs
             if (!o->stopped) o->Next(v);
-        Prune();
+        }
+        --state->walking;
+        state->Prune();
     }
     void OnCompleted() {
-        auto observers = std::move(state_->observers);
-        state_->observers.clear();
+        auto state = state_;
+        auto observers = std::move(state->observers);
+        state->observers.clear();
         for (auto& o : observers) o->Complete();
     }
     Observable<T> AsObservable() const {
@@ -190,9 +200,7 @@ public:
             std::weak_ptr<ObserverState<T>> wo = obs;
             return Subscription([weak, wo] {
                 if (auto o = wo.lock()) o->stopped = true;
-                if (auto st = weak.lock()) {
-                    std::erase_if(st->observers, [](auto& p) { return p->stopped; });
-                }
+                if (auto st = weak.lock()) st->Prune();
             });
         });
     }
@@ -201,8 +209,11 @@ public:
 private:
     struct State {
         std::vector<std::shared_ptr<ObserverState<T>>> observers;
+        int walking = 0;  // OnNext calls in progress, nested ones included
+        void Prune() {
+            if (walking == 0) std::erase_if(observers, [](auto& p) { return p->stopped; });
+        }
     };
-    void Prune() { std::erase_if(state_->observers, [](auto& p) { return p->stopped; }); }
     std::shared_ptr<State> state_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/async/Cancellation.h"
+#include "engine/core/scene/RefSnapshot.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/scene/World.h"
@@ -89,10 +90,10 @@ void GameObject::OnHierarchyChanged() { RefreshActivation(); }
 
 void GameObject::RefreshActivation() {
     const bool active = activeInHierarchy() && !destroying_;
-    std::vector<Ref<Component>> snapshot;
-    for (auto& c : components_) snapshot.emplace_back(c.get());
-    for (auto& ref : snapshot) {
-        Component* c = ref.get();
+    RefSnapshot<Component> snapshot;
+    for (auto& c : components_) snapshot.Add(c.get());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
@@ -107,36 +108,34 @@ void GameObject::RefreshActivation() {
             c->OnDisable();
         }
     }
-    auto children = transform_.children_;
-    for (Transform* child : children) {
-        Ref<GameObject> ref(&child->gameObject());
-        if (ref) ref->RefreshActivation();
-    }
+    RefSnapshot<GameObject> children;
+    for (Transform* child : transform_.children_) children.Add(&child->gameObject());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children.Get(i)) child->RefreshActivation();
 }
 
 void GameObject::RunDestroyHooks() {
     destroying_ = true;
-    std::vector<Ref<Component>> snapshot;
-    for (auto& c : components_) snapshot.emplace_back(c.get());
-    for (auto& ref : snapshot) {
-        Component* c = ref.get();
+    RefSnapshot<Component> snapshot;
+    for (auto& c : components_) snapshot.Add(c.get());
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
         }
     }
-    for (auto& ref : snapshot) {
-        Component* c = ref.get();
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         if (c->awoken_) c->OnDestroy();
     }
-    auto children = transform_.children_;
-    for (Transform* child : children) {
-        Ref<GameObject> ref(&child->gameObject());
-        if (ref && !ref->destroying_) ref->RunDestroyHooks();
-    }
+    RefSnapshot<GameObject> children;
+    for (Transform* child : transform_.children_) children.Add(&child->gameObject());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children.Get(i); child && !child->destroying_) child->RunDestroyHooks();
 }
 
 void GameObject::Destroy(GameObject* object) {
