@@ -104,9 +104,11 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceAll() {
-    auto list = Active();  // an advance never adds animators, but keep the walk safe
+    // An advance never adds animators, but keep the walk safe; the copy reuses its capacity every frame.
+    static std::vector<Ref<Animator>> walk;
+    walk.assign(Active().begin(), Active().end());
     const float dt = Time::deltaTime();
-    for (auto& ref : list)
+    for (auto& ref : walk)
         if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
 }
 
