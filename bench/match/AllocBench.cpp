@@ -83,7 +83,7 @@ void PrintSites() {
     for (auto& s : gTable)
         if (s.count > 0) sites.push_back(&s);
     std::sort(sites.begin(), sites.end(), [](Site* a, Site* b) { return a->count > b->count; });
-    for (std::size_t i = 0; i < sites.size() && i < 25; ++i) {
+    for (std::size_t i = 0; i < sites.size() && i < 400; ++i) {
         std::fprintf(stderr, "---- %ld allocations\n", sites[i]->count);
         backtrace_symbols_fd(sites[i]->frames, sites[i]->depth, 2);
     }

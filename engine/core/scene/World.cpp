@@ -80,9 +80,14 @@ void World::QueueDestroy(Component* component) { gDestroyComponents.emplace_back
 
 void World::FlushDestroyed() {
     // Destroy hooks may queue more objects; keep going until the queue is empty.
+    // The batches borrow spare buffers and hand them back, so the queues keep their capacity across frames;
+    // a nested flush finds the spares taken and simply allocates its own.
+    static std::vector<Ref<Component>> spareComponents;
+    static std::vector<Ref<GameObject>> spareObjects;
     while (!gDestroyObjects.empty() || !gDestroyComponents.empty()) {
-        auto components = std::move(gDestroyComponents);
-        gDestroyComponents.clear();
+        std::vector<Ref<Component>> components;
+        components.swap(spareComponents);
+        components.swap(gDestroyComponents);
         for (auto& ref : components) {
             Component* c = ref.get();
             if (!c) continue;
@@ -96,11 +101,16 @@ void World::FlushDestroyed() {
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
         }
-        auto objects = std::move(gDestroyObjects);
-        gDestroyObjects.clear();
+        components.clear();
+        if (spareComponents.capacity() < components.capacity()) spareComponents.swap(components);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(spareObjects);
+        objects.swap(gDestroyObjects);
         for (auto& ref : objects) {
             if (GameObject* o = ref.get()) GameObject::DestroyImmediate(o);
         }
+        objects.clear();
+        if (spareObjects.capacity() < objects.capacity()) spareObjects.swap(objects);
     }
 }
 
