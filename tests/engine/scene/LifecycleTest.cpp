@@ -122,3 +122,35 @@ TEST_F(Lifecycle, WorldPoseFollowsParent) {
     child->transform().SetParent(nullptr, true);
     EXPECT_NEAR(child->transform().position().x, 11, 1e-5);
 }
+
+namespace {
+// Destroys another object the moment it is disabled.
+struct DestroysOnDisable : Component {
+    Ref<GameObject> victim;
+    void OnDisable() override {
+        if (GameObject* v = victim.get()) GameObject::DestroyImmediate(v);
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, ActivationReachesEveryComponentAndSkipsAChildDestroyedOnTheWay) {
+    auto* root = GameObject::Create("root");
+    for (int i = 0; i < 20; ++i) root->AddComponent<Probe>("c" + std::to_string(i));  // more than fit inline
+    auto* first = GameObject::Create("first", &root->transform());
+    auto* second = GameObject::Create("second", &root->transform());
+    first->AddComponent<DestroysOnDisable>()->victim = second;
+    second->AddComponent<Probe>("second");
+    gCalls.clear();
+
+    root->SetActive(false);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) expected.push_back("c" + std::to_string(i) + ":OnDisable");
+    expected.insert(expected.end(), {"second:OnDisable", "second:OnDestroy"});
+    EXPECT_EQ(gCalls, expected);
+    EXPECT_EQ(root->transform().childCount(), 1);
+
+    gCalls.clear();
+    root->SetActive(true);
+    EXPECT_EQ(gCalls.size(), 20u);
+    EXPECT_EQ(gCalls.back(), "c19:OnEnable");
+}
