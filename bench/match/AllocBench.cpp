@@ -106,8 +106,10 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 int main(int argc, char** argv) {
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sites") == 0) gSites = true;
-        else rest.emplace_back(argv[i]);
+        if (std::strcmp(argv[i], "--sites") == 0)
+            gSites = true;
+        else
+            rest.emplace_back(argv[i]);
     }
     if (rest.size() >= 2) {
         gFrom = std::atoll(rest[0].c_str());
@@ -121,8 +123,10 @@ int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / "skirmora-alloc-bench";
     std::filesystem::remove_all(dir);
     eng::Log::SetQuiet(true);
-    std::vector<std::string> args = {"skirmora", "--headless", "--bot", "--field", "Field/Grand", "--seed", "1",
-                                     "--frames", std::to_string(gTo + 10), "--data-dir", dir.string()};
+    std::vector<std::string> args = {"skirmora",   "--headless",  "--bot",
+                                     "--field",    "Field/Grand", "--seed",
+                                     "1",          "--frames",    std::to_string(gTo + 10),
+                                     "--data-dir", dir.string()};
     std::vector<char*> cargs;
     for (auto& a : args) cargs.push_back(a.data());
     if (gSites) {
@@ -134,8 +138,8 @@ int main(int argc, char** argv) {
     gArmed = false;
     std::filesystem::remove_all(dir);
     const double perFrame = static_cast<double>(gCount.load()) / static_cast<double>(gTo - gFrom);
-    std::printf("frames %lld..%lld: %ld allocations, %.1f per frame (exit code %d)\n", static_cast<long long>(gFrom),
-                static_cast<long long>(gTo), gCount.load(), perFrame, code);
+    std::printf("frames %lld..%lld: %ld allocations, %.1f per frame (exit code %d)\n",
+                static_cast<long long>(gFrom), static_cast<long long>(gTo), gCount.load(), perFrame, code);
     if (gSites) PrintSites();
     return code;
 }

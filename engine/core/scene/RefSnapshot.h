@@ -13,8 +13,10 @@ template <class T, std::size_t N = 16>
 class RefSnapshot {
 public:
     void Add(T* p) {
-        if (size_ < N) inline_[size_] = Ref<T>(p);
-        else overflow_.emplace_back(p);
+        if (size_ < N)
+            inline_[size_] = Ref<T>(p);
+        else
+            overflow_.emplace_back(p);
         ++size_;
     }
     std::size_t size() const { return size_; }

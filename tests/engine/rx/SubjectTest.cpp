@@ -38,7 +38,8 @@ TEST_F(SubjectTest, AnObserverAddedDuringAWalkSeesOnlyLaterValues) {
     subs.push_back(subject.AsObservable().Subscribe([&](int v) {
         // Enough subscriptions to move the observer list while it is walked.
         if (v == 1)
-            for (int i = 0; i < 20; ++i) subs.push_back(subject.AsObservable().Subscribe([&](int x) { late.push_back(x); }));
+            for (int i = 0; i < 20; ++i)
+                subs.push_back(subject.AsObservable().Subscribe([&](int x) { late.push_back(x); }));
     }));
     subject.OnNext(1);
     EXPECT_TRUE(late.empty());
