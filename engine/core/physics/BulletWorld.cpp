@@ -235,7 +235,7 @@ glm::quat BulletWorld::Rotation(BodyId id) const {
 }
 
 void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
-                          bool teleport) {
+                          bool teleport, bool stepRefreshesBounds) {
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
@@ -261,8 +261,14 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
             rigid.setInterpolationWorldTransform(t);
             break;
     }
-    world->updateSingleAabb(&rigid);
-    SyncTriggers(*body, true);
+    // The step's own collision passes refresh the bounds of every awake object: dynamic bodies, a
+    // kinematic body on its way (the step moves it from its last pose anyway) and all triggers. A
+    // resting kinematic or static body sleeps and keeps the bounds given here.
+    const bool awakeInStep =
+        body->desc.type == BodyType::Dynamic ||
+        (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
+    if (!(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
+    SyncTriggers(*body, !stepRefreshesBounds);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

@@ -51,7 +51,7 @@ public:
     glm::vec3 Position(BodyId id) const;
     glm::quat Rotation(BodyId id) const;
     void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
-                 bool teleport);
+                 bool teleport, bool stepRefreshesBounds = false);
     glm::vec3 LinearVelocity(BodyId id) const;
     void SetLinearVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId id) const;
