@@ -405,5 +405,31 @@ TEST_F(PhysicsWorldTest, UnknownHandlesAreReportedAndNeverReused) {
     Log::SetQuiet(false);
 }
 
+// A pose set just before the step leaves some bounds to the step; every kind of body must still be
+// found at its new place by that step's triggers and by casts after it.
+class PoseForStepTest : public PhysicsWorldTest, public ::testing::WithParamInterface<BodyType> {};
+
+TEST_P(PoseForStepTest, StepSeesTheNewPlaceOfBodyAndTriggers) {
+    const BodyId goal = Body(BodyType::Static, {5.0f, 0.0f, 0.0f});
+    Add(goal, ColliderDesc::Box({1.0f, 1.0f, 1.0f}), 91, true);
+    const BodyId mover = Body(GetParam(), {-5.0f, 0.0f, 0.0f}, false);
+    Add(mover, ColliderDesc::Sphere(0.5f), 1, false);
+    Add(mover, ColliderDesc::Sphere(0.3f), 2, true);
+    Steps(3);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "");
+
+    world.SetPoseForStep(mover, {5.0f, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    const std::string seen = Describe(world.TriggerEvents());
+    EXPECT_NE(seen.find("enter 91-1 "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("enter 91-2(t)"), std::string::npos) << "the moved trigger meets the goal: " << seen;
+    const auto hit = world.SphereCast({5.0f, 10.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->userId, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PoseForStepTest,
+                         ::testing::Values(BodyType::Dynamic, BodyType::Kinematic, BodyType::Static));
+
 }  // namespace
 }  // namespace eng
