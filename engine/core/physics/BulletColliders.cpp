@@ -218,6 +218,11 @@ void BulletWorld::OnSolidsChanged(Body& body) {
     const bool shapeChanged = shape != body.rigid->getCollisionShape();
     if (shapeChanged) body.rigid->setCollisionShape(shape);
     if (body.desc.type == BodyType::Dynamic) ApplyMass(body);
+    UpdateRigidPresence(body);
+    if (!body.inWorld) {
+        body.solidLayers = layers;
+        return;
+    }
     world->updateSingleAabb(body.rigid.get());
     if (shapeChanged || layers != body.solidLayers) {
         body.solidLayers = layers;

@@ -42,7 +42,7 @@ BulletWorld::BulletWorld() {
 BulletWorld::~BulletWorld() {
     for (auto& [id, c] : colliders)
         if (c->triggerObject && c->inWorld) world->removeCollisionObject(c->triggerObject.get());
-    for (auto& [id, b] : bodies) world->removeRigidBody(b->rigid.get());
+    for (auto& [id, b] : bodies) RemoveRigid(*b);
     colliders.clear();
     bodies.clear();
     world.reset();
@@ -86,7 +86,8 @@ void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     }
     if (before == layerMasks) return;
     // Pairs are filtered when the broadphase finds them, so existing ones must be found again.
-    for (auto& [id, b2] : bodies) world->refreshBroadphaseProxy(b2->rigid.get());
+    for (auto& [id, b2] : bodies)
+        if (b2->inWorld) world->refreshBroadphaseProxy(b2->rigid.get());
     for (auto& [id, c] : colliders)
         if (c->triggerObject && c->inWorld) world->refreshBroadphaseProxy(c->triggerObject.get());
 }
@@ -108,8 +109,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->rigid->setUserPointer(body.get());
     body->rigid->setUserIndex(BODY_TAG);
     ApplyBodySettings(*body);
-    world->addRigidBody(body->rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ApplyBodySettings(*body);  // adding resets activation and gravity by Bullet's own rules
+    UpdateRigidPresence(*body);
     const BodyId id{body->id};
     bodies.emplace(body->id, std::move(body));
     return id;
@@ -122,7 +122,7 @@ void BulletWorld::DestroyBody(BodyId id) {
         if (c->inWorld) Detach(*c);
         colliders.erase(c->id);
     }
-    world->removeRigidBody(body->rigid.get());
+    RemoveRigid(*body);
     bodies.erase(id.value);
 }
 
@@ -176,7 +176,7 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     Body* body = FindBody(id, "SetType");
     if (!body || body->desc.type == type) return;
     // Bullet sorts bodies into moving and static ones when they are added, so a change re-adds it.
-    world->removeRigidBody(body->rigid.get());
+    RemoveRigid(*body);
     body->desc.type = type;
     if (type == BodyType::Kinematic) {
         body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -185,8 +185,28 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
         body->steppedPose = body->rigid->getWorldTransform();
     }
     ApplyBodySettings(*body);
-    world->addRigidBody(body->rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ApplyBodySettings(*body);
+    UpdateRigidPresence(*body);
+}
+
+// A kinematic or static body without solids (a flying bullet is only a trigger) can touch nothing, so its
+// rigid body stays out of Bullet's world: its every move would otherwise search the broadphase for pairs
+// the filter then refuses. Dynamic bodies stay in to be integrated.
+void BulletWorld::UpdateRigidPresence(Body& body) {
+    const bool wanted = body.desc.type == BodyType::Dynamic || body.compound->getNumChildShapes() > 0;
+    if (wanted == body.inWorld) return;
+    if (!wanted) {
+        RemoveRigid(body);
+        return;
+    }
+    world->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body.inWorld = true;
+    ApplyBodySettings(body);  // adding resets activation and gravity by Bullet's own rules
+}
+
+void BulletWorld::RemoveRigid(Body& body) {
+    if (!body.inWorld) return;
+    world->removeRigidBody(body.rigid.get());
+    body.inWorld = false;
 }
 
 void BulletWorld::SetMass(BodyId id, float mass) {
@@ -235,7 +255,7 @@ glm::quat BulletWorld::Rotation(BodyId id) const {
 }
 
 void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
-                          bool teleport) {
+                          bool teleport, bool stepRefreshesBounds) {
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
@@ -261,8 +281,14 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
             rigid.setInterpolationWorldTransform(t);
             break;
     }
-    world->updateSingleAabb(&rigid);
-    SyncTriggers(*body, true);
+    // The step's own collision passes refresh the bounds of every awake object: dynamic bodies, a
+    // kinematic body on its way (the step moves it from its last pose anyway) and all triggers. A
+    // resting kinematic or static body sleeps and keeps the bounds given here.
+    const bool awakeInStep =
+        body->desc.type == BodyType::Dynamic ||
+        (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
+    if (body->inWorld && !(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
+    SyncTriggers(*body, !stepRefreshesBounds);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

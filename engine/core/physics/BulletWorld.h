@@ -51,7 +51,7 @@ public:
     glm::vec3 Position(BodyId id) const;
     glm::quat Rotation(BodyId id) const;
     void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
-                 bool teleport);
+                 bool teleport, bool stepRefreshesBounds = false);
     glm::vec3 LinearVelocity(BodyId id) const;
     void SetLinearVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId id) const;
@@ -82,6 +82,7 @@ private:
         std::unique_ptr<btRigidBody> rigid;         // declared after the compound it points to
         std::vector<ColliderRec*> colliders;        // in the order they were added
         std::uint32_t solidLayers = 0;              // layer bits of the solid colliders in the world
+        bool inWorld = false;  // the rigid body is in Bullet's world (see UpdateRigidPresence)
         // Kinematic bodies: where the last step left it (the step moves it from there to the pose
         // set since) and that set pose while the step runs.
         btTransform steppedPose = btTransform::getIdentity();
@@ -120,6 +121,8 @@ private:
     void SyncTrigger(ColliderRec& collider, bool updateAabb);
     void SyncTriggers(Body& body, bool updateAabb);
     void OnSolidsChanged(Body& body);
+    void UpdateRigidPresence(Body& body);
+    void RemoveRigid(Body& body);
     void UpdatePresence(ColliderRec& collider);
     void Attach(ColliderRec& collider);
     void Detach(ColliderRec& collider);

@@ -94,6 +94,14 @@ void BulletWorld::Step(float seconds) {
         if (rigid.getWorldTransform() != body->steppedPose) {
             body->targetPose = rigid.getWorldTransform();
             rigid.forceActivationState(DISABLE_DEACTIVATION);
+            if (!body->inWorld) {
+                // Bullet only gives the bodies in its world the velocity of their move.
+                btVector3 linear, angular;
+                btTransformUtil::calculateVelocity(body->steppedPose, body->targetPose, seconds, linear,
+                                                   angular);
+                rigid.setLinearVelocity(linear);
+                rigid.setAngularVelocity(angular);
+            }
             movingKinematics.push_back(body.get());
         } else if (rigid.getActivationState() != ISLAND_SLEEPING) {
             // Not moved this step: it rests, with no velocity to hand to what touches it.

@@ -90,7 +90,7 @@ void Physics::Step() {
         Rigidbody* rb = ref.get();
         if (!rb->body_) continue;
         if (rb->transform().worldStamp() == rb->syncedStamp_) continue;  // not moved by code
-        w.SetPose(rb->body_, rb->transform().position(), rb->transform().rotation());
+        w.SetPoseForStep(rb->body_, rb->transform().position(), rb->transform().rotation());
         rb->syncedStamp_ = rb->transform().worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
@@ -121,7 +121,7 @@ void Physics::Step() {
         Collider* c = ref.get();
         if (!c->ownBody_) continue;
         if (c->transform().worldStamp() == c->syncedStamp_) continue;
-        w.SetPose(c->ownBody_, c->transform().position(), c->transform().rotation());
+        w.SetPoseForStep(c->ownBody_, c->transform().position(), c->transform().rotation());
         c->syncedStamp_ = c->transform().worldStamp();
     }
 

@@ -50,6 +50,9 @@ void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) {
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, false);
 }
+void PhysicsWorld::SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation) {
+    impl->SetPose(body, position, rotation, false, true);
+}
 void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, true);
 }

@@ -72,6 +72,9 @@ public:
     // Places any body, kinematic ones included, without sweeping it there: nothing is pushed and
     // a kinematic body has no velocity from it (a tile laid out, a character put on its start point).
     void Teleport(BodyId body, glm::vec3 position, glm::quat rotation);
+    // SetPose for the moment right before Step: bounds the step refreshes itself are left to it, so
+    // casts made before that step may still see the old place of a moving body or its triggers.
+    void SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation);
 
     // World units per second. A kinematic body's velocity is the one its last move implied.
     glm::vec3 LinearVelocity(BodyId body) const;

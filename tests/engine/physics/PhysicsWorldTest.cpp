@@ -405,5 +405,61 @@ TEST_F(PhysicsWorldTest, UnknownHandlesAreReportedAndNeverReused) {
     Log::SetQuiet(false);
 }
 
+// A pose set just before the step leaves some bounds to the step; every kind of body must still be
+// found at its new place by that step's triggers and by casts after it.
+class PoseForStepTest : public PhysicsWorldTest, public ::testing::WithParamInterface<BodyType> {};
+
+TEST_P(PoseForStepTest, StepSeesTheNewPlaceOfBodyAndTriggers) {
+    const BodyId goal = Body(BodyType::Static, {5.0f, 0.0f, 0.0f});
+    Add(goal, ColliderDesc::Box({1.0f, 1.0f, 1.0f}), 91, true);
+    const BodyId mover = Body(GetParam(), {-5.0f, 0.0f, 0.0f}, false);
+    Add(mover, ColliderDesc::Sphere(0.5f), 1, false);
+    Add(mover, ColliderDesc::Sphere(0.3f), 2, true);
+    Steps(3);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "");
+
+    world.SetPoseForStep(mover, {5.0f, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    const std::string seen = Describe(world.TriggerEvents());
+    EXPECT_NE(seen.find("enter 91-1 "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("enter 91-2(t)"), std::string::npos) << "the moved trigger meets the goal: " << seen;
+    const auto hit = world.SphereCast({5.0f, 10.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->userId, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PoseForStepTest,
+                         ::testing::Values(BodyType::Dynamic, BodyType::Kinematic, BodyType::Static));
+
+// A kinematic body with only triggers is kept out of Bullet's world until it gains a solid; it must still
+// report the velocity of its moves and become solid the moment a solid collider is added.
+TEST_F(PhysicsWorldTest, TriggerOnlyKinematicBodyMovesSensesAndTurnsSolid) {
+    const BodyId ball = Body(BodyType::Dynamic, {4.0f, 0.0f, 0.0f}, false);
+    Add(ball, ColliderDesc::Sphere(0.5f), 1, false);
+    const BodyId shot = Body(BodyType::Kinematic, {0.0f, 0.0f, 0.0f});
+    Add(shot, ColliderDesc::Sphere(0.5f), 60, true);
+    std::string seen;
+    for (int i = 1; i <= 10; ++i) {
+        world.SetPosition(shot, {0.4f * float(i), 0.0f, 0.0f});
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    EXPECT_NEAR(world.LinearVelocity(shot).x, 0.4f / STEP, 1e-3f);
+    EXPECT_EQ(seen, "enter 60-1 ");
+    EXPECT_EQ(world.Position(ball), glm::vec3(4.0f, 0.0f, 0.0f)) << "a trigger pushes nothing";
+
+    const auto down = [&] {
+        auto hit = world.SphereCast({4.0f, 10.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, false);
+        return hit ? hit->userId : 0u;
+    };
+    world.Teleport(ball, {4.0f, -30.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    EXPECT_EQ(down(), 0u);
+    const ColliderId solid = Add(shot, ColliderDesc::Box({0.5f, 0.5f, 0.5f}), 61, false);
+    EXPECT_EQ(down(), 61u);
+    world.RemoveCollider(solid);
+    EXPECT_EQ(down(), 0u);
+}
+
 }  // namespace
 }  // namespace eng
