@@ -118,10 +118,12 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
 void BulletWorld::DestroyBody(BodyId id) {
     Body* body = FindBody(id, "DestroyBody");
     if (!body) return;
-    for (ColliderRec* c : std::vector<ColliderRec*>(body->colliders)) {
+    // Detach all first: each detach looks at the body's other colliders, which must still exist.
+    const std::vector<ColliderRec*> owned(body->colliders);
+    for (ColliderRec* c : owned)
         if (c->inWorld) Detach(*c);
-        colliders.erase(c->id);
-    }
+    body->colliders.clear();
+    for (ColliderRec* c : owned) colliders.erase(c->id);
     RemoveRigid(*body);
     bodies.erase(id.value);
 }
