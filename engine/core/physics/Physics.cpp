@@ -10,6 +10,7 @@
 #include "engine/core/loop/Loop.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/scene/GameObject.h"
+#include "engine/core/scene/RefSnapshot.h"
 
 namespace eng {
 namespace {
@@ -27,10 +28,11 @@ Rigidbody* FindRigidbody(GameObject& go) {
 }
 
 void Deliver(GameObject& to, Collider& other, bool enter) {
-    std::vector<Ref<Component>> targets;
-    for (auto& c : to.components()) targets.emplace_back(c.get());
-    for (auto& ref : targets) {
-        Component* c = ref.get();
+    // Handles, not pointers: a handler may destroy a component of the same object.
+    RefSnapshot<Component> targets;
+    for (auto& c : to.components()) targets.Add(c.get());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Component* c = targets.Get(i);
         if (!c || !c->isActiveAndEnabled()) continue;
         if (enter) c->OnTriggerEnter(other);
         else c->OnTriggerExit(other);
