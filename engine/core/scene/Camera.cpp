@@ -13,7 +13,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float z = local.z;
-    // Like the engines the game was written for, a point behind the camera projects mirrored.
+    // A point behind the camera projects mirrored (z < 0 flips both signs); name labels rely on it.
     const float ndcX = local.x / (z * tanHalf * aspect());
     const float ndcY = local.y / (z * tanHalf);
     return Vec3((ndcX + 1) * 0.5f * Screen::width(), (ndcY + 1) * 0.5f * Screen::height(), z);

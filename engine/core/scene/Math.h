@@ -12,7 +12,7 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
-// Left-handed world like the game was authored in: +Y up, +Z forward, +X right.
+// The game's world is left-handed: +Y up, +Z forward, +X right.
 inline Quat QuatFromEulerDegrees(float x, float y, float z) {
     return Quat(glm::radians(Vec3(x, y, z)));
 }
