@@ -196,7 +196,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
     auto* bonusButton = UiBuilder::Button("AdditionalCoinButton", m, {0, -410}, {560, 110}, "",
                                           UiBuilder::SECONDARY, 0x1F6FBF, 40);
     Transform* b = &bonusButton->transform();
-    UiBuilder::Image("PlayIcon", b, {-200, 4}, {56, 56}, "arrow", Color::White())->raycastTarget = false;
+    UiImage* play = UiBuilder::Image("PlayIcon", b, {-200, 4}, {56, 56}, "arrow", Color::White());
+    play->raycastTarget = false;
+    play->transform().SetLocalRotation(QuatFromEulerDegrees(0, 0, 90));  // the arrow points right: play
     b->Find("PlayIcon")->SetLocalRotation(QuatFromEulerDegrees(0, 0, -90));
     UiBuilder::Label("Caption", b, {-60, 4}, {220, 60}, "動画で", 40, Color::White())->bold = true;
     UiBuilder::Image("BonusCoinIcon", b, {80, 4}, {50, 50}, "coin", Color::FromRgb(0xFFC83D))->raycastTarget =

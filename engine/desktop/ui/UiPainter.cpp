@@ -163,6 +163,9 @@ void UiPainter::PaintImage(GameObject& node, const Rect& visible, const Look& lo
     UiQuad q;
     q.center = ToPixels(visible.center());
     q.halfSize = Vec2(visible.width, visible.height) * 0.5f * s;
+    // Screens turn elements only about the axis out of the screen (an edge marker's arrow).
+    const Quat turn = node.transform().rotation();
+    q.rotation = 2.0f * std::atan2(turn.z, turn.w);
     q.shape = shape;
     q.color = Shade(image->color, look.alpha, look.tint);
     if (shape == UiShape::RoundedPanel) {
