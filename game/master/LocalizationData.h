@@ -4,20 +4,14 @@
 #include <vector>
 
 #include "master/MasterColumn.h"
+#include "master/MasterRow.h"
 
 namespace Skirmora {
 
 class LocalizationData {
 public:
-    class Param {
+    class Param : public MasterRow {
     public:
-        Param() = default;
-        Param(const Param&) = default;
-        Param(Param&&) = default;
-        Param& operator=(const Param&) = default;
-        Param& operator=(Param&&) = default;
-        virtual ~Param() = default;
-
         // Copies every column of `param` into this row; the table import uses it, the game does not.
         virtual void SetData(const Param& param);
 
