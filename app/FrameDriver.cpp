@@ -60,10 +60,17 @@ bool FrameDriver::Step(float realDelta) {
         if (options_.bot) bot_.Step();
         eng::Input::BeginFrame();
     });
+    const bool inMatch = Skirmora::MainGameModel::Instance()->IsInGameState();
     const auto began = std::chrono::steady_clock::now();
     eng::Loop::Frame(realDelta);
-    if (options_.stats)
-        frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    if (options_.stats) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        frameMs_.push_back(ms);
+        if (inMatch) {
+            inMatchMs_ += ms;
+            inMatchSeconds_ += realDelta;
+        }
+    }
     CountResults();
     return exitCode_ == 0 && !ShouldStop();
 }
@@ -80,9 +87,13 @@ std::string FrameDriver::StatsReport() const {
         const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
         return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
     };
-    char line[160];
-    std::snprintf(line, sizeof line, "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f", sorted.size(), at(50),
-                  at(95), at(99));
+    char line[256];
+    // Matches end early when the player falls, so their cost is also given per 45 seconds of play.
+    const double per45 = inMatchSeconds_ > 0 ? inMatchMs_ / inMatchSeconds_ * 45.0 : 0.0;
+    std::snprintf(line, sizeof line,
+                  "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, CPU ms %.1f "
+                  "(%.1f per 45 s)",
+                  sorted.size(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
     return line;
 }
 

@@ -18,7 +18,8 @@ public:
     bool Step(float realDelta);
     // 0, or 2 when the script failed (its message is in error()).
     int exitCode() const { return exitCode_; }
-    // Frame CPU times of the run so far, for --stats: "frames N; frame CPU ms median … p95 … p99 …".
+    // Frame CPU times of the run so far, for --stats: "frames N; frame CPU ms median … p95 … p99 …;
+    // in match … s of play, CPU ms … (… per 45 s)".
     std::string StatsReport() const;
     const std::string& error() const { return error_; }
 
@@ -30,6 +31,8 @@ private:
     int results_ = 0;
     bool inResult_ = false;
     std::vector<double> frameMs_;
+    double inMatchMs_ = 0;       // CPU time of the frames that began in the match state
+    double inMatchSeconds_ = 0;  // and the play time they covered
     double lastResultAt_ = 0;
     ScriptPlayer script_;
     bool hasScript_ = false;

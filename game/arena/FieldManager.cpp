@@ -6,6 +6,7 @@
 
 #include "chara/CharaControllerBase.h"
 #include "chara/TriggerRelay.h"
+#include "common/GameLayers.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/Observable.h"
 
@@ -66,6 +67,7 @@ FieldManager* FieldManager::Build(eng::Transform* parent, const MasterDataManage
     manager->masterData = masterData;
     manager->fieldHolderTr = eng::GameObject::Create("FieldHolder", &root->transform());
     auto* area = eng::GameObject::Create("DeadArea", &root->transform());
+    area->SetLayer(GameLayers::DeadArea());
     auto* box = area->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;
     box->center = deadArea.center;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arena/FieldController.h"
+#include "common/GameLayers.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshFactory.h"
@@ -133,7 +134,7 @@ GameObject* BuildField(const FieldSpec& field, Transform* parent) {
 
     GameObject* grounds = GameObject::Create("Grounds", &root->transform());
     auto surface = std::make_shared<Material>(FieldTemplates::GroundMaterial());
-    const int fieldLayer = Physics::NameToLayer(FieldTemplates::TILE_LAYER);
+    const int fieldLayer = GameLayers::Field();
     std::vector<Ref<GameObject>> tiles;
     for (const TileSpec& tileLayout : field.tiles) {
         GameObject* tile = GameObject::Create(tileLayout.name, &grounds->transform());

@@ -9,6 +9,7 @@
 
 #include "chara/BulletController.h"
 #include "chara/EffectAutoDestroy.h"
+#include "common/GameLayers.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/MeshFactory.h"
@@ -232,6 +233,7 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
     // Built switched off, so the controller wakes with its effect nodes and sphere already in place.
     root->SetActive(false);
     root->SetTag("Bullet");
+    root->SetLayer(GameLayers::Bullet());
     // Kinematic: it follows its owner or its flight and still meets characters and other bullets.
     auto* body = root->AddComponent<eng::Rigidbody>();
     body->isKinematic = true;

@@ -7,6 +7,7 @@
 #include "chara/DeadState.h"
 #include "chara/IdleState.h"
 #include "chara/MovingState.h"
+#include "common/GameLayers.h"
 #include "engine/core/fsm/StateMachine.h"
 #include "engine/core/physics/Colliders.h"
 
@@ -17,6 +18,7 @@ eng::GameObject* CharaRig::Build(
     const std::function<CharaControllerBase*(eng::GameObject& root)>& addController) {
     eng::GameObject* root = eng::GameObject::Create(name, parent);
     root->SetTag("Character");
+    root->SetLayer(GameLayers::Character());
 
     auto* body = root->AddComponent<eng::Rigidbody>();
     body->mass = shape.mass;
@@ -35,6 +37,7 @@ eng::GameObject* CharaRig::Build(
     upper->center = eng::Vec3(0, shape.bodyHeight - shape.bodyRadius, 0);
 
     eng::GameObject* feet = eng::GameObject::Create(GROUND_SENSOR, &root->transform());
+    feet->SetLayer(GameLayers::GroundSensor());
     auto* feetSphere = feet->AddComponent<eng::SphereCollider>();
     feetSphere->isTrigger = true;
     feetSphere->radius = shape.feetRadius;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "chara/CharaRig.h"
+#include "common/GameLayers.h"
 #include "engine/core/ai/BehaviourTreeRunner.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
@@ -77,12 +78,7 @@ EnemyController* EnemyTemplate::Instantiate(eng::Transform* parent,
     enemy->minDistanceToRandomPos = minDistanceToRandomPos;
 
     eng::GameObject* area = eng::GameObject::Create(TARGET_DETECT_AREA, &enemy->transform());
-    // Only characters count as targets: on its own layer the wide area never pairs with the tiles it
-    // spans, nor with the other enemies' areas, which would cost a contact test each per physics step.
-    const int areaLayer = eng::Physics::NameToLayer(TARGET_DETECT_LAYER);
-    eng::Physics::World().SetLayerCollision(areaLayer, eng::Physics::NameToLayer("Field"), false);
-    eng::Physics::World().SetLayerCollision(areaLayer, areaLayer, false);
-    area->SetLayer(areaLayer);
+    area->SetLayer(GameLayers::TargetDetect());  // only characters count as targets
     auto* sphere = area->AddComponent<eng::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = targetDetectRadius;
