@@ -65,7 +65,7 @@ bool FrameDriver::Step(float realDelta) {
     eng::Loop::Frame(realDelta);
     if (options_.stats) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-        frameMs_.push_back(ms);
+        frameMs_.Record(ms);
         if (inMatch) {
             inMatchMs_ += ms;
             inMatchSeconds_ += realDelta;
@@ -80,20 +80,15 @@ bool FrameDriver::Step(float realDelta) {
 namespace app {
 
 std::string FrameDriver::StatsReport() const {
-    if (frameMs_.empty()) return "frames 0";
-    std::vector<double> sorted = frameMs_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double p) {  // nearest rank
-        const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
-        return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-    };
+    if (frameMs_.Count() == 0) return "frames 0";
+    auto at = [&](double p) { return frameMs_.Percentile(p); };
     char line[256];
     // Matches end early when the player falls, so their cost is also given per 45 seconds of play.
     const double per45 = inMatchSeconds_ > 0 ? inMatchMs_ / inMatchSeconds_ * 45.0 : 0.0;
     std::snprintf(line, sizeof line,
                   "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, CPU ms %.1f "
                   "(%.1f per 45 s)",
-                  sorted.size(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
+                  frameMs_.Count(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
     return line;
 }
 

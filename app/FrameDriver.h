@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bot.h"
+#include "FrameTimes.h"
 #include "Options.h"
 #include "ScriptPlayer.h"
 
@@ -30,7 +31,7 @@ private:
     Bot bot_;
     int results_ = 0;
     bool inResult_ = false;
-    std::vector<double> frameMs_;
+    FrameTimes frameMs_;
     double inMatchMs_ = 0;       // CPU time of the frames that began in the match state
     double inMatchSeconds_ = 0;  // and the play time they covered
     double lastResultAt_ = 0;

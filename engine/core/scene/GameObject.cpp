@@ -18,6 +18,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     if (parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
+        go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     } else {
         go->AttachAsRoot();
     }
@@ -59,10 +60,12 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_.parent_;
+    const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // the children's values follow from this one: unchanged too
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children_) child->gameObject().UpdateActiveInHierarchy();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
@@ -83,10 +86,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     RefreshActivation();
 }
 
-void GameObject::OnHierarchyChanged() { RefreshActivation(); }
+void GameObject::OnHierarchyChanged() {
+    UpdateActiveInHierarchy();
+    RefreshActivation();
+}
 
 void GameObject::RefreshActivation() {
     const bool active = activeInHierarchy() && !destroying_;

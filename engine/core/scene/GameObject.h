@@ -34,7 +34,7 @@ public:
     void SetLayer(int l) { layer_ = l; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -87,12 +87,16 @@ private:
     explicit GameObject(const std::string& name);
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActivation();
+    void UpdateActiveInHierarchy();
     void RunDestroyHooks();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // Kept up to date on every SetActive and parent change, before any enable or disable hook runs, so the
+    // per-frame walks and the hooks themselves read it without climbing the hierarchy.
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Transform transform_;
     Scene* scene_ = nullptr;  // set on roots only

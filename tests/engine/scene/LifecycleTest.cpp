@@ -60,6 +60,44 @@ TEST_F(Lifecycle, InactiveObjectWakesOnActivation) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"c:OnDisable"}));
 }
 
+// What a hook reads of the objects below it is already the new state, however the change came about.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsActivationAndReparenting) {
+    struct Watcher : Component {
+        GameObject* watched = nullptr;
+        std::vector<bool> seen;
+        void OnEnable() override {
+            if (watched) seen.push_back(watched->activeInHierarchy());
+        }
+        void OnDisable() override {
+            if (watched) seen.push_back(watched->activeInHierarchy());
+        }
+    };
+    auto* root = GameObject::Create("root");
+    auto* middle = GameObject::Create("middle", &root->transform());
+    auto* leaf = GameObject::Create("leaf", &middle->transform());
+    auto* watcher = root->AddComponent<Watcher>();
+    watcher->watched = leaf;
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true}));  // the leaf as the root's hooks ran
+
+    auto* inactive = GameObject::Create("inactive");
+    inactive->SetActive(false);
+    middle->transform().SetParent(&inactive->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->SetActive(false);
+    inactive->SetActive(true);
+    EXPECT_TRUE(middle->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());  // its own flag still holds it back
+    leaf->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    auto* made = GameObject::Create("made", &leaf->transform());
+    EXPECT_TRUE(made->activeInHierarchy());
+    inactive->SetActive(false);
+    EXPECT_FALSE(made->activeInHierarchy());
+    EXPECT_FALSE(GameObject::Create("under", &made->transform())->activeInHierarchy());
+}
+
 TEST_F(Lifecycle, DestroyWaitsForEndOfFrameAndTakesChildren) {
     auto* parent = GameObject::Create("p");
     auto* child = GameObject::Create("c", &parent->transform());
