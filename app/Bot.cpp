@@ -1,6 +1,7 @@
 // The pilot's choices draw from the game's seeded generator, so a --seed replays the same matches.
 #include "Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -93,12 +94,23 @@ void Bot::Lift() {
     liftedLastFrame_ = true;
 }
 
+void Bot::RefreshCharacters(bool inGame) {
+    const bool gone = std::any_of(charas_.begin(), charas_.end(), [](const auto& c) { return !c; });
+    if (!gone && !charas_.empty() && inGame == charasInGame_) return;
+    charasInGame_ = inGame;
+    charas_.clear();
+    for (Component* c : World::AllComponents())
+        if (auto* chara = dynamic_cast<CharaControllerBase*>(c)) charas_.emplace_back(chara);
+}
+
 void Bot::Steer(double) {
     Skirmora::MainGameModel* model = Skirmora::MainGameModel::Instance();
+    RefreshCharacters(model->IsInGameState());
     CharaControllerBase* player = nullptr;
-    std::vector<CharaControllerBase*> others;
-    for (Component* c : World::AllComponents())
-        if (auto* chara = dynamic_cast<CharaControllerBase*>(c); chara && chara->isActiveAndEnabled()) {
+    std::vector<CharaControllerBase*>& others = others_;
+    others.clear();
+    for (const auto& ref : charas_)
+        if (CharaControllerBase* chara = ref.get(); chara && chara->isActiveAndEnabled()) {
             if (chara->IsPlayer()) player = chara;
             else if (!chara->IsDead()) others.push_back(chara);
         }

@@ -2,7 +2,14 @@
 // and the result's next button, and one finger that swipes towards opponents, away from edges and
 // sinking tiles, and lifts to fire.
 #pragma once
+#include <vector>
+
 #include "engine/core/scene/Math.h"
+#include "engine/core/scene/Object.h"
+
+namespace Skirmora {
+class CharaControllerBase;
+}
 
 namespace app {
 
@@ -15,6 +22,12 @@ private:
     void PressButtons(double now);
     void Steer(double now);
     void Lift();
+    // The characters of the match, looked up again when a match starts or one of them is gone.
+    void RefreshCharacters(bool inGame);
+
+    std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
+    std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
+    bool charasInGame_ = false;
 
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;

@@ -2,6 +2,7 @@
 #include "ScriptPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -18,16 +19,36 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-std::vector<std::string> Split(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string p;
-    while (std::getline(ss, p, '/'))
-        if (!p.empty()) parts.push_back(p);
+// The parts of a path, as views into it: the pilot looks its buttons up every frame without the heap.
+struct PathParts {
+    static constexpr size_t MAX = 32;
+    std::array<std::string_view, MAX> items;
+    size_t count = 0;
+    bool tooDeep = false;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const { return items[i]; }
+};
+
+PathParts Split(std::string_view path) {
+    PathParts parts;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty()) {
+            if (parts.count == PathParts::MAX) {
+                parts.tooDeep = true;
+                break;
+            }
+            parts.items[parts.count++] = part;
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
     return parts;
 }
 
-eng::GameObject* Descend(eng::GameObject* node, const std::vector<std::string>& parts, size_t from) {
+eng::GameObject* Descend(eng::GameObject* node, const PathParts& parts, size_t from) {
     for (size_t i = from; node && i < parts.size(); ++i) {
         eng::GameObject* next = nullptr;
         for (eng::Transform* c : node->transform().children())
@@ -40,26 +61,26 @@ eng::GameObject* Descend(eng::GameObject* node, const std::vector<std::string>& 
     return node;
 }
 
-std::vector<eng::Scene*> AllScenes() {
-    std::vector<eng::Scene*> scenes = eng::SceneManager::LoadedScenes();
-    scenes.push_back(eng::SceneManager::PersistentScene());
-    return scenes;
+eng::GameObject* FindUnderRoots(const eng::Scene* scene, const PathParts& parts, size_t from) {
+    if (!scene) return nullptr;
+    for (eng::GameObject* root : scene->GetRootGameObjects())
+        if (root->name() == parts[from])
+            if (eng::GameObject* hit = Descend(root, parts, from + 1)) return hit;
+    return nullptr;
 }
 }  // namespace
 
-eng::GameObject* GameObjectPath::Find(const std::string& path) {
-    const auto parts = Split(path);
-    if (parts.empty()) return nullptr;
-    for (eng::Scene* scene : AllScenes())
-        for (eng::GameObject* root : scene->GetRootGameObjects())
-            if (root->name() == parts[0])
-                if (eng::GameObject* hit = Descend(root, parts, 1)) return hit;
+eng::GameObject* GameObjectPath::Find(std::string_view path) {
+    const PathParts parts = Split(path);
+    if (parts.empty() || parts.tooDeep) return nullptr;
+    for (eng::Scene* scene : eng::SceneManager::LoadedScenes())
+        if (eng::GameObject* hit = FindUnderRoots(scene, parts, 0)) return hit;
+    if (eng::GameObject* hit = FindUnderRoots(eng::SceneManager::PersistentScene(), parts, 0)) return hit;
     // "SceneName/Root/..." also works.
     if (parts.size() >= 2)
-        if (eng::Scene* scene = eng::SceneManager::GetSceneByName(parts[0]))
-            for (eng::GameObject* root : scene->GetRootGameObjects())
-                if (root->name() == parts[1])
-                    if (eng::GameObject* hit = Descend(root, parts, 2)) return hit;
+        for (eng::Scene* scene : eng::SceneManager::LoadedScenes())
+            if (scene->name() == parts[0])
+                if (eng::GameObject* hit = FindUnderRoots(scene, parts, 1)) return hit;
     return nullptr;
 }
 

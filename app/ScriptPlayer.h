@@ -3,6 +3,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -37,7 +38,7 @@ private:
 // Finds an object by path: the first part names a root object (or a scene), the rest child names.
 class GameObjectPath {
 public:
-    static eng::GameObject* Find(const std::string& path);
+    static eng::GameObject* Find(std::string_view path);
 };
 
 }  // namespace app

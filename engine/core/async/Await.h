@@ -4,6 +4,7 @@
 #include <coroutine>
 #include <functional>
 
+#include "engine/core/async/BlockPool.h"
 #include "engine/core/async/Cancellation.h"
 #include "engine/core/async/Task.h"
 
@@ -20,7 +21,7 @@ struct WaitRequest {
 };
 
 // This compiler (GCC 12) may destroy a co_await operand temporary twice, so an awaiter owns nothing
-// with a destructor: its request lives on the heap and is freed when the await resumes. (An awaiter
+// with a destructor: its request lives in a recycled block, given back when the await resumes. (An awaiter
 // made and never awaited leaks its request; only co_await these.)
 class WaitAwaiter {
 public:
@@ -45,6 +46,8 @@ private:
     struct State {
         WaitRequest request;
         bool cancelled;
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* state, std::size_t size) noexcept { BlockPool::Free(state, size); }
     };
     State* state_;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/async/BlockPool.h"
+
 namespace eng {
 
 // Thrown out of an await whose owner was destroyed; the unobserved-failure handler ignores it.
@@ -44,6 +46,10 @@ struct PromiseBase {
         }
         void await_resume() const noexcept {}
     };
+    // Coroutine frames come from recycled blocks: behaviours start tasks every frame.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
+
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() { error = std::current_exception(); }

@@ -19,7 +19,8 @@ CameraBrain::Pose CameraBrain::PoseOf(const VirtualCamera& camera) {
 }
 
 void CameraBrain::UpdateBrain(float deltaTime) {
-    for (VirtualCamera* camera : VirtualCamera::EnabledCameras()) camera->UpdateCamera(deltaTime);
+    VirtualCamera::EnabledCameras(cameras_);
+    for (VirtualCamera* camera : cameras_) camera->UpdateCamera(deltaTime);
     VirtualCamera* live = VirtualCamera::Highest();
 
     if (live != active_.get()) {

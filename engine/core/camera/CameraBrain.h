@@ -46,6 +46,7 @@ private:
     bool blending_ = false;
     bool hasView_ = false;
     float elapsed_ = 0;
+    std::vector<VirtualCamera*> cameras_;  // reused every frame
     Vec3 position_{0, 0, 0};
     Quat rotation_{1, 0, 0, 0};
     float fieldOfView_ = 60.0f;

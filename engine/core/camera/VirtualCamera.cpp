@@ -39,20 +39,22 @@ void VirtualCamera::UpdateCamera(float deltaTime) {
     snap_ = false;
 }
 
-std::vector<VirtualCamera*> VirtualCamera::EnabledCameras() {
+void VirtualCamera::EnabledCameras(std::vector<VirtualCamera*>& out) {
     std::erase_if(gEnabled, [](const Ref<VirtualCamera>& c) { return !c; });
-    std::vector<VirtualCamera*> out;
+    out.clear();
     for (auto& c : gEnabled)
         if (c->isActiveAndEnabled()) out.push_back(c.get());
-    return out;
 }
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : EnabledCameras())
+    for (const Ref<VirtualCamera>& ref : gEnabled) {
+        VirtualCamera* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->enableOrder_ > best->enableOrder_))
             best = c;
+    }
     return best;
 }
 

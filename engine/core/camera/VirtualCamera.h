@@ -34,8 +34,8 @@ public:
     // The point the camera looks at after damping (its position plus forward when it has no target).
     Vec3 AimPoint() const { return aimPoint_; }
 
-    // Enabled virtual cameras in the order they were enabled.
-    static std::vector<VirtualCamera*> EnabledCameras();
+    // Enabled virtual cameras in the order they were enabled, into `out` (the caller's reused list).
+    static void EnabledCameras(std::vector<VirtualCamera*>& out);
     // The enabled camera of highest priority, the most recently enabled among equals; nullptr if none.
     static VirtualCamera* Highest();
 

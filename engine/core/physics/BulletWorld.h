@@ -158,6 +158,16 @@ private:
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step
     std::vector<TriggerEvent> events;
+
+    // Sphere casts collect into these instead of fresh lists: the game casts several times a frame.
+    struct CastCandidate {
+        std::uint32_t collider = 0;
+        float fraction = 0.0f;
+        btVector3 point;
+        btVector3 normal;
+    };
+    mutable std::vector<CastCandidate> castFound;
+    mutable std::vector<std::uint32_t> castInside;
 };
 
 }  // namespace eng

@@ -167,17 +167,6 @@ bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t lay
     return (LayersOf(object) & layerMask) != 0;
 }
 
-namespace {
-
-struct CastCandidate {
-    std::uint32_t collider = 0;
-    float fraction = 0.0f;
-    btVector3 point;
-    btVector3 normal;
-};
-
-}  // namespace
-
 std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                                      float maxDistance, std::uint32_t layerMask,
                                                      bool hitTriggers) const {
@@ -193,7 +182,7 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
         const BulletWorld* owner = nullptr;
         std::uint32_t mask = 0;
         bool triggers = false;
-        std::vector<CastCandidate> found;
+        std::vector<CastCandidate>* found = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
                                       triggers);
@@ -206,7 +195,7 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
                     normalInWorldSpace
                         ? r.m_hitNormalLocal
                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                found.push_back({c->id, r.m_hitFraction, r.m_hitPointLocal, n});
+                found->push_back({c->id, r.m_hitFraction, r.m_hitPointLocal, n});
             }
             return m_closestHitFraction;
         }
@@ -214,15 +203,17 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
     sweep.owner = this;
     sweep.mask = layerMask;
     sweep.triggers = hitTriggers;
+    castFound.clear();
+    sweep.found = &castFound;
     world->convexSweepTest(&sphere, from, to, sweep);
-    if (sweep.found.empty()) return std::nullopt;
+    if (castFound.empty()) return std::nullopt;
 
     struct Overlap : btCollisionWorld::ContactResultCallback {
         const BulletWorld* owner = nullptr;
         const btCollisionObject* probe = nullptr;
         std::uint32_t mask = 0;
         bool triggers = false;
-        std::vector<std::uint32_t> inside;
+        std::vector<std::uint32_t>* inside = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
                                       triggers);
@@ -235,7 +226,7 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
             const btCollisionObjectWrapper* other = probeFirst ? wrap1 : wrap0;
             if (const ColliderRec* c =
                     owner->ColliderAt(*other->getCollisionObject(), probeFirst ? index1 : index0))
-                inside.push_back(c->id);
+                inside->push_back(c->id);
             return 0.0f;
         }
     } overlap;
@@ -246,11 +237,13 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
     overlap.probe = &probe;
     overlap.mask = layerMask;
     overlap.triggers = hitTriggers;
+    castInside.clear();
+    overlap.inside = &castInside;
     world->contactTest(&probe, overlap);
 
     const CastCandidate* best = nullptr;
-    for (const CastCandidate& c : sweep.found) {
-        if (std::find(overlap.inside.begin(), overlap.inside.end(), c.collider) != overlap.inside.end())
+    for (const CastCandidate& c : castFound) {
+        if (std::find(castInside.begin(), castInside.end(), c.collider) != castInside.end())
             continue;
         if (!best || c.fraction < best->fraction ||
             (c.fraction == best->fraction && c.collider < best->collider))

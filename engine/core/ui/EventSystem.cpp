@@ -2,17 +2,22 @@
 #include "engine/core/ui/EventSystem.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
-#include "engine/core/scene/World.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
 
 namespace eng {
 namespace {
-std::map<int, Ref<GameObject>> gPressed;  // finger → element it went down on
+// Finger → element it went down on; a handful of fingers at most, kept in a reused list.
+std::vector<std::pair<int, Ref<GameObject>>> gPressed;
+
+Ref<GameObject>* PressedBy(int finger) {
+    for (auto& [id, target] : gPressed)
+        if (id == finger) return &target;
+    return nullptr;
+}
 Ref<UiInputField> gFocused;
 
 GameObject* HitInTree(GameObject& node, Vec2 canvasPoint) {
@@ -43,9 +48,10 @@ GameObject* Interactive(GameObject* hit) {
 }  // namespace
 
 GameObject* EventSystem::HitTest(Vec2 screenPosition) {
-    std::vector<Canvas*> canvases;
-    for (Component* c : World::AllComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+    static std::vector<Canvas*> canvases;  // reused: a touch tests without the heap
+    canvases.clear();
+    for (Canvas* canvas : Canvas::All())
+        if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     const Vec2 p = CanvasFit::ForScreen().ToCanvas(screenPosition);
@@ -58,12 +64,14 @@ void EventSystem::ProcessTouches() {
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             GameObject* target = Interactive(HitTest(t.position));
-            gPressed[t.fingerId] = target;
+            if (Ref<GameObject>* slot = PressedBy(t.fingerId)) *slot = target;
+            else gPressed.emplace_back(t.fingerId, target);
             if (target)
                 if (auto* b = target->GetComponent<UiButton>()) b->pressed = true;
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            GameObject* down = gPressed[t.fingerId].get();
-            gPressed.erase(t.fingerId);
+            Ref<GameObject>* slot = PressedBy(t.fingerId);
+            GameObject* down = slot ? slot->get() : nullptr;
+            std::erase_if(gPressed, [&](const auto& p) { return p.first == t.fingerId; });
             if (!down) continue;
             if (auto* b = down->GetComponent<UiButton>()) b->pressed = false;
             if (t.phase == TouchPhase::Canceled || Interactive(HitTest(t.position)) != down) continue;

@@ -4,6 +4,16 @@
 #include "engine/core/scene/GameObject.h"
 
 namespace eng {
+namespace {
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() { Canvases().push_back(this); }
+Canvas::~Canvas() { std::erase(Canvases(), this); }
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
 
 int Utf8Length(const std::string& s) {
     int n = 0;

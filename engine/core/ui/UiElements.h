@@ -2,6 +2,7 @@
 // Headless and drawn by the desktop backend; tests and scripts click and type into them.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/base/Color.h"
 #include "engine/core/rx/Observable.h"
@@ -12,7 +13,12 @@ namespace eng {
 // Root of a screen; canvases draw in sortingOrder, higher on top.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
     int sortingOrder = 0;
+    // Every canvas in creation order (enabled or not): touches and drawing look here instead of
+    // walking all components.
+    static const std::vector<Canvas*>& All();
 };
 
 class UiGraphic : public Component {

@@ -6,7 +6,6 @@
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/scene/GameObject.h"
-#include "engine/core/scene/World.h"
 #include "engine/core/ui/UiElements.h"
 
 namespace eng {
@@ -90,9 +89,8 @@ bool UiPainter::CoversScreen(const Canvas& canvas) {
 
 bool UiPainter::Collect() {
     canvases.clear();
-    for (Component* c : World::AllComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
-            canvases.push_back(canvas);
+    for (Canvas* canvas : Canvas::All())
+        if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
     SortBySortingOrder(canvases);
     firstDrawn = 0;
     for (std::size_t i = canvases.size(); i-- > 0;) {
