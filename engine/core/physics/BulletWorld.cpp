@@ -27,6 +27,13 @@ BulletWorld::BulletWorld() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
     dispatcher->setNearCallback(&BulletWorld::NearCallback);
+    // A character's spheres on the box tiles are the most common contact: the direct sphere-box test is
+    // several times cheaper than the general convex one Bullet picks by default.
+    sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    boxSphere->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),

@@ -1,5 +1,6 @@
 // PhysicsWorld's inside on Bullet (bodies, colliders, steps, casts); included by the physics sources only.
 #pragma once
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -141,6 +142,7 @@ private:
     std::array<std::uint32_t, 32> layerMasks{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;  // outlive the dispatcher using them
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
