@@ -1,6 +1,8 @@
 // Base of behaviour attached to a game object, with the lifecycle hooks the frame loop calls.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/scene/Object.h"
 
@@ -38,6 +40,20 @@ public:
     // A readable type name for the object listing ("Skirmora::BootScene").
     virtual std::string TypeName() const;
 
+    // The per-frame hooks a component type defines. The loop walks only the components that define
+    // each one: a scene is mostly tiles, UI rectangles and renderers that define none.
+    enum Phase : std::uint8_t { START = 1, FIXED_UPDATE = 2, UPDATE = 4, LATE_UPDATE = 8, ALL_PHASES = 15 };
+    template <class T>
+    static constexpr std::uint8_t PhasesOf() {
+        using Hook = void (Component::*)();
+        std::uint8_t phases = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Start), Hook>) phases |= START;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) phases |= FIXED_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) phases |= UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) phases |= LATE_UPDATE;
+        return phases;
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -47,6 +63,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    std::uint8_t phases_ = ALL_PHASES;  // set by AddComponent from the concrete type
 };
 
 }  // namespace eng

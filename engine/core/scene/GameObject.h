@@ -46,6 +46,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->phases_ = Component::PhasesOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }

@@ -7,25 +7,41 @@
 
 namespace eng {
 namespace {
+// Creation order, each: every component, and those with each per-frame hook. The start list holds
+// every component with any hook, as Update waits for the component to have started.
 std::vector<Component*> gComponents;
+std::vector<Component*> gStarting, gFixed, gUpdating, gLate;
 size_t gLive = 0;
 bool gNeedsCompact = false;
 int gWalking = 0;
 std::vector<Ref<GameObject>> gDestroyObjects;
 std::vector<Ref<Component>> gDestroyComponents;
 
+std::vector<Component*>* const gPhaseLists[] = {&gStarting, &gFixed, &gUpdating, &gLate};
+constexpr std::uint8_t gPhaseBits[] = {Component::ALL_PHASES, Component::FIXED_UPDATE, Component::UPDATE,
+                                       Component::LATE_UPDATE};
+
 void Compact() {
     if (!gNeedsCompact || gWalking > 0) return;
-    gComponents.erase(std::remove(gComponents.begin(), gComponents.end(), nullptr), gComponents.end());
+    std::erase(gComponents, nullptr);
+    for (std::vector<Component*>* list : gPhaseLists) std::erase(*list, nullptr);
     gNeedsCompact = false;
 }
 
+// Clears c's entry, looking from the end: what goes first is mostly what came last (bullets, effects).
+bool Clear(std::vector<Component*>& list, Component* c) {
+    auto it = std::find(list.rbegin(), list.rend(), c);
+    if (it == list.rend()) return false;
+    *it = nullptr;
+    return true;
+}
+
 template <class F>
-void Walk(F&& f) {
+void Walk(std::vector<Component*>& list, F&& f) {
     ++gWalking;
-    const size_t n = gComponents.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = gComponents[i];
+        Component* c = list[i];
         if (c && c->isActiveAndEnabled()) f(c);
     }
     --gWalking;
@@ -35,13 +51,15 @@ void Walk(F&& f) {
 
 void World::Register(Component* c) {
     gComponents.push_back(c);
+    for (size_t i = 0; i < std::size(gPhaseLists); ++i)
+        if (c->phases_ & gPhaseBits[i]) gPhaseLists[i]->push_back(c);
     ++gLive;
 }
 
 void World::Unregister(Component* c) {
-    auto it = std::find(gComponents.begin(), gComponents.end(), c);
-    if (it != gComponents.end()) {
-        *it = nullptr;
+    if (Clear(gComponents, c)) {
+        for (size_t i = 0; i < std::size(gPhaseLists); ++i)
+            if (c->phases_ & gPhaseBits[i]) Clear(*gPhaseLists[i], c);
         --gLive;
         gNeedsCompact = true;
     }
@@ -49,28 +67,28 @@ void World::Unregister(Component* c) {
 }
 
 void World::RunStarts() {
-    Walk([](Component* c) {
+    Walk(gStarting, [](Component* c) {
         if (!c->started_) {
             c->started_ = true;
-            c->Start();
+            if (c->phases_ & Component::START) c->Start();
         }
     });
 }
 
 void World::RunFixedUpdate() {
-    Walk([](Component* c) {
+    Walk(gFixed, [](Component* c) {
         if (c->started_) c->FixedUpdate();
     });
 }
 
 void World::RunUpdate() {
-    Walk([](Component* c) {
+    Walk(gUpdating, [](Component* c) {
         if (c->started_) c->Update();
     });
 }
 
 void World::RunLateUpdate() {
-    Walk([](Component* c) {
+    Walk(gLate, [](Component* c) {
         if (c->started_) c->LateUpdate();
     });
 }

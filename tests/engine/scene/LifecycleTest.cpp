@@ -98,6 +98,30 @@ TEST_F(Lifecycle, ActiveInHierarchyFollowsActivationAndReparenting) {
     EXPECT_FALSE(GameObject::Create("under", &made->transform())->activeInHierarchy());
 }
 
+// The loop walks only the components that define a hook, so what each type inherits must count too.
+TEST_F(Lifecycle, HooksReachComponentsThatDefineOrInheritThem) {
+    struct Updating : Component {
+        void Update() override { gCalls.push_back("Updating:Update"); }
+    };
+    struct InheritsUpdate : Updating {
+        void Start() override { gCalls.push_back("InheritsUpdate:Start"); }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { gCalls.push_back("LateOnly:LateUpdate"); }
+    };
+    struct Silent : Component {};
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Silent>();
+    go->AddComponent<InheritsUpdate>();
+    go->AddComponent<LateOnly>();
+    go->AddComponent<Updating>();
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"InheritsUpdate:Start", "Updating:Update", "Updating:Update",
+                                                "LateOnly:LateUpdate"}));
+    static_assert(Component::PhasesOf<Silent>() == 0);
+    static_assert(Component::PhasesOf<InheritsUpdate>() == (Component::START | Component::UPDATE));
+}
+
 TEST_F(Lifecycle, DestroyWaitsForEndOfFrameAndTakesChildren) {
     auto* parent = GameObject::Create("p");
     auto* child = GameObject::Create("c", &parent->transform());
