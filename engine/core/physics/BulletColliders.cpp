@@ -1,4 +1,5 @@
-// Colliders of the Bullet world: solids as children of their body's compound, triggers as their own objects.
+// Colliders of the Bullet world: solids as children of their body's compound; triggers are kept apart
+// for the trigger pass.
 #include <algorithm>
 
 #include "engine/core/physics/BulletConvert.h"
@@ -44,7 +45,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
     return nullptr;
 }
 
-btTransform LocalTransform(const ColliderDesc& d) { return ToBt(Unit(d.rotation), d.center); }
+btTransform LocalTransform(const ColliderDesc& d) { return bullet::LocalTransform(d.rotation, d.center); }
 
 bool SameGeometry(const ColliderDesc& a, const ColliderDesc& b) {
     return a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height;
@@ -110,6 +111,7 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     const bool sameKind = old.shape == desc.shape && old.isTrigger == desc.isTrigger;
     if (c->inWorld && (!sameKind || !HasVolume(desc))) Detach(*c);  // still as it was
     c->desc = desc;
+    c->local = LocalTransform(desc);
     if (!c->inWorld) {
         UpdatePresence(*c);
         return;
@@ -128,9 +130,7 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
         OnSolidsChanged(*c->body);
         return;
     }
-    if (!sameShape) ReshapeTrigger(*c);
-    if (!samePlace) SyncTrigger(*c, true);
-    if (!sameLayer) world->refreshBroadphaseProxy(c->triggerObject.get());
+    if (!sameShape) ReshapeTrigger(*c);  // placement and layer are read by the next trigger pass
 }
 
 void BulletWorld::UpdatePresence(ColliderRec& c) {
@@ -141,20 +141,27 @@ void BulletWorld::UpdatePresence(ColliderRec& c) {
 
 void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
-    c.shape = MakeShape(c.desc);
-    c.shape->setUserPointer(&c);
+    c.local = LocalTransform(c.desc);
     if (c.desc.isTrigger) {
-        c.triggerObject = std::make_unique<btCollisionObject>();
-        btCollisionObject& object = *c.triggerObject;
-        object.setCollisionShape(c.shape.get());
-        object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        object.setUserPointer(&c);
-        object.setUserIndex(TRIGGER_TAG);
-        object.forceActivationState(DISABLE_DEACTIVATION);
-        SyncTrigger(c, false);
-        world->addCollisionObject(&object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        // A trigger switched off and on again (a pooled bullet) keeps its shape and query object.
+        if (c.shape && c.triggerObject) {
+            ReshapeTrigger(c);
+        } else {
+            c.shape = MakeShape(c.desc);
+            c.shape->setUserPointer(&c);
+            c.triggerObject = std::make_unique<btCollisionObject>();
+            btCollisionObject& object = *c.triggerObject;
+            object.setCollisionShape(c.shape.get());
+            object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object.setUserPointer(&c);
+            object.setUserIndex(TRIGGER_TAG);
+        }
+        triggersInWorld.push_back(&c);
     } else {
+        c.shape = MakeShape(c.desc);
+        c.shape->setUserPointer(&c);
         c.body->compound->addChildShape(LocalTransform(c.desc), c.shape.get());
+        solidsInWorld.push_back(&c);
         OnSolidsChanged(*c.body);
     }
 }
@@ -162,43 +169,27 @@ void BulletWorld::Attach(ColliderRec& c) {
 void BulletWorld::Detach(ColliderRec& c) {
     c.inWorld = false;
     if (c.desc.isTrigger) {
-        world->removeCollisionObject(c.triggerObject.get());
-        c.triggerObject.reset();
+        std::erase(triggersInWorld, &c);
     } else {
         c.body->compound->removeChildShape(c.shape.get());
+        std::erase(solidsInWorld, &c);
         OnSolidsChanged(*c.body);
+        c.shape.reset();
     }
-    c.shape.reset();
     tracker.Forget(c.id);
 }
 
+// A trigger's shape is only read by the trigger pass and sphere casts, so it can change between them.
 void BulletWorld::ReshapeTrigger(ColliderRec& c) {
-    if (c.desc.shape == ShapeType::Sphere) {
+    if (c.desc.shape == ShapeType::Sphere && c.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         // Growing bullets resize every frame; a sphere can do that in place.
         static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(c.desc.radius);
-        world->updateSingleAabb(c.triggerObject.get());
         return;
     }
-    // Pair algorithms may hold on to the old shape, so the object leaves the world around the swap.
-    btCollisionObject& object = *c.triggerObject;
-    world->removeCollisionObject(&object);
     auto shape = MakeShape(c.desc);
     shape->setUserPointer(&c);
-    object.setCollisionShape(shape.get());
+    c.triggerObject->setCollisionShape(shape.get());
     c.shape = std::move(shape);
-    SyncTrigger(c, false);
-    world->addCollisionObject(&object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
-}
-
-void BulletWorld::SyncTrigger(ColliderRec& c, bool updateAabb) {
-    if (!c.triggerObject) return;
-    c.triggerObject->setWorldTransform(c.body->rigid->getWorldTransform() * LocalTransform(c.desc));
-    if (updateAabb) world->updateSingleAabb(c.triggerObject.get());
-}
-
-void BulletWorld::SyncTriggers(Body& body, bool updateAabb) {
-    for (ColliderRec* c : body.colliders)
-        if (c->inWorld && c->desc.isTrigger) SyncTrigger(*c, updateAabb);
 }
 
 void BulletWorld::OnSolidsChanged(Body& body) {

@@ -23,4 +23,7 @@ inline glm::quat Unit(glm::quat q) {
     return len > 1e-6f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// Where a collider sits in its body.
+inline btTransform LocalTransform(glm::quat rotation, glm::vec3 center) { return ToBt(Unit(rotation), center); }
+
 }  // namespace eng::bullet

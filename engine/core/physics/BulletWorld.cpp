@@ -25,8 +25,7 @@ btVector3 Factors(glm::bvec3 locked) {
 BulletWorld::BulletWorld() {
     layerMasks.fill(0xFFFFFFFFu);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<Dispatcher>(configuration.get());
-    dispatcher->setNearCallback(&BulletWorld::NearCallback);
+    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     // A character's spheres on the box tiles are the most common contact: the direct sphere-box test is
     // several times cheaper than the general convex one Bullet picks by default.
     sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
@@ -47,8 +46,6 @@ BulletWorld::BulletWorld() {
 }
 
 BulletWorld::~BulletWorld() {
-    for (auto& [id, c] : colliders)
-        if (c->triggerObject && c->inWorld) world->removeCollisionObject(c->triggerObject.get());
     for (auto& [id, b] : bodies) RemoveRigid(*b);
     colliders.clear();
     bodies.clear();
@@ -95,8 +92,6 @@ void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     // Pairs are filtered when the broadphase finds them, so existing ones must be found again.
     for (auto& [id, b2] : bodies)
         if (b2->inWorld) world->refreshBroadphaseProxy(b2->rigid.get());
-    for (auto& [id, c] : colliders)
-        if (c->triggerObject && c->inWorld) world->refreshBroadphaseProxy(c->triggerObject.get());
 }
 
 bool BulletWorld::LayersCollide(int layerA, int layerB) const {
@@ -290,14 +285,13 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
             rigid.setInterpolationWorldTransform(t);
             break;
     }
-    // The step's own collision passes refresh the bounds of every awake object: dynamic bodies, a
-    // kinematic body on its way (the step moves it from its last pose anyway) and all triggers. A
-    // resting kinematic or static body sleeps and keeps the bounds given here.
+    // The step's own collision pass refreshes the bounds of every awake object: dynamic bodies and a
+    // kinematic body on its way (the step moves it from its last pose anyway). A resting kinematic or
+    // static body sleeps and keeps the bounds given here. Triggers are placed by the trigger pass.
     const bool awakeInStep =
         body->desc.type == BodyType::Dynamic ||
         (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
     if (body->inWorld && !(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
-    SyncTriggers(*body, !stepRefreshesBounds);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

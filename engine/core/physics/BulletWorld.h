@@ -74,7 +74,12 @@ private:
         bool enabled = true;
         bool inWorld = false;
         std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> triggerObject;  // triggers only: a separate non-responding object
+        // Triggers only: an object for sphere casts, never in Bullet's world (overlaps are our own pass).
+        std::unique_ptr<btCollisionObject> triggerObject;
+        btTransform local = btTransform::getIdentity();  // its place in the body, from desc
+        // Where the overlap pass last found it, in the world.
+        btTransform pose = btTransform::getIdentity();
+        btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     };
     struct Body {
         std::uint32_t id = 0;
@@ -89,29 +94,14 @@ private:
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
     };
-    // The two passes of a step look at different pairs: the simulation needs solid contacts only,
-    // the pass after it, with triggers moved along with their bodies, needs trigger overlaps only.
-    enum class Pass { All, Solids, Triggers };
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
     static constexpr int TRIGGER_TAG = 1;  // a ColliderRec (a trigger's own object)
-    struct Dispatcher : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
-        Pass pass = Pass::All;
-        // Bullet skips pairs of two static or kinematic objects; a trigger on one of them (a held
-        // bullet meeting another) must still see the overlap. The pair filter has already said yes.
-        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            if (IsTriggerObject(*a) || IsTriggerObject(*b)) return true;
-            return btCollisionDispatcher::needsCollision(a, b);
-        }
-    };
     struct PairFilter : btOverlapFilterCallback {
         const BulletWorld* owner = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
     static void BeforeSolve(btDynamicsWorld* world, btScalar seconds);
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info);
 
     Body* FindBody(BodyId id, const char* operation) const;
     ColliderRec* FindCollider(ColliderId id, const char* operation) const;
@@ -119,8 +109,6 @@ private:
 
     void ApplyBodySettings(Body& body);
     void ApplyMass(Body& body);
-    void SyncTrigger(ColliderRec& collider, bool updateAabb);
-    void SyncTriggers(Body& body, bool updateAabb);
     void OnSolidsChanged(Body& body);
     void UpdateRigidPresence(Body& body);
     void RemoveRigid(Body& body);
@@ -136,14 +124,23 @@ private:
     bool LayerSetsMeet(std::uint32_t layersA, std::uint32_t layersB) const;
     bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
     bool QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask, bool hitTriggers) const;
+
+    // The trigger pass (BulletTriggers.cpp): after each step every trigger is tested against the solids
+    // and triggers whose bounds it meets. Triggers stay out of Bullet's world: the simulation never
+    // looks at them, and the wide ones moving every step would keep its broadphase busy.
     void GatherTriggerEvents();
+    static void Place(ColliderRec& collider);
+    static bool Touching(const ColliderRec& a, const ColliderRec& b);
+    void CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
+                             std::uint32_t layerMask, btCollisionWorld::ConvexResultCallback& sweep) const;
+    bool StartsInsideTrigger(const ColliderRec& trigger, glm::vec3 origin, float radius) const;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> layerMasks{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;  // outlive the dispatcher using them
-    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -156,6 +153,16 @@ private:
     std::uint32_t nextColliderId = 1;
 
     std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
+
+    // The colliders in the world (enabled, with volume), in the order they joined it.
+    std::vector<ColliderRec*> triggersInWorld, solidsInWorld;
+    struct SweepEntry {
+        float minX = 0;
+        float maxX = 0;
+        std::uint32_t layerBit = 0;
+        ColliderRec* collider = nullptr;
+    };
+    std::vector<SweepEntry> sweepTriggers, sweepSolids;  // reused every step
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step

@@ -1,4 +1,4 @@
-// One fixed step of the Bullet world, the pair filter, trigger overlap gathering and sphere casts.
+// One fixed step of the Bullet world, the pair filter and sphere casts.
 #include <algorithm>
 #include <bit>
 #include <string>
@@ -46,12 +46,12 @@ bool BulletWorld::LayerSetsMeet(std::uint32_t layersA, std::uint32_t layersB) co
     return false;
 }
 
+// Only bodies with solids are in Bullet's world; triggers have their own pass.
 bool BulletWorld::ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const {
     const Body& bodyA = OwnerOf(a);
     const Body& bodyB = OwnerOf(b);
-    if (&bodyA == &bodyB) return false;  // a character's feet never sense its own capsule
-    const bool solidsOnly = !IsTriggerObject(a) && !IsTriggerObject(b);
-    if (solidsOnly && bodyA.desc.type != BodyType::Dynamic && bodyB.desc.type != BodyType::Dynamic)
+    if (&bodyA == &bodyB) return false;
+    if (bodyA.desc.type != BodyType::Dynamic && bodyB.desc.type != BodyType::Dynamic)
         return false;  // neither can move the other
     return LayerSetsMeet(LayersOf(a), LayersOf(b));
 }
@@ -60,18 +60,6 @@ bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                                       btBroadphaseProxy* proxy1) const {
     return owner->ShouldPair(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
                              *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-}
-
-void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                               const btDispatcherInfo& info) {
-    const Pass pass = static_cast<Dispatcher&>(dispatcher).pass;
-    if (pass != Pass::All) {
-        const bool trigger =
-            IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
-            IsTriggerObject(*static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        if (trigger != (pass == Pass::Triggers)) return;
-    }
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Bullet has already turned each kinematic body's move into a velocity; the contacts are solved with the
@@ -111,7 +99,6 @@ void BulletWorld::Step(float seconds) {
             rigid.forceActivationState(ISLAND_SLEEPING);
         }
     }
-    dispatcher->pass = Pass::Solids;
     world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
     for (Body* body : movingKinematics) {
         body->rigid->setWorldTransform(body->targetPose);
@@ -119,46 +106,13 @@ void BulletWorld::Step(float seconds) {
         body->steppedPose = body->targetPose;
     }
     movingKinematics.clear();
-    // Kinematic and static triggers already followed their body when its pose was set.
+    // The simulation found its contacts before moving anything: casts until the next step must see
+    // where the step left the bodies. (The next step finds these bounds unchanged.)
     for (auto& [id, body] : bodies)
-        if (body->desc.type == BodyType::Dynamic) SyncTriggers(*body, false);
-    dispatcher->pass = Pass::Triggers;
-    world->performDiscreteCollisionDetection();
-    dispatcher->pass = Pass::All;
+        if (body->inWorld && body->desc.type != BodyType::Static &&
+            body->rigid->getActivationState() != ISLAND_SLEEPING)
+            world->updateSingleAabb(body->rigid.get());
     GatherTriggerEvents();
-}
-
-void BulletWorld::GatherTriggerEvents() {
-    std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
-    overlaps.clear();
-    const int manifolds = dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject& object0 = *m.getBody0();
-        const btCollisionObject& object1 = *m.getBody1();
-        if (!IsTriggerObject(object0) && !IsTriggerObject(object1)) continue;
-        for (int p = 0; p < m.getNumContacts(); ++p) {
-            const btManifoldPoint& point = m.getContactPoint(p);
-            if (point.getDistance() > 0.0f) continue;  // near, not touching
-            const ColliderRec* c0 = ColliderAt(object0, point.m_index0);
-            const ColliderRec* c1 = ColliderAt(object1, point.m_index1);
-            // Solids of one body pair as a whole; the layers of the two colliders touching decide.
-            if (!c0 || !c1 || !LayersCollide(c0->desc.layer, c1->desc.layer)) continue;
-            if (c0->desc.isTrigger && c1->desc.isTrigger)
-                overlaps.push_back({std::min(c0->id, c1->id), std::max(c0->id, c1->id)});
-            else if (c0->desc.isTrigger)
-                overlaps.push_back({c0->id, c1->id});
-            else
-                overlaps.push_back({c1->id, c0->id});
-        }
-    }
-    for (const TriggerTracker::Change& change : tracker.Update(overlaps)) {
-        const ColliderRec& trigger = *colliders.at(change.pair.trigger);
-        const ColliderRec& other = *colliders.at(change.pair.other);
-        events.push_back({change.entered ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Exit,
-                          ColliderId{trigger.id}, ColliderId{other.id}, trigger.desc.userId,
-                          other.desc.userId, other.desc.isTrigger});
-    }
 }
 
 bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask,
@@ -206,6 +160,7 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
     castFound.clear();
     sweep.found = &castFound;
     world->convexSweepTest(&sphere, from, to, sweep);
+    if (hitTriggers) CastAgainstTriggers(sphere, from, to, layerMask, sweep);
     if (castFound.empty()) return std::nullopt;
 
     struct Overlap : btCollisionWorld::ContactResultCallback {
@@ -240,6 +195,10 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
     castInside.clear();
     overlap.inside = &castInside;
     world->contactTest(&probe, overlap);
+    if (hitTriggers)
+        for (const ColliderRec* trigger : triggersInWorld)
+            if ((layerMask >> trigger->desc.layer & 1u) && StartsInsideTrigger(*trigger, origin, radius))
+                castInside.push_back(trigger->id);
 
     const CastCandidate* best = nullptr;
     for (const CastCandidate& c : castFound) {

@@ -1,0 +1,154 @@
+// The trigger pass: after each step every trigger meets the solids and triggers around it, found by a
+// sweep along x over their bounds and settled by an exact test; the tracker turns overlaps into enter
+// and exit events. Sphere casts that ask for triggers test them here too.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+
+#include "engine/core/physics/BulletConvert.h"
+#include "engine/core/physics/BulletWorld.h"
+
+namespace eng {
+
+using bullet::ToBt;
+
+namespace {
+
+bool BoundsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& boxPose, glm::vec3 halfExtents) {
+    const btVector3 local = boxPose.invXform(centre);
+    const btVector3 nearest(std::clamp(local.x(), -halfExtents.x, halfExtents.x),
+                            std::clamp(local.y(), -halfExtents.y, halfExtents.y),
+                            std::clamp(local.z(), -halfExtents.z, halfExtents.z));
+    return (local - nearest).length2() <= radius * radius;
+}
+
+// Bullet's distance query between two convex shapes: negative when they overlap.
+btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                        const btTransform& poseB) {
+    struct Nearest : btDiscreteCollisionDetectorInterface::Result {
+        bool found = false;
+        btScalar distance = BT_LARGE_FLOAT;
+        void setShapeIdentifiersA(int, int) override {}
+        void setShapeIdentifiersB(int, int) override {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            found = true;
+            distance = std::min(distance, depth);
+        }
+    } nearest;
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btGjkPairDetector detector(static_cast<const btConvexShape*>(&a), static_cast<const btConvexShape*>(&b),
+                               &simplex, &penetration);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = poseA;
+    input.m_transformB = poseB;
+    detector.getClosestPoints(input, nearest, nullptr);
+    return nearest.found ? nearest.distance : BT_LARGE_FLOAT;
+}
+
+}  // namespace
+
+void BulletWorld::Place(ColliderRec& c) {
+    c.pose = c.body->rigid->getWorldTransform() * c.local;
+    c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
+}
+
+bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
+    const ShapeType sa = a.desc.shape, sb = b.desc.shape;
+    if (sa == ShapeType::Sphere && sb == ShapeType::Sphere) {
+        const float reach = a.desc.radius + b.desc.radius;
+        return (a.pose.getOrigin() - b.pose.getOrigin()).length2() <= reach * reach;
+    }
+    if (sa == ShapeType::Sphere && sb == ShapeType::Box)
+        return SphereMeetsBox(a.pose.getOrigin(), a.desc.radius, b.pose, b.desc.halfExtents);
+    if (sa == ShapeType::Box && sb == ShapeType::Sphere)
+        return SphereMeetsBox(b.pose.getOrigin(), b.desc.radius, a.pose, a.desc.halfExtents);
+    return ConvexDistance(*a.shape, a.pose, *b.shape, b.pose) <= 0;  // touching counts
+}
+
+void BulletWorld::GatherTriggerEvents() {
+    std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
+    overlaps.clear();
+    sweepTriggers.clear();
+    sweepSolids.clear();
+    for (ColliderRec* t : triggersInWorld) {
+        Place(*t);
+        sweepTriggers.push_back({t->boundsMin.x(), t->boundsMax.x(), 1u << t->desc.layer, t});
+    }
+    if (!sweepTriggers.empty()) {
+        float widestSolid = 0;
+        for (ColliderRec* s : solidsInWorld) {
+            Place(*s);
+            sweepSolids.push_back({s->boundsMin.x(), s->boundsMax.x(), 1u << s->desc.layer, s});
+            widestSolid = std::max(widestSolid, s->boundsMax.x() - s->boundsMin.x());
+        }
+        const auto byMinX = [](const SweepEntry& a, const SweepEntry& b) {
+            return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
+        };
+        std::sort(sweepTriggers.begin(), sweepTriggers.end(), byMinX);
+        std::sort(sweepSolids.begin(), sweepSolids.end(), byMinX);
+
+        const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
+            if (trigger.body == other.body) return;  // a character's feet never sense its own body
+            if (!BoundsMeet(trigger.boundsMin, trigger.boundsMax, other.boundsMin, other.boundsMax)) return;
+            if (!Touching(trigger, other)) return;
+            if (other.desc.isTrigger)
+                overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
+            else
+                overlaps.push_back({trigger.id, other.id});
+        };
+        for (std::size_t i = 0; i < sweepTriggers.size(); ++i) {
+            const SweepEntry& t = sweepTriggers[i];
+            const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
+            for (std::size_t j = i + 1; j < sweepTriggers.size() && sweepTriggers[j].minX <= t.maxX; ++j)
+                if (meets & sweepTriggers[j].layerBit) consider(*t.collider, *sweepTriggers[j].collider);
+            // Solids starting left of this trigger can still reach into it by at most the widest one's width.
+            const SweepEntry from{t.minX - widestSolid, 0, 0, nullptr};
+            auto s = std::lower_bound(sweepSolids.begin(), sweepSolids.end(), from,
+                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+            for (; s != sweepSolids.end() && s->minX <= t.maxX; ++s)
+                if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
+        }
+    }
+    events.clear();
+    for (const TriggerTracker::Change& change : tracker.Update(overlaps)) {
+        const ColliderRec& trigger = *colliders.at(change.pair.trigger);
+        const ColliderRec& other = *colliders.at(change.pair.other);
+        events.push_back({change.entered ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Exit,
+                          ColliderId{trigger.id}, ColliderId{other.id}, trigger.desc.userId,
+                          other.desc.userId, other.desc.isTrigger});
+    }
+}
+
+void BulletWorld::CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
+                                      std::uint32_t layerMask, btCollisionWorld::ConvexResultCallback& sweep) const {
+    btVector3 sweepMin, sweepMax, endMin, endMax;
+    sphere.getAabb(from, sweepMin, sweepMax);
+    sphere.getAabb(to, endMin, endMax);
+    sweepMin.setMin(endMin);
+    sweepMax.setMax(endMax);
+    for (ColliderRec* trigger : triggersInWorld) {
+        if (!(layerMask >> trigger->desc.layer & 1u)) continue;
+        Place(*trigger);
+        if (!BoundsMeet(sweepMin, sweepMax, trigger->boundsMin, trigger->boundsMax)) continue;
+        trigger->triggerObject->setWorldTransform(trigger->pose);
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, trigger->triggerObject.get(), trigger->shape.get(),
+                                            trigger->pose, sweep, 0.0f);
+    }
+}
+
+// Like the solids a cast starts in, a trigger counts only when the sphere is already inside it.
+bool BulletWorld::StartsInsideTrigger(const ColliderRec& trigger, glm::vec3 origin, float radius) const {
+    const btSphereShape sphere(radius);
+    const btTransform at(btQuaternion::getIdentity(), ToBt(origin));
+    return ConvexDistance(sphere, at, *trigger.shape, trigger.pose) < 0;
+}
+
+}  // namespace eng
