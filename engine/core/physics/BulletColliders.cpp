@@ -112,6 +112,7 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     if (c->inWorld && (!sameKind || !HasVolume(desc))) Detach(*c);  // still as it was
     c->desc = desc;
     c->local = LocalTransform(desc);
+    c->placed = false;
     if (!c->inWorld) {
         UpdatePresence(*c);
         return;
@@ -142,6 +143,8 @@ void BulletWorld::UpdatePresence(ColliderRec& c) {
 void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
+    c.placed = false;
+    sweepListsStale = true;
     if (c.desc.isTrigger) {
         // A trigger switched off and on again (a pooled bullet) keeps its shape and query object.
         if (c.shape && c.triggerObject) {
@@ -168,6 +171,7 @@ void BulletWorld::Attach(ColliderRec& c) {
 
 void BulletWorld::Detach(ColliderRec& c) {
     c.inWorld = false;
+    sweepListsStale = true;
     if (c.desc.isTrigger) {
         std::erase(triggersInWorld, &c);
     } else {

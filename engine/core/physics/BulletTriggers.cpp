@@ -58,6 +58,9 @@ btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, con
 void BulletWorld::Place(ColliderRec& c) {
     c.pose = c.body->rigid->getWorldTransform() * c.local;
     c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
+    // Resting bodies keep it: their poses change only through SetPose, which clears the mark.
+    c.placed = c.body->desc.type == BodyType::Static ||
+               (c.body->desc.type == BodyType::Kinematic && c.body->rigid->getActivationState() == ISLAND_SLEEPING);
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
@@ -76,24 +79,38 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
 void BulletWorld::GatherTriggerEvents() {
     std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
     overlaps.clear();
-    sweepTriggers.clear();
-    sweepSolids.clear();
-    for (ColliderRec* t : triggersInWorld) {
-        Place(*t);
-        sweepTriggers.push_back({t->boundsMin.x(), t->boundsMax.x(), 1u << t->desc.layer, t});
+    const bool rebuilt = sweepListsStale;
+    if (sweepListsStale) {
+        sweepTriggers.clear();
+        sweepSolids.clear();
+        for (ColliderRec* t : triggersInWorld) sweepTriggers.push_back({0, 0, 0, t});
+        for (ColliderRec* s : solidsInWorld) sweepSolids.push_back({0, 0, 0, s});
+        sweepListsStale = false;
     }
-    if (!sweepTriggers.empty()) {
-        float widestSolid = 0;
-        for (ColliderRec* s : solidsInWorld) {
-            Place(*s);
-            sweepSolids.push_back({s->boundsMin.x(), s->boundsMax.x(), 1u << s->desc.layer, s});
-            widestSolid = std::max(widestSolid, s->boundsMax.x() - s->boundsMin.x());
+    const auto refresh = [rebuilt](std::vector<SweepEntry>& list, float& widest) {
+        for (SweepEntry& e : list) {
+            ColliderRec& c = *e.collider;
+            if (!c.placed) Place(c);
+            e.minX = c.boundsMin.x();
+            e.maxX = c.boundsMax.x();
+            e.layerBit = 1u << c.desc.layer;
+            widest = std::max(widest, e.maxX - e.minX);
         }
-        const auto byMinX = [](const SweepEntry& a, const SweepEntry& b) {
+        const auto before = [](const SweepEntry& a, const SweepEntry& b) {
             return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
         };
-        std::sort(sweepTriggers.begin(), sweepTriggers.end(), byMinX);
-        std::sort(sweepSolids.begin(), sweepSolids.end(), byMinX);
+        if (rebuilt) {
+            std::sort(list.begin(), list.end(), before);
+            return;
+        }
+        // Insertion sort: the order of the last step is nearly right.
+        for (std::size_t i = 1; i < list.size(); ++i)
+            for (std::size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+    };
+    if (!sweepTriggers.empty()) {
+        float widestTrigger = 0, widestSolid = 0;
+        refresh(sweepTriggers, widestTrigger);
+        refresh(sweepSolids, widestSolid);
 
         const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
             if (trigger.body == other.body) return;  // a character's feet never sense its own body

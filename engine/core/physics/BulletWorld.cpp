@@ -113,6 +113,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
     const BodyId id{body->id};
+    bodyOrder.push_back(body.get());
     bodies.emplace(body->id, std::move(body));
     return id;
 }
@@ -127,6 +128,7 @@ void BulletWorld::DestroyBody(BodyId id) {
     body->colliders.clear();
     for (ColliderRec* c : owned) colliders.erase(c->id);
     RemoveRigid(*body);
+    std::erase(bodyOrder, body);
     bodies.erase(id.value);
 }
 
@@ -292,6 +294,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         body->desc.type == BodyType::Dynamic ||
         (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
     if (body->inWorld && !(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
+    for (ColliderRec* c : body->colliders) c->placed = false;
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

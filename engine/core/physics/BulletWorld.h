@@ -80,6 +80,7 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+        bool placed = false;  // pose and bounds are current while its body rests
     };
     struct Body {
         std::uint32_t id = 0;
@@ -149,6 +150,7 @@ private:
     // Ordered maps keep every walk over bodies and colliders in creation order.
     std::map<std::uint32_t, std::unique_ptr<Body>> bodies;
     std::map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    std::vector<Body*> bodyOrder;  // the bodies in creation order, for the walks of every step
     std::uint32_t nextBodyId = 1;
     std::uint32_t nextColliderId = 1;
 
@@ -162,7 +164,9 @@ private:
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
     };
-    std::vector<SweepEntry> sweepTriggers, sweepSolids;  // reused every step
+    // Kept from step to step: the order along x barely changes, so a few swaps sort them again.
+    std::vector<SweepEntry> sweepTriggers, sweepSolids;
+    bool sweepListsStale = true;  // a collider joined or left the world
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step

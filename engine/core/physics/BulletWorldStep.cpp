@@ -76,7 +76,7 @@ void BulletWorld::Step(float seconds) {
         return;
     }
     movingKinematics.clear();
-    for (auto& [id, body] : bodies) {
+    for (Body* body : bodyOrder) {
         if (body->desc.type != BodyType::Kinematic) continue;
         btRigidBody& rigid = *body->rigid;
         if (rigid.getWorldTransform() != body->steppedPose) {
@@ -90,7 +90,7 @@ void BulletWorld::Step(float seconds) {
                 rigid.setLinearVelocity(linear);
                 rigid.setAngularVelocity(angular);
             }
-            movingKinematics.push_back(body.get());
+            movingKinematics.push_back(body);
         } else if (rigid.getActivationState() != ISLAND_SLEEPING) {
             // Not moved this step: it rests, with no velocity to hand to what touches it.
             rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -108,7 +108,7 @@ void BulletWorld::Step(float seconds) {
     movingKinematics.clear();
     // The simulation found its contacts before moving anything: casts until the next step must see
     // where the step left the bodies. (The next step finds these bounds unchanged.)
-    for (auto& [id, body] : bodies)
+    for (Body* body : bodyOrder)
         if (body->inWorld && body->desc.type != BodyType::Static &&
             body->rigid->getActivationState() != ISLAND_SLEEPING)
             world->updateSingleAabb(body->rigid.get());

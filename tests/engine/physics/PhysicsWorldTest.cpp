@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,78 @@ TEST_P(TriggerPassTest, ReportsEnterThenExitWithoutPushing) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TriggerPassTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "TriggerVsTrigger" : "TriggerVsSolid"; });
+
+// Overlaps are decided by the shapes, not their bounds: each pair is tried just apart and just touching.
+TEST_F(PhysicsWorldTest, TriggerOverlapFollowsTheShapes) {
+    const glm::quat quarterTurn = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const float diagonal = std::sqrt(2.0f);  // half-diagonal of a turned box of half-width 1
+    struct Case {
+        const char* name;
+        ColliderDesc trigger;
+        glm::vec3 triggerAt;
+        ColliderDesc other;
+        glm::quat otherTurn;
+        bool otherIsTrigger;
+        bool touching;
+    };
+    const ColliderDesc unitBox = ColliderDesc::Box({1.0f, 1.0f, 1.0f});
+    const ColliderDesc ball = ColliderDesc::Sphere(0.5f);
+    const ColliderDesc pill = ColliderDesc::Capsule(0.5f, 3.0f);  // y from -1.5 to 1.5
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        // A box turned by 45° has its corners on the axes and a face 1 from the centre along the diagonal.
+        {"sphere in the bounds of a turned box, off its face", ball, {1.1f, 0.0f, 1.1f}, unitBox, quarterTurn, false, false},
+        {"sphere on the turned box's face", ball, {1.05f, 0.0f, 1.05f}, unitBox, quarterTurn, false, true},
+        {"sphere at the turned box's corner", ball, {diagonal + 0.45f, 0.0f, 0.0f}, unitBox, quarterTurn, false, true},
+        {"sphere just past the corner", ball, {diagonal + 0.55f, 0.0f, 0.0f}, unitBox, quarterTurn, false, false},
+        {"box trigger on a sphere, face apart", unitBox, {0.0f, 1.55f, 0.0f}, ball, none, false, false},
+        {"box trigger on a sphere, face touching", unitBox, {0.0f, 1.45f, 0.0f}, ball, none, false, true},
+        {"capsule beside a box", pill, {1.55f, 0.0f, 0.0f}, unitBox, none, true, false},
+        {"capsule against a box", pill, {1.45f, 0.0f, 0.0f}, unitBox, none, true, true},
+        {"capsule cap over a sphere", pill, {0.0f, 2.05f, 0.0f}, ball, none, false, false},
+        {"capsule cap on a sphere", pill, {0.0f, 1.95f, 0.0f}, ball, none, false, true},
+        {"boxes edge to edge, turned", unitBox, {1.0f + diagonal + 0.05f, 0.0f, 0.0f}, unitBox, quarterTurn, true, false},
+        {"boxes overlapping, turned", unitBox, {1.0f + diagonal - 0.05f, 0.0f, 0.0f}, unitBox, quarterTurn, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld fresh;
+        BodyDesc still;
+        still.type = BodyType::Static;
+        still.rotation = c.otherTurn;
+        ColliderDesc other = c.other;
+        other.userId = 2;
+        other.isTrigger = c.otherIsTrigger;
+        fresh.AddCollider(fresh.CreateBody(still), other);
+        BodyDesc moving;
+        moving.type = BodyType::Kinematic;
+        moving.position = c.triggerAt;
+        ColliderDesc trigger = c.trigger;
+        trigger.userId = 1;
+        trigger.isTrigger = true;
+        fresh.AddCollider(fresh.CreateBody(moving), trigger);
+        fresh.Step(STEP);
+        // Two triggers are reported once, under the one made first.
+        EXPECT_EQ(Describe(fresh.TriggerEvents()), c.touching ? (c.otherIsTrigger ? "enter 2-1(t) " : "enter 1-2 ") : "");
+    }
+}
+
+// A trigger meets the collider of a body that it touches, not the body's other colliders.
+TEST_F(PhysicsWorldTest, TriggerNamesTheColliderOfABodyItTouches) {
+    const BodyId body = Body(BodyType::Static, {0.0f, 0.0f, 0.0f});
+    ColliderDesc near = ColliderDesc::Sphere(0.5f);
+    Add(body, near, 10, false);
+    ColliderDesc far = ColliderDesc::Box({0.5f, 0.5f, 0.5f});
+    far.center = {4.0f, 0.0f, 0.0f};
+    Add(body, far, 11, false);
+    const BodyId probe = Body(BodyType::Kinematic, {4.0f, 0.9f, 0.0f});
+    Add(probe, ColliderDesc::Sphere(0.5f), 1, true);
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "enter 1-11 ");
+    world.SetPosition(probe, {0.0f, 0.9f, 0.0f});
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "exit 1-11 enter 1-10 ");
+}
 
 // Feet sensor on a character: standing on a tile it overlaps the tile, never its own capsule.
 TEST_F(PhysicsWorldTest, TriggerOnACharacterSensesTilesButNotItsOwnBody) {
