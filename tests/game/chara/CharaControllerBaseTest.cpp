@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "CombatFixture.h"
+#include "chara/BulletPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
@@ -203,8 +204,21 @@ TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0]["id"], 2);
     EXPECT_EQ(deaths[0]["attacker"], 1);
-    StepFrames(20);  // the cancelled bullet goes after its destroyDuration (0.5 s)
-    EXPECT_FALSE(secondObject);
+    StepFrames(20);  // the cancelled bullet goes back to the pool after its destroyDuration (0.5 s)
+    ASSERT_TRUE(secondObject);
+    EXPECT_FALSE(second->gameObject().activeInHierarchy());
+    ASSERT_NE(second->Pool(), nullptr);
+    EXPECT_TRUE(second->Pool()->Holds(*second));
+    // The next character to need one of these bullets is handed a waiting one, not a new object.
+    TestChara* next = Spawn(3, {4, 0, 0});
+    NoGravity(next);
+    next->StartBattle();
+    StepFrames(2);
+    BulletController* reused = next->HeldBullet();
+    ASSERT_TRUE(reused == second || reused == bullet);
+    EXPECT_FALSE(reused->Pool()->Holds(*reused));
+    EXPECT_TRUE(reused->gameObject().activeInHierarchy());
+    EXPECT_EQ(reused->OwnerCharaId(), 3);
 }
 
 TEST_F(CharaBase, SecondInitializeSwapsTheModelReleasesTheOldCommandsAndKeepsOneGroundSensor) {
