@@ -147,7 +147,8 @@ void CameraManager::FadeAberration() {
     aberrationElapsed += eng::Time::deltaTime();
     const float progress = aberrationElapsed / ABERRATION_FADE_DURATION;
     if (progress < 1.0f) {
-        chromaticAberration.SetIntensity(ABERRATION_START_INTENSITY + (0.0f - ABERRATION_START_INTENSITY) * progress);
+        chromaticAberration.SetIntensity(ABERRATION_START_INTENSITY +
+                                         (0.0f - ABERRATION_START_INTENSITY) * progress);
         return;
     }
     chromaticAberration.SetEnabled(false);

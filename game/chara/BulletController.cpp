@@ -26,9 +26,9 @@ void BulletController::Awake() {
     authoredLocalRotation = tr->localRotation();
     authoredLocalScale = tr->localScale();
     std::vector<eng::ParticleSystem*> found;
-    for (auto [node, parts] : {std::pair{chargeParticle.get(), &chargeParts},
-                               std::pair{projectileParticle.get(), &projectileParts},
-                               std::pair{hitParticle.get(), &hitParts}}) {
+    for (auto [node, parts] :
+         {std::pair{chargeParticle.get(), &chargeParts},
+          std::pair{projectileParticle.get(), &projectileParts}, std::pair{hitParticle.get(), &hitParts}}) {
         if (!node) continue;
         node->SetActive(false);
         CollectScales(node->transform(), authoredEffectScales);
@@ -41,6 +41,9 @@ void BulletController::Awake() {
     }
     collider = gameObject().GetComponent<eng::SphereCollider>();
     if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
+    // Made once for the bullet's whole life, so a bullet made ready while loading costs nothing later;
+    // it does nothing until Initialize and again once the bullet is finished.
+    eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) { EveryFrame(); }), *this);
 }
 
 void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower,
@@ -51,11 +54,6 @@ void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int owne
     this->speed = speed;
     ShowEffect(chargeParticle.get());
     initialized = true;
-
-    if (!subscribed) {
-        subscribed = true;
-        eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) { EveryFrame(); }), *this);
-    }
     // The growth reports the power it starts with at once: a new bullet (power 0) is invisible and has no
     // reach until its first charge.
     lastGrowthPower = chargingPower;
@@ -202,9 +200,9 @@ void BulletController::ResetForReuse() {
     tr->SetLocalRotation(authoredLocalRotation);
     tr->SetLocalScale(authoredLocalScale);
     // The effects start again from nothing: hidden, emptied, and looping as authored.
-    for (auto [node, parts] : {std::pair{chargeParticle.get(), &chargeParts},
-                               std::pair{projectileParticle.get(), &projectileParts},
-                               std::pair{hitParticle.get(), &hitParts}}) {
+    for (auto [node, parts] :
+         {std::pair{chargeParticle.get(), &chargeParts},
+          std::pair{projectileParticle.get(), &projectileParts}, std::pair{hitParticle.get(), &hitParts}}) {
         for (std::size_t i = 0; i < parts->systems.size(); ++i) {
             if (eng::ParticleSystem* effect = parts->systems[i].get()) {
                 effect->SetLooping(parts->looping[i]);

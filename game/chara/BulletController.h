@@ -51,7 +51,7 @@ public:
     static inline std::function<void(const std::string& clip, eng::Transform& at)> play3DSound;
 
     // Stores the owner's values, shows the charge effect and starts the flight, growth and hit handling
-    // (the per-frame work is subscribed once for the bullet's whole life and waits while it is unused).
+    // (the per-frame work is subscribed once, on waking, and waits while the bullet is unused).
     void Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower, float speed);
     // `value` per second of the current step or frame; the power stays within 0.5 .. BULLET_CHARGE_MAX.
     void ChargeBullet(float value);
@@ -116,7 +116,6 @@ private:
     float lifeTimer = 0.0f;
     // Between Initialize and the end of its removal delay; a waiting pooled bullet does nothing.
     bool initialized = false;
-    bool subscribed = false;
     bool removalScheduled = false;
     // The removal delay counts game time from the frame after it was scheduled.
     std::int64_t removalFrame = 0;

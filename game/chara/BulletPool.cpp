@@ -39,12 +39,24 @@ BulletController* BulletPool::Take(const BulletController* prototype, eng::Trans
             return bullet;
         }
     }
+    return Make(prototype, parent);
+}
+
+BulletController* BulletPool::Make(const BulletController* prototype, eng::Transform* parent) {
     eng::GameObject* object = eng::ObjectTemplate::InstantiateFrom(prototype, parent);
     BulletController* bullet = object ? object->GetComponent<BulletController>() : nullptr;
     if (!bullet) return nullptr;
     bullet->pool = this;
     bullet->poolKey = const_cast<BulletController*>(prototype);
     return bullet;
+}
+
+void BulletPool::Prewarm(const BulletController* prototype, int count) {
+    if (!prototype) return;
+    // Built under the active host so each wakes while the match loads, then switched off at once.
+    eng::Transform* host = transform().parent();
+    for (int i = 0; i < count; ++i)
+        if (BulletController* bullet = Make(prototype, host)) Return(*bullet);
 }
 
 void BulletPool::Return(BulletController& bullet) {
@@ -57,13 +69,14 @@ void BulletPool::Return(BulletController& bullet) {
     }
     object.SetActive(false);
     object.transform().SetParent(&transform(), false);
-    FreeList* list = Find(prototype);
-    if (!list) {
-        lists.push_back(FreeList{prototype, {}});
-        list = &lists.back();
-        list->bullets.reserve(16);
-    }
-    list->bullets.emplace_back(&bullet);
+    ListFor(prototype).bullets.emplace_back(&bullet);
+}
+
+BulletPool::FreeList& BulletPool::ListFor(const BulletController* prototype) {
+    if (FreeList* list = Find(prototype)) return *list;
+    lists.push_back(FreeList{const_cast<BulletController*>(prototype), {}});
+    lists.back().bullets.reserve(16);
+    return lists.back();
 }
 
 int BulletPool::FreeCount(const BulletController* prototype) const {

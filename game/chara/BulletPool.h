@@ -11,6 +11,10 @@ namespace Skirmora {
 class BulletPool : public eng::Component {
 public:
     static constexpr const char* OBJECT_NAME = "BulletPool";
+    // Bullets made ready for each character while the match loads: enough for one character's shots
+    // within a bullet's whole life (charge, flight and the wait after its end), so a match in full swing
+    // finds one waiting instead of building it.
+    static constexpr int PREWARM_PER_CHARACTER = 8;
 
     // The pool kept under `host`: a switched-off child object made on first use, which takes the bullets
     // waiting to be reused and destroys them with itself (and so with the scene).
@@ -22,6 +26,8 @@ public:
     BulletController* Take(const BulletController* prototype, eng::Transform* parent);
     // Switches a finished bullet off and keeps it for the next Take of its template.
     void Return(BulletController& bullet);
+    // Builds `count` more bullets of that template and keeps them waiting.
+    void Prewarm(const BulletController* prototype, int count);
     // Bullets of that template waiting to be reused.
     int FreeCount(const BulletController* prototype) const;
     // Whether the bullet is waiting here.
@@ -34,6 +40,8 @@ private:
         eng::Ref<BulletController> prototype;
         std::vector<eng::Ref<BulletController>> bullets;
     };
+    BulletController* Make(const BulletController* prototype, eng::Transform* parent);
+    FreeList& ListFor(const BulletController* prototype);
     FreeList* Find(const BulletController* prototype);
     const FreeList* Find(const BulletController* prototype) const;
 

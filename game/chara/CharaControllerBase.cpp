@@ -56,6 +56,7 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param chara
 
     initDisposable.Clear();
     SubscribeGroundSensor();
+    Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
 }
 
 eng::Task<> CharaControllerBase::LoadChara() {

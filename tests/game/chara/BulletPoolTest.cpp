@@ -27,7 +27,9 @@ protected:
     static eng::Collider& BodyOf(TestChara* chara) {
         return *chara->gameObject().GetComponent<eng::SphereCollider>();
     }
-    static eng::Transform* HolderOf(TestChara* chara) { return chara->transform().Find(CharaRig::BULLET_HOLDER); }
+    static eng::Transform* HolderOf(TestChara* chara) {
+        return chara->transform().Find(CharaRig::BULLET_HOLDER);
+    }
 
     // Everything a player or another object can see of a bullet apart from its owner, compared between two.
     static void ExpectAlike(BulletController* a, BulletController* b) {
@@ -52,8 +54,7 @@ protected:
             auto* pa = ea.GetComponent<eng::ParticleSystem>();
             auto* pb = eb.GetComponent<eng::ParticleSystem>();
             EXPECT_EQ(pa->settings().looping, pb->settings().looping);
-            EXPECT_EQ(pa->IsPlaying(), pb->IsPlaying());
-            EXPECT_EQ(pa->simulation().Particles().size(), pb->simulation().Particles().size());
+            EXPECT_EQ(pa->IsEmitting(), pb->IsEmitting());
         }
     }
 
@@ -66,7 +67,8 @@ TEST_F(Pool, AReusedBulletStartsLikeANewOneAndServesItsNewOwner) {
     TestChara* first = Spawn(2, {0, 0, 0});
     TestChara* target = Spawn(3, {0, 0, 1});
     TestChara* next = Spawn(4, {6, 0, 0}, Row("Chara/Test", "Bullet/Test", 2.0f));
-    for (auto* c : {first, target, next}) NoGravity(c);
+    TestChara* away = Spawn(5, {-6, 0, 0});
+    for (auto* c : {first, target, next, away}) NoGravity(c);
     first->StartBattle();
     StepFrames(2);
     BulletController* used = first->HeldBullet();
@@ -77,24 +79,33 @@ TEST_F(Pool, AReusedBulletStartsLikeANewOneAndServesItsNewOwner) {
     ASSERT_TRUE(used->IsHit());
     StepFrames(1);
     first->GetDamage(3, {0, 0, -1}, 0.0f, nullptr);  // floating, it stays damaged and wants no new bullet
-    StepFrames(15);  // destroyDuration 0.5 s
+    StepFrames(15);                                  // destroyDuration 0.5 s
     ASSERT_TRUE(used->Pool()->Holds(*used));
     EXPECT_FALSE(used->gameObject().activeInHierarchy());
     EXPECT_EQ(used->transform().parent()->gameObject().name(), BulletPool::OBJECT_NAME);
 
-    // The pool is empty again once `next` has taken it, so its twin far away is handed a new bullet.
-    TestChara* twin = Spawn(5, {-6, 0, 0}, Row("Chara/Test", "Bullet/Test", 2.0f));
-    NoGravity(twin);
+    // The last bullet back is the first handed out; beside it, one made from the template just now.
     next->GenerateBullet();
-    twin->GenerateBullet();
     ASSERT_EQ(next->HeldBullet(), used);
-    BulletController* fresh = twin->HeldBullet();
-    ASSERT_NE(fresh, used);
+    eng::GameObject* freshObject =
+        eng::ObjectTemplate::InstantiateFrom(Prototype("Bullet/Test"), HolderOf(away));
+    auto* fresh = freshObject->GetComponent<BulletController>();
+    fresh->Initialize(&globalBulletHolder->transform(), 4, 2.0f, 6.0f);
     EXPECT_EQ(used->OwnerCharaId(), 4);
     EXPECT_EQ(used->transform().parent(), HolderOf(next));
     {
         SCOPED_TRACE("as handed out");
         ExpectAlike(used, fresh);
+        // Nothing of the last hit's sparks is left.
+        for (const char* node : {"ChargeParticle", "ProjectileParticle", "HitParticle"})
+            EXPECT_TRUE(used->transform()
+                            .Find(node)
+                            ->gameObject()
+                            .GetComponent<eng::ParticleSystem>()
+                            ->simulation()
+                            .Particles()
+                            .empty())
+                << node;
     }
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(testing::Message() << "charging, frame " << frame);
@@ -104,6 +115,7 @@ TEST_F(Pool, AReusedBulletStartsLikeANewOneAndServesItsNewOwner) {
         ExpectAlike(used, fresh);
     }
     EXPECT_GT(used->gameObject().GetComponent<eng::SphereCollider>()->radius, 0.0f);
+    eng::GameObject::DestroyImmediate(freshObject);
 
     // Its direct hit now speaks for the new owner.
     next->StartBattle();  // Moving keeps the bullet it holds

@@ -162,9 +162,11 @@ TEST_F(CharaBase, GroundCountsOnlyFieldTilesAndOnlyInGame) {
 }
 
 TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
-    StartMatch({1, 2});
+    StartMatch({1, 2, 3});
     TestChara* chara = Spawn(2, {0, 0, 0});
+    TestChara* next = Spawn(3, {4, 0, 0});
     NoGravity(chara);
+    NoGravity(next);
     chara->StartBattle();
     StepFrames(2);
     BulletController* bullet = chara->HeldBullet();
@@ -209,13 +211,11 @@ TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
     EXPECT_FALSE(second->gameObject().activeInHierarchy());
     ASSERT_NE(second->Pool(), nullptr);
     EXPECT_TRUE(second->Pool()->Holds(*second));
-    // The next character to need one of these bullets is handed a waiting one, not a new object.
-    TestChara* next = Spawn(3, {4, 0, 0});
-    NoGravity(next);
+    // The next character to need one of these bullets is handed the last one back, not a new object.
     next->StartBattle();
     StepFrames(2);
     BulletController* reused = next->HeldBullet();
-    ASSERT_TRUE(reused == second || reused == bullet);
+    ASSERT_EQ(reused, second);
     EXPECT_FALSE(reused->Pool()->Holds(*reused));
     EXPECT_TRUE(reused->gameObject().activeInHierarchy());
     EXPECT_EQ(reused->OwnerCharaId(), 3);
