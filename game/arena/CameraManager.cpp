@@ -130,24 +130,29 @@ void CameraManager::ShowView(bool isTitle) {
 void CameraManager::GenerateImpulse() {
     if (eng::ImpulseSource* source = impulseSource.get()) source->GenerateImpulse();
     chromaticAberration.SetEnabled(true);
-    impulseDisposable.Clear();
-    auto elapsed = std::make_shared<float>(0.0f);
+    // The fade's per-frame step is made once and idles between flashes; a new flash restarts it.
+    aberrationElapsed = 0.0f;
+    aberrationFading = true;
+    if (impulseDisposable.Count() > 0) return;
     eng::Ref<CameraManager> self(this);
     // The bag is a member, so the fade ends with the manager too.
-    eng::AddTo(eng::EveryUpdate().Subscribe([self, elapsed](const eng::Unit&) {
-        CameraManager* manager = self.get();
-        if (!manager) return;
-        *elapsed += eng::Time::deltaTime();
-        const float progress = *elapsed / ABERRATION_FADE_DURATION;
-        if (progress < 1.0f) {
-            manager->chromaticAberration.SetIntensity(ABERRATION_START_INTENSITY +
-                                                      (0.0f - ABERRATION_START_INTENSITY) * progress);
-            return;
-        }
-        manager->chromaticAberration.SetEnabled(false);
-        manager->impulseDisposable.Clear();
+    eng::AddTo(eng::EveryUpdate().Subscribe([self](const eng::Unit&) {
+        if (CameraManager* manager = self.get()) manager->FadeAberration();
     }),
                impulseDisposable);
+}
+
+void CameraManager::FadeAberration() {
+    if (!aberrationFading) return;
+    aberrationElapsed += eng::Time::deltaTime();
+    const float progress = aberrationElapsed / ABERRATION_FADE_DURATION;
+    if (progress < 1.0f) {
+        chromaticAberration.SetIntensity(ABERRATION_START_INTENSITY +
+                                         (0.0f - ABERRATION_START_INTENSITY) * progress);
+        return;
+    }
+    chromaticAberration.SetEnabled(false);
+    aberrationFading = false;
 }
 
 CameraManager* CameraManager::Build(eng::Transform* parent, eng::GameObject* mainCamera,

@@ -59,7 +59,7 @@ public:
     void SetPlayerTr(eng::Transform* player) { playerTr = player ? &player->gameObject() : nullptr; }
 
     const eng::ChromaticAberrationControl& ChromaticAberration() const { return chromaticAberration; }
-    bool IsAberrationFading() const { return impulseDisposable.Count() > 0; }
+    bool IsAberrationFading() const { return aberrationFading; }
 
     std::string TypeName() const override { return "Skirmora::CameraManager"; }
 
@@ -71,9 +71,12 @@ public:
 
 private:
     void ShowView(bool isTitle);
+    void FadeAberration();
 
     eng::ChromaticAberrationControl chromaticAberration;
     eng::CompositeDisposable impulseDisposable;
+    float aberrationElapsed = 0.0f;
+    bool aberrationFading = false;
 };
 
 }  // namespace Skirmora

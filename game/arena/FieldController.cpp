@@ -42,7 +42,50 @@ std::vector<Transform*> FieldController::EnemyStartPointTrs() const {
     return out;
 }
 
-void FieldController::StartBattle() { DropGround(); }
+// One per-frame step runs the whole schedule: each pending wait counts game time from the frame after it
+// began, like a timer would, and the tiles sink every frame; StopDropping ends it by clearing `disposable`.
+void FieldController::StartBattle() {
+    cautions.clear();
+    sinkingTiles.clear();
+    cautions.reserve(static_cast<size_t>(totalGroundCount));
+    sinkingTiles.reserve(static_cast<size_t>(totalGroundCount));
+    dropPending = false;
+    Ref<FieldController> self(this);
+    disposable.Add(AddTo(EveryUpdate().Subscribe([self](const Unit&) {
+        if (FieldController* f = self.get()) f->StepSchedule();
+    }), *this));
+    DropGround();
+}
+
+void FieldController::StepSchedule() {
+    const std::int64_t frame = Time::frameCount();
+    const double dt = Time::deltaTime();
+    // Tiles that began sinking this frame move from the next one on.
+    for (const Ref<GameObject>& tileRef : sinkingTiles)
+        if (GameObject* t = tileRef.get())
+            t->transform().Translate(Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED);
+    size_t kept = 0;
+    for (size_t i = 0; i < cautions.size(); ++i) {
+        Caution& c = cautions[i];
+        if (frame > c.startFrame) c.elapsed += dt;
+        if (frame > c.startFrame && c.elapsed + 1e-6 >= Define::GROUND_CAUTION_TIME) {
+            if (GameObject* tile = c.tile.get()) SinkGround(*tile);
+            continue;
+        }
+        if (kept != i) cautions[kept] = std::move(c);
+        ++kept;
+    }
+    cautions.resize(kept);
+    if (dropPending && frame > dropStartFrame) {
+        dropElapsed += dt;
+        if (dropElapsed + 1e-6 >= Define::PLAY_TIME / static_cast<float>(totalGroundCount)) {
+            dropPending = false;
+            ++droppingGroundIndex;
+            ++totalDroppedGroundCount;
+            DropGround();
+        }
+    }
+}
 
 void FieldController::DropGround() {
     if (totalGroundCount <= totalDroppedGroundCount + 1) return;  // the last tile never drops
@@ -54,40 +97,27 @@ void FieldController::DropGround() {
         droppingGroundIndex = 0;
     }
     if (GameObject* tile = droppingGroundTrs[static_cast<size_t>(droppingGroundIndex)].get()) WarnGround(*tile);
-    const float interval = Define::PLAY_TIME / static_cast<float>(totalGroundCount);
-    Ref<FieldController> self(this);
-    disposable.Add(CommonLibrary::DelayTime(*this, interval).Subscribe([self](const Unit&) {
-        FieldController* f = self.get();
-        if (!f) return;
-        ++f->droppingGroundIndex;
-        ++f->totalDroppedGroundCount;
-        f->DropGround();
-    }));
+    dropPending = true;
+    dropStartFrame = Time::frameCount();
+    dropElapsed = 0.0;
 }
 
 void FieldController::WarnGround(GameObject& tile) {
     if (auto* renderer = tile.GetComponent<MeshRenderer>()) {
-        auto list = renderer->materials();
+        const auto& list = renderer->materials();
         std::vector<std::shared_ptr<Material>> warned;
+        warned.reserve(2);
         if (!list.empty()) warned.push_back(list.front());
         warned.push_back(cautionMaterial);
-        renderer->SetMaterials(warned);
+        renderer->SetMaterials(std::move(warned));
     }
-    Trace::Emit("tile_warned", {{"tile", tile.name()}});
-    Ref<GameObject> tileRef(&tile);
-    Ref<FieldController> self(this);
-    disposable.Add(CommonLibrary::DelayTime(*this, Define::GROUND_CAUTION_TIME).Subscribe([self, tileRef](const Unit&) {
-        if (self && tileRef) self->SinkGround(*tileRef);
-    }));
+    if (Trace::Enabled()) Trace::Emit("tile_warned", {{"tile", tile.name()}});
+    cautions.push_back(Caution{Ref<GameObject>(&tile), Time::frameCount(), 0.0});
 }
 
 void FieldController::SinkGround(GameObject& tile) {
-    Trace::Emit("tile_sinking", {{"tile", tile.name()}});
-    Ref<GameObject> tileRef(&tile);
-    disposable.Add(AddTo(EveryUpdate().Subscribe([tileRef](const Unit&) {
-        if (GameObject* t = tileRef.get())
-            t->transform().Translate(Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED);
-    }), tile));
+    if (Trace::Enabled()) Trace::Emit("tile_sinking", {{"tile", tile.name()}});
+    sinkingTiles.emplace_back(&tile);
 }
 
 }  // namespace Skirmora

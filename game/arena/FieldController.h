@@ -1,6 +1,7 @@
 // A field: its start points and ordered ground groups, and the schedule that warns and sinks one tile
 // after another so the arena shrinks through the match.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
     void OnDestroy() override { disposable.Clear(); }
 
 private:
+    // A warned tile waiting out its caution time.
+    struct Caution {
+        eng::Ref<eng::GameObject> tile;
+        std::int64_t startFrame = 0;
+        double elapsed = 0.0;
+    };
+
+    void StepSchedule();
     void DropGround();
     void WarnGround(eng::GameObject& tile);
     void SinkGround(eng::GameObject& tile);
@@ -48,7 +57,13 @@ private:
     std::shared_ptr<eng::Material> cautionMaterial;
     int droppingGroupIndex = 0;
     int droppingGroundIndex = 0;
+    // The per-frame step of the schedule; clearing it stops every warning, drop and sinking tile.
     eng::CompositeDisposable disposable;
+    bool dropPending = false;
+    std::int64_t dropStartFrame = 0;
+    double dropElapsed = 0.0;
+    std::vector<Caution> cautions;
+    std::vector<eng::Ref<eng::GameObject>> sinkingTiles;
 };
 
 }  // namespace Skirmora

@@ -1,9 +1,9 @@
-// The bullet's streams, firing, hit handling and cancel.
+// The bullet's per-frame work, firing, hit handling, cancel, and its return to the pool.
 #include "chara/BulletController.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "chara/BulletPool.h"
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
@@ -13,12 +13,37 @@
 
 namespace Skirmora {
 
+namespace {
+void CollectScales(eng::Transform& node, std::vector<std::pair<eng::Transform*, eng::Vec3>>& out) {
+    out.emplace_back(&node, node.localScale());
+    for (eng::Transform* child : node.children()) CollectScales(*child, out);
+}
+}  // namespace
+
 void BulletController::Awake() {
-    for (auto* node : {chargeParticle.get(), projectileParticle.get(), hitParticle.get()})
-        if (node) node->SetActive(false);
     tr = &transform();
+    authoredLocalPosition = tr->localPosition();
+    authoredLocalRotation = tr->localRotation();
+    authoredLocalScale = tr->localScale();
+    std::vector<eng::ParticleSystem*> found;
+    for (auto [node, parts] :
+         {std::pair{chargeParticle.get(), &chargeParts},
+          std::pair{projectileParticle.get(), &projectileParts}, std::pair{hitParticle.get(), &hitParts}}) {
+        if (!node) continue;
+        node->SetActive(false);
+        CollectScales(node->transform(), authoredEffectScales);
+        found.clear();
+        node->GetComponentsInChildren<eng::ParticleSystem>(found, true);
+        for (eng::ParticleSystem* effect : found) {
+            parts->systems.emplace_back(effect);
+            parts->looping.push_back(effect->settings().looping);
+        }
+    }
     collider = gameObject().GetComponent<eng::SphereCollider>();
     if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
+    // Made once for the bullet's whole life, so a bullet made ready while loading costs nothing later;
+    // it does nothing until Initialize and again once the bullet is finished.
+    eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) { EveryFrame(); }), *this);
 }
 
 void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower,
@@ -29,23 +54,39 @@ void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int owne
     this->speed = speed;
     ShowEffect(chargeParticle.get());
     initialized = true;
+    // The growth reports the power it starts with at once: a new bullet (power 0) is invisible and has no
+    // reach until its first charge.
+    lastGrowthPower = chargingPower;
+    if (state == BulletState::Charging) Grow(chargingPower);
+}
 
+void BulletController::EveryFrame() {
+    if (!initialized) return;
     // Flight: level, whatever height the direction had.
-    eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) {
-        if (state != BulletState::Heading) return;
-        tr->Translate(eng::Vec3(moveDir.x, 0, moveDir.z) * this->speed * eng::Time::deltaTime());
-    }),
-               *this);
-    // Growth: a new bullet (power 0) is invisible and has no reach until its first charge.
-    eng::AddTo(eng::ObserveEveryValueChanged([this] {
-                   return chargingPower;
-               }).Where([this](const float&) {
-                     return state == BulletState::Charging;
-                 }).Subscribe([this](const float& power) {
-        ScaleEffect(chargeParticle.get(), power);
-        if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
-    }),
-               *this);
+    if (state == BulletState::Heading)
+        tr->Translate(eng::Vec3(moveDir.x, 0, moveDir.z) * speed * eng::Time::deltaTime());
+    // Growth, examined once per frame and applied only while charging.
+    if (chargingPower != lastGrowthPower) {
+        lastGrowthPower = chargingPower;
+        if (state == BulletState::Charging) Grow(chargingPower);
+    }
+    if (state == BulletState::Heading) {
+        lifeTimer -= eng::Time::deltaTime();
+        if (lifeTimer < 0) {
+            state = BulletState::Vanished;
+            StopEffect(projectileParticle.get());
+            RemoveLater();
+        }
+    }
+    if (removalScheduled && eng::Time::frameCount() > removalFrame) {
+        removalElapsed += eng::Time::deltaTime();
+        if (removalElapsed + 1e-6 >= destroyDuration) Finish();
+    }
+}
+
+void BulletController::Grow(float power) {
+    ScaleEffect(chargeParticle.get(), power);
+    if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
 }
 
 void BulletController::ChargeBullet(float value) {
@@ -61,18 +102,10 @@ void BulletController::StartHeading(const eng::Vec3& moveDir) {
     Detach();
     ShowEffect(projectileParticle.get());
     ScaleEffect(projectileParticle.get(), chargingPower);
-    eng::Trace::Emit("shot", eng::Json{{"shooter", ownerCharaId}, {"power", chargingPower}});
-
+    if (eng::Trace::Enabled())
+        eng::Trace::Emit("shot", eng::Json{{"shooter", ownerCharaId}, {"power", chargingPower}});
+    // Counted down every frame while heading, from this frame on.
     lifeTimer = lifeTime;
-    eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) {
-        if (state != BulletState::Heading) return;
-        lifeTimer -= eng::Time::deltaTime();
-        if (lifeTimer >= 0) return;
-        state = BulletState::Vanished;
-        StopEffect(projectileParticle.get());
-        RemoveLater();
-    }),
-               *this);
 }
 
 void BulletController::OnTriggerEnter(eng::Collider& other) {
@@ -135,18 +168,70 @@ void BulletController::Detach() {
 void BulletController::RemoveLater() {
     if (removalScheduled) return;
     removalScheduled = true;
-    eng::Ref<eng::GameObject> self(&gameObject());
-    eng::AddTo(eng::Timer(destroyDuration).Subscribe([self](const eng::Unit&) {
-        if (eng::GameObject* object = self.get()) eng::GameObject::Destroy(object);
-    }),
-               *this);
+    removalFrame = eng::Time::frameCount();
+    removalElapsed = 0.0;
+}
+
+BulletPool* BulletController::Pool() const { return pool.get(); }
+
+void BulletController::Finish() {
+    initialized = false;
+    if (BulletPool* home = pool.get())
+        home->Return(*this);
+    else
+        eng::GameObject::Destroy(&gameObject());
+}
+
+void BulletController::ResetForReuse() {
+    state = BulletState::Charging;
+    ownerCharaId = 0;
+    basePower = 1.0f;
+    speed = 0.2f;
+    chargingPower = 0.0f;
+    moveDir = eng::Vec3(0);
+    lifeTimer = 0.0f;
+    initialized = false;
+    removalScheduled = false;
+    removalElapsed = 0.0;
+    lastGrowthPower = 0.0f;
+    OnDirectHit = nullptr;
+    globalBulletHolderTr = nullptr;
+    tr->SetLocalPosition(authoredLocalPosition);
+    tr->SetLocalRotation(authoredLocalRotation);
+    tr->SetLocalScale(authoredLocalScale);
+    // The effects start again from nothing: hidden, emptied, and looping as authored.
+    for (auto [node, parts] :
+         {std::pair{chargeParticle.get(), &chargeParts},
+          std::pair{projectileParticle.get(), &projectileParts}, std::pair{hitParticle.get(), &hitParts}}) {
+        for (std::size_t i = 0; i < parts->systems.size(); ++i) {
+            if (eng::ParticleSystem* effect = parts->systems[i].get()) {
+                effect->SetLooping(parts->looping[i]);
+                effect->Stop();
+                effect->Clear();
+            }
+        }
+        if (node) node->SetActive(false);
+    }
+    for (auto& [node, scale] : authoredEffectScales) node->SetLocalScale(scale);
+    if (auto* sphere = collider.get()) {
+        sphere->radius = colliderBasicRadius;
+        sphere->SetEnabled(true);
+    }
+}
+
+BulletController::EffectParts* BulletController::PartsOf(eng::GameObject* node) {
+    if (node == nullptr) return nullptr;
+    if (node == chargeParticle.get()) return &chargeParts;
+    if (node == projectileParticle.get()) return &projectileParts;
+    if (node == hitParticle.get()) return &hitParts;
+    return nullptr;
 }
 
 void BulletController::StopEffect(eng::GameObject* node) {
-    if (!node) return;
-    std::vector<eng::ParticleSystem*> effects;
-    node->GetComponentsInChildren<eng::ParticleSystem>(effects, true);
-    for (auto* effect : effects) effect->SetLooping(false);
+    EffectParts* parts = PartsOf(node);
+    if (!parts) return;
+    for (auto& effect : parts->systems)
+        if (eng::ParticleSystem* system = effect.get()) system->SetLooping(false);
 }
 
 void BulletController::ScaleEffect(eng::GameObject* node, float s) {

@@ -1,17 +1,25 @@
 // One character's bullet: charges while held, flies straight once fired, and ends on a hit, a timeout or a
-// cancel; its object goes a while after the end so the effects can finish.
+// cancel; a while after the end (so the effects can finish) it goes back to its pool, or is destroyed
+// when it came from none.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/scene/Component.h"
 #include "engine/core/scene/Math.h"
 
+namespace eng {
+class ParticleSystem;
+}
+
 namespace Skirmora {
+
+class BulletPool;
 
 class BulletController : public eng::Component {
 public:
@@ -42,7 +50,8 @@ public:
     // silent.
     static inline std::function<void(const std::string& clip, eng::Transform& at)> play3DSound;
 
-    // Stores the owner's values, shows the charge effect and starts the flight, growth and hit handling.
+    // Stores the owner's values, shows the charge effect and starts the flight, growth and hit handling
+    // (the per-frame work is subscribed once, on waking, and waits while the bullet is unused).
     void Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower, float speed);
     // `value` per second of the current step or frame; the power stays within 0.5 .. BULLET_CHARGE_MAX.
     void ChargeBullet(float value);
@@ -62,18 +71,34 @@ public:
     const eng::Vec3& MoveDir() const { return moveDir; }
     // The sphere's radius as authored, before the charge scales it.
     float ColliderBasicRadius() const { return colliderBasicRadius; }
+    // The pool it goes back to once finished; nullptr for a bullet made straight from its template.
+    BulletPool* Pool() const;
 
     void Awake() override;
     void OnTriggerEnter(eng::Collider& other) override;
     std::string TypeName() const override { return "Skirmora::BulletController"; }
 
 private:
+    friend class BulletPool;
+
+    // An effect node with its particle effects and the looping each was authored with.
+    struct EffectParts {
+        std::vector<eng::Ref<eng::ParticleSystem>> systems;
+        std::vector<bool> looping;
+    };
+
+    void EveryFrame();
+    void Grow(float power);
+    // Back to how the template built it, for the pool to hand it out again.
+    void ResetForReuse();
+    void Finish();
     void HandleHit(eng::GameObject& other);
     void EndWithHit();
     void Detach();
     void RemoveLater();
     // Looping off on every effect in the node and below, so each finishes its cycle and stops.
-    static void StopEffect(eng::GameObject* node);
+    void StopEffect(eng::GameObject* node);
+    EffectParts* PartsOf(eng::GameObject* node);
     // Scales the node and each of its descendants by `s` (nested nodes compound it).
     static void ScaleEffect(eng::GameObject* node, float s);
     static void ShowEffect(eng::GameObject* node);
@@ -89,8 +114,23 @@ private:
     float colliderBasicRadius = 1.0f;
     eng::Ref<eng::GameObject> globalBulletHolderTr;
     float lifeTimer = 0.0f;
+    // Between Initialize and the end of its removal delay; a waiting pooled bullet does nothing.
     bool initialized = false;
     bool removalScheduled = false;
+    // The removal delay counts game time from the frame after it was scheduled.
+    std::int64_t removalFrame = 0;
+    double removalElapsed = 0.0;
+    // The growth reports the power when the bullet is initialised and then each change.
+    float lastGrowthPower = 0.0f;
+
+    eng::Ref<BulletPool> pool;
+    eng::Ref<BulletController> poolKey;
+    // Placement and looks as the template built them, restored on reuse.
+    eng::Vec3 authoredLocalPosition{0, 0, 0};
+    eng::Quat authoredLocalRotation{1, 0, 0, 0};
+    eng::Vec3 authoredLocalScale{1, 1, 1};
+    std::vector<std::pair<eng::Transform*, eng::Vec3>> authoredEffectScales;
+    EffectParts chargeParts, projectileParts, hitParts;
 };
 
 }  // namespace Skirmora

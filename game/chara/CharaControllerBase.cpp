@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "chara/BulletPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "chara/TriggerRelay.h"
 #include "engine/core/async/Await.h"
@@ -51,9 +52,11 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param chara
     stateMachine = gameObject().GetComponent<eng::StateMachine>();
     rigidbody = gameObject().GetComponent<eng::Rigidbody>();
     this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
+    bulletPool = nullptr;
 
     initDisposable.Clear();
     SubscribeGroundSensor();
+    Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
 }
 
 eng::Task<> CharaControllerBase::LoadChara() {
@@ -125,9 +128,8 @@ void CharaControllerBase::SubscribeGroundSensor() {
 void CharaControllerBase::GenerateBullet() {
     if (bulletController) return;
     eng::GameObject* holder = bulletHolderTr.get();
-    eng::GameObject* bullet = eng::ObjectTemplate::InstantiateFrom(
-        bulletTemplate.get(), holder ? &holder->transform() : &transform());
-    BulletController* controller = bullet ? bullet->GetComponent<BulletController>() : nullptr;
+    BulletController* controller =
+        Pool().Take(bulletTemplate.get(), holder ? &holder->transform() : &transform());
     if (!controller) {
         eng::Log::Error("CharaControllerBase on \"" + gameObject().name() +
                         "\": no bullet template to make a bullet from");
@@ -144,6 +146,15 @@ void CharaControllerBase::GenerateBullet() {
         chara->SendTrigger("Attacking");
         chara->bulletController = nullptr;
     };
+}
+
+// Kept under the global bullet node, shared by every character; without one, under this character.
+BulletPool& CharaControllerBase::Pool() {
+    if (BulletPool* pool = bulletPool.get()) return *pool;
+    eng::GameObject* global = globalBulletHolderTr.get();
+    BulletPool& pool = BulletPool::Of(global ? *global : gameObject());
+    bulletPool = &pool;
+    return pool;
 }
 
 void CharaControllerBase::ShootBullet() {
@@ -171,7 +182,8 @@ void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPo
         bullet->CancelBullet();
         bulletController = nullptr;
     }
-    eng::Trace::Emit("hit", eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
+    if (eng::Trace::Enabled())
+        eng::Trace::Emit("hit", eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
     eng::MessageBroker::Default().Publish(
         GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
     if (damagedParticleTemplate) {
@@ -212,7 +224,8 @@ void CharaControllerBase::Die() {
     MainGameModel& model = *MainGameModel::Instance();
     model.IncrementDeadCharaCount();
     model.AddBeatInfo(attackCharaId, CharaId());
-    eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
+    if (eng::Trace::Enabled())
+        eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
     if (attackCharaId == 1 && showBeatedCharaUi) showBeatedCharaUi(*data);
 }
 

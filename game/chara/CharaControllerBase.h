@@ -21,6 +21,8 @@
 
 namespace Skirmora {
 
+class BulletPool;
+
 class CharaControllerBase : public eng::Component {
 public:
     // Set by the character's template (see CharaRig).
@@ -81,6 +83,7 @@ protected:
 private:
     eng::Task<> BlinkLoop(int generation);
     void SubscribeGroundSensor();
+    BulletPool& Pool();
     void StartBlowing(const eng::Vec3& direction, float power);
 
     int charaId = 0;
@@ -91,6 +94,8 @@ private:
     eng::Ref<BulletController> bulletController;
     eng::CompositeDisposable initDisposable;
     eng::Ref<eng::GameObject> globalBulletHolderTr;
+    // Where new bullets come from and finished ones go back to; found again after each Initialize.
+    eng::Ref<BulletPool> bulletPool;
     eng::Ref<eng::Animator> animator;
     eng::Ref<eng::StateMachine> stateMachine;
     eng::Ref<eng::Rigidbody> rigidbody;

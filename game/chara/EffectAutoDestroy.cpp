@@ -13,7 +13,7 @@ void EffectAutoDestroy::Update() {
         seenFirstUpdate = true;
         return;
     }
-    std::vector<eng::ParticleSystem*> effects;
+    effects.clear();
     gameObject().GetComponentsInChildren<eng::ParticleSystem>(effects, true);
     for (auto* effect : effects)
         if (effect->IsPlaying()) return;

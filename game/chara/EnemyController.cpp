@@ -147,22 +147,38 @@ void EnemyController::ChaseTargetChara() {
 }
 
 eng::Task<> EnemyController::SetRandomMovePos() {
+    if (TryRandomMovePos() != RandomMoveSearch::Searching) co_return;
+    auto rest = ContinueRandomMoveSearch();
+    co_await rest;
+}
+
+void EnemyController::StartRandomMovePosSearch() {
+    // Most first tries find ground, and then no task is needed at all.
+    if (TryRandomMovePos() == RandomMoveSearch::Searching) ContinueRandomMoveSearch().Forget();
+}
+
+EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
+    if (!MainGameModel::Instance()->IsInGameState()) return RandomMoveSearch::Stopped;
+    eng::Vec2 u;
+    do {
+        u = eng::Vec2(eng::Random::Range(-1.0f, 1.0f), eng::Random::Range(-1.0f, 1.0f));
+    } while (glm::dot(u, u) > 1.0f);
+    const eng::Vec3 position = transform().position();
+    const eng::Vec3 candidate(position.x + u.x * randomMoveRadius, position.y,
+                              position.z + u.y * randomMoveRadius);
+    if (!GroundBelow(candidate + eng::Vec3(0, RANDOM_POS_PROBE_HEIGHT, 0), RANDOM_POS_PROBE_DISTANCE))
+        return RandomMoveSearch::Searching;
+    randomMovePos = candidate;
+    return RandomMoveSearch::Found;
+}
+
+// One more try a frame after the one that missed.
+eng::Task<> EnemyController::ContinueRandomMoveSearch() {
     const eng::CancellationToken token = gameObject().GetCancellationTokenOnDestroy();
-    while (MainGameModel::Instance()->IsInGameState()) {
-        eng::Vec2 u;
-        do {
-            u = eng::Vec2(eng::Random::Range(-1.0f, 1.0f), eng::Random::Range(-1.0f, 1.0f));
-        } while (glm::dot(u, u) > 1.0f);
-        const eng::Vec3 position = transform().position();
-        const eng::Vec3 candidate(position.x + u.x * randomMoveRadius, position.y,
-                                  position.z + u.y * randomMoveRadius);
-        if (GroundBelow(candidate + eng::Vec3(0, RANDOM_POS_PROBE_HEIGHT, 0), RANDOM_POS_PROBE_DISTANCE)) {
-            randomMovePos = candidate;
-            co_return;
-        }
+    do {
         auto nextFrame = eng::NextFrame(token);
         co_await nextFrame;
-    }
+    } while (TryRandomMovePos() == RandomMoveSearch::Searching);
 }
 
 bool EnemyController::IsAboveGround() const {
@@ -191,7 +207,8 @@ void EnemyController::Die() {
 
 void EnemyController::ReportBranch(const std::string& branch) {
     if (branch == lastBranch) return;
-    lastBranch = branch;
+    lastBranch.assign(branch);  // keeps its buffer, so after the longest name no branch change allocates
+    if (!eng::Trace::Enabled()) return;
     eng::Trace::Emit("ai_branch", eng::Json{{"id", CharaId()}, {"branch", branch}});
 }
 

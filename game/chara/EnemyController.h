@@ -39,6 +39,8 @@ public:
     void MoveToStagePos() { Move(backToStagePos, false); }
     // Searches, one try a frame while the match is on, for a walk target with ground under it.
     eng::Task<> SetRandomMovePos();
+    // The same search, started and not awaited; the first try is made at once.
+    void StartRandomMovePosSearch();
     // Ground on the "Field" layer within 10 units straight below.
     bool IsAboveGround() const;
     // The first of eight points 3 units around with ground below becomes the return point.
@@ -65,6 +67,10 @@ public:
     std::string TypeName() const override { return "Skirmora::EnemyController"; }
 
 private:
+    enum class RandomMoveSearch { Found, Searching, Stopped };
+    // One try of the search: stops outside the match, else draws a point and keeps it if ground is below.
+    RandomMoveSearch TryRandomMovePos();
+    eng::Task<> ContinueRandomMoveSearch();
     void SubscribeTargetDetect();
     void DrawDistanceToTarget();
 

@@ -6,7 +6,7 @@ namespace Skirmora {
 void EnemyRandomWalkAction::OnStart() {
     EnemyActionBase::OnStart();
     // The search may take several frames; the walk does not wait for it.
-    if (EnemyController* enemy = Controller()) enemy->SetRandomMovePos().Forget();
+    if (EnemyController* enemy = Controller()) enemy->StartRandomMovePosSearch();
 }
 
 eng::NodeStatus EnemyRandomWalkAction::OnExecute() {

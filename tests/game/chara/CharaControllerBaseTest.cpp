@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "CombatFixture.h"
+#include "chara/BulletPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
@@ -161,9 +162,11 @@ TEST_F(CharaBase, GroundCountsOnlyFieldTilesAndOnlyInGame) {
 }
 
 TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
-    StartMatch({1, 2});
+    StartMatch({1, 2, 3});
     TestChara* chara = Spawn(2, {0, 0, 0});
+    TestChara* next = Spawn(3, {4, 0, 0});
     NoGravity(chara);
+    NoGravity(next);
     chara->StartBattle();
     StepFrames(2);
     BulletController* bullet = chara->HeldBullet();
@@ -203,8 +206,19 @@ TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0]["id"], 2);
     EXPECT_EQ(deaths[0]["attacker"], 1);
-    StepFrames(20);  // the cancelled bullet goes after its destroyDuration (0.5 s)
-    EXPECT_FALSE(secondObject);
+    StepFrames(20);  // the cancelled bullet goes back to the pool after its destroyDuration (0.5 s)
+    ASSERT_TRUE(secondObject);
+    EXPECT_FALSE(second->gameObject().activeInHierarchy());
+    ASSERT_NE(second->Pool(), nullptr);
+    EXPECT_TRUE(second->Pool()->Holds(*second));
+    // The next character to need one of these bullets is handed the last one back, not a new object.
+    next->StartBattle();
+    StepFrames(2);
+    BulletController* reused = next->HeldBullet();
+    ASSERT_EQ(reused, second);
+    EXPECT_FALSE(reused->Pool()->Holds(*reused));
+    EXPECT_TRUE(reused->gameObject().activeInHierarchy());
+    EXPECT_EQ(reused->OwnerCharaId(), 3);
 }
 
 TEST_F(CharaBase, SecondInitializeSwapsTheModelReleasesTheOldCommandsAndKeepsOneGroundSensor) {
