@@ -1,6 +1,8 @@
 // Counts heap allocations per steady in-match frame: one headless bot match on the largest field.
-// Usage: alloc_bench [FROM TO] [--sites]; counts allocations made while frameCount() is in [FROM, TO).
-// With --sites it also prints the call stacks that allocate most often in that window.
+// Usage: alloc_bench [FROM TO [SEED]] [--sites]; counts allocations made while frameCount() is in
+// [FROM, TO). With --sites it also prints the call stacks that allocate most often in that window.
+// The default window lies inside the match of the default seed, after its first bullets have lived their
+// whole time (pools and lists are warm); the run reports when a window reaches past the match.
 #include <execinfo.h>
 
 #include <algorithm>
@@ -14,13 +16,15 @@
 #include <vector>
 
 #include "app/GameMain.h"
+#include "match/MainGameModel.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Time.h"
 
 namespace {
 std::atomic<bool> gArmed{false};  // only after main starts, so static initialisers never query the clock
-std::int64_t gFrom = 400;
-std::int64_t gTo = 700;
+std::int64_t gFrom = 600;
+std::int64_t gTo = 900;
+std::string gSeed = "2";
 std::atomic<long> gCount{0};
 bool gSites = false;
 
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
     if (rest.size() >= 2) {
         gFrom = std::atoll(rest[0].c_str());
         gTo = std::atoll(rest[1].c_str());
+        if (rest.size() >= 3) gSeed = rest[2];
     }
     if (gTo <= gFrom) {
         std::fprintf(stderr, "alloc_bench: the window [%lld, %lld) is empty\n", static_cast<long long>(gFrom),
@@ -125,7 +130,7 @@ int main(int argc, char** argv) {
     eng::Log::SetQuiet(true);
     std::vector<std::string> args = {"skirmora",   "--headless",  "--bot",
                                      "--field",    "Field/Grand", "--seed",
-                                     "1",          "--frames",    std::to_string(gTo + 10),
+                                     gSeed,        "--frames",    std::to_string(gTo + 10),
                                      "--data-dir", dir.string()};
     std::vector<char*> cargs;
     for (auto& a : args) cargs.push_back(a.data());
@@ -140,6 +145,10 @@ int main(int argc, char** argv) {
     const double perFrame = static_cast<double>(gCount.load()) / static_cast<double>(gTo - gFrom);
     std::printf("frames %lld..%lld: %ld allocations, %.1f per frame (exit code %d)\n",
                 static_cast<long long>(gFrom), static_cast<long long>(gTo), gCount.load(), perFrame, code);
+    // The match starts near frame 150; still in it after the window means the whole window was play.
+    if (!Skirmora::MainGameModel::Instance()->IsInGameState())
+        std::printf("alloc_bench: the match had ended before frame %lld: pick a window inside it\n",
+                    static_cast<long long>(gTo + 10));
     if (gSites) PrintSites();
     return code;
 }

@@ -2,25 +2,37 @@
 #include "engine/core/input/Input.h"
 
 #include <algorithm>
-#include <map>
 
 namespace eng {
 namespace {
 struct Finger {
+    int id = 0;
     bool down = false;
     Vec2 position{0, 0};
     bool wasDown = false;
     Vec2 lastPosition{0, 0};
     bool pendingTap = false;  // went down and up between two frames
 };
-std::map<int, Finger> gFingers;
+// Fingers by ascending id, in a list that keeps its room: touching down and lifting cost no allocation.
+std::vector<Finger> gFingers;
 std::vector<Touch> gTouches;
+
+Finger& FingerWithId(int id) {
+    auto it = std::lower_bound(gFingers.begin(), gFingers.end(), id,
+                               [](const Finger& f, int wanted) { return f.id < wanted; });
+    if (it == gFingers.end() || it->id != id) {
+        Finger fresh;
+        fresh.id = id;
+        it = gFingers.insert(it, fresh);
+    }
+    return *it;
+}
 }  // namespace
 
 const std::vector<Touch>& Input::touches() { return gTouches; }
 
 void Input::SetFinger(int fingerId, bool down, Vec2 position) {
-    Finger& f = gFingers[fingerId];
+    Finger& f = FingerWithId(fingerId);
     if (down && !f.down) f.pendingTap = false;
     if (!down && f.down && !f.wasDown) f.pendingTap = true;  // a press released before any frame saw it
     f.down = down;
@@ -30,9 +42,9 @@ void Input::SetFinger(int fingerId, bool down, Vec2 position) {
 void Input::BeginFrame() {
     gTouches.clear();
     for (auto it = gFingers.begin(); it != gFingers.end();) {
-        Finger& f = it->second;
+        Finger& f = *it;
         Touch t;
-        t.fingerId = it->first;
+        t.fingerId = f.id;
         t.position = f.position;
         bool emit = true;
         if (f.pendingTap) {

@@ -60,13 +60,23 @@ bool SamePlacement(const ColliderDesc& a, const ColliderDesc& b) {
 ColliderId BulletWorld::AddCollider(BodyId bodyId, const ColliderDesc& desc) {
     Body* body = FindBody(bodyId, "AddCollider");
     if (!body) return {};
-    auto c = std::make_unique<ColliderRec>();
-    c->id = nextColliderId++;
-    c->body = body;
-    c->desc = desc;
-    c->desc.layer = CheckedLayer(desc.layer);
-    ColliderRec& rec = *c;
-    colliders.emplace(c->id, std::move(c));
+    decltype(colliders)::node_type node;
+    if (!spareColliders.empty()) {
+        node = std::move(spareColliders.back());  // a trigger's spare keeps its shape and query object
+        spareColliders.pop_back();
+    } else {
+        node = bullet::NewRecordNode<decltype(colliders)>();
+    }
+    ColliderRec& rec = *node.mapped();
+    rec.id = nextColliderId++;
+    node.key() = rec.id;
+    rec.body = body;
+    rec.desc = desc;
+    rec.desc.layer = CheckedLayer(desc.layer);
+    rec.enabled = true;
+    rec.inWorld = false;
+    rec.placed = false;
+    colliders.insert(std::move(node));
     body->colliders.push_back(&rec);
     UpdatePresence(rec);
     return ColliderId{rec.id};
@@ -77,7 +87,14 @@ void BulletWorld::RemoveCollider(ColliderId id) {
     if (!c) return;
     if (c->inWorld) Detach(*c);
     std::erase(c->body->colliders, c);
-    colliders.erase(id.value);
+    Retire(*c);
+}
+
+void BulletWorld::Retire(ColliderRec& c) {
+    auto node = colliders.extract(c.id);
+    if (node.empty() || spareColliders.size() >= MAX_SPARES) return;
+    if (!c.desc.isTrigger) c.shape.reset();  // only a trigger's shape is kept for reuse
+    spareColliders.push_back(std::move(node));
 }
 
 void BulletWorld::SetColliderEnabled(ColliderId id, bool enabled) {

@@ -5,6 +5,7 @@
 #include <LinearMath/btVector3.h>
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <glm/gtc/quaternion.hpp>
 
 namespace eng::bullet {
@@ -21,6 +22,14 @@ inline btTransform ToBt(glm::quat rotation, glm::vec3 position) {
 inline glm::quat Unit(glm::quat q) {
     const float len = glm::length(q);
     return len > 1e-6f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// A map node holding a fresh record, to be given its key and inserted (or kept as a spare).
+template <class Map>
+typename Map::node_type NewRecordNode() {
+    Map one;
+    one.emplace(0, std::make_unique<typename Map::mapped_type::element_type>());
+    return one.extract(one.begin());
 }
 
 // Where a collider sits in its body.

@@ -99,37 +99,56 @@ bool BulletWorld::LayersCollide(int layerA, int layerB) const {
 }
 
 BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
-    auto body = std::make_unique<Body>();
-    body->id = nextBodyId++;
+    decltype(bodies)::node_type node;
+    if (!spareBodies.empty()) {
+        node = std::move(spareBodies.back());
+        spareBodies.pop_back();
+    } else {
+        node = bullet::NewRecordNode<decltype(bodies)>();
+    }
+    Body* body = node.mapped().get();
+    const std::uint32_t id = nextBodyId++;
+    node.key() = id;
+    body->id = id;
     body->desc = desc;
     body->desc.rotation = Unit(desc.rotation);
-    body->compound = std::make_unique<btCompoundShape>();
+    body->colliders.clear();
+    body->solidLayers = 0;
+    body->inWorld = false;
+    if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
-    body->rigid = std::make_unique<btRigidBody>(info);
+    if (body->rigid) {
+        // A spare's rigid body is made anew in its own memory.
+        btRigidBody* rigid = body->rigid.get();
+        rigid->~btRigidBody();
+        new (rigid) btRigidBody(info);
+    } else {
+        body->rigid = std::make_unique<btRigidBody>(info);
+    }
     body->steppedPose = info.m_startWorldTransform;
-    body->rigid->setUserPointer(body.get());
+    body->targetPose = info.m_startWorldTransform;
+    body->rigid->setUserPointer(body);
     body->rigid->setUserIndex(BODY_TAG);
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
-    const BodyId id{body->id};
-    bodyOrder.push_back(body.get());
-    bodies.emplace(body->id, std::move(body));
-    return id;
+    bodyOrder.push_back(body);
+    bodies.insert(std::move(node));
+    return BodyId{id};
 }
 
 void BulletWorld::DestroyBody(BodyId id) {
     Body* body = FindBody(id, "DestroyBody");
     if (!body) return;
     // Detach all first: each detach looks at the body's other colliders, which must still exist.
-    const std::vector<ColliderRec*> owned(body->colliders);
-    for (ColliderRec* c : owned)
+    for (ColliderRec* c : body->colliders)
         if (c->inWorld) Detach(*c);
+    for (ColliderRec* c : body->colliders) Retire(*c);
     body->colliders.clear();
-    for (ColliderRec* c : owned) colliders.erase(c->id);
     RemoveRigid(*body);
     std::erase(bodyOrder, body);
-    bodies.erase(id.value);
+    auto node = bodies.extract(id.value);
+    if (spareBodies.size() < MAX_SPARES) spareBodies.push_back(std::move(node));
 }
 
 void BulletWorld::ApplyMass(Body& body) {

@@ -151,6 +151,12 @@ private:
     std::map<std::uint32_t, std::unique_ptr<Body>> bodies;
     std::map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
     std::vector<Body*> bodyOrder;  // the bodies in creation order, for the walks of every step
+    // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
+    // switched on and off all match long.
+    static constexpr std::size_t MAX_SPARES = 256;
+    std::vector<decltype(bodies)::node_type> spareBodies;
+    std::vector<decltype(colliders)::node_type> spareColliders;
+    void Retire(ColliderRec& collider);
     std::uint32_t nextBodyId = 1;
     std::uint32_t nextColliderId = 1;
 

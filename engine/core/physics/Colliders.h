@@ -47,6 +47,9 @@ private:
     int describedLayer_ = -1;
     unsigned syncedStamp_ = ~0u;  // static body when no rigidbody carries it
     Ref<Rigidbody> attached_;
+    // On the step's lists (a collider switched off and on again, as pooled ones are, is listed once).
+    bool listed_ = false;
+    bool listedStatic_ = false;
     Vec3 syncedPosition_{0};
     Quat syncedRotation_{1, 0, 0, 0};
 };
@@ -103,6 +106,7 @@ private:
     friend class Physics;
     BodyId body_;
     unsigned syncedStamp_ = ~0u;
+    bool listed_ = false;  // on the step's list of bodies
 };
 
 }  // namespace eng

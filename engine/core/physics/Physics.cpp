@@ -39,6 +39,21 @@ void Deliver(GameObject& to, Collider& other, bool enter) {
     }
 }
 
+// A collider list borrowed from a spare and handed back, so switching bodies on and off allocates nothing
+// once warm; a nested use finds the spare taken and makes its own.
+struct ReusedColliderList {
+    static inline std::vector<Collider*> spare;
+    std::vector<Collider*> list;
+    ReusedColliderList() {
+        list.swap(spare);
+        list.clear();
+    }
+    ~ReusedColliderList() {
+        list.clear();
+        if (spare.capacity() < list.capacity()) spare.swap(list);
+    }
+};
+
 void DeliverToSide(Collider& self, Collider& other, bool enter) {
     Ref<Collider> selfRef(&self), otherRef(&other);
     Deliver(self.gameObject(), other, enter);
@@ -87,7 +102,13 @@ void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
-    std::erase_if(gBodies, [](const Ref<Rigidbody>& r) { return !r; });
+    // Entries leave the lists when their component is gone or switched off (it joins again when enabled).
+    std::erase_if(gBodies, [](const Ref<Rigidbody>& r) {
+        if (!r) return true;
+        if (r->body_) return false;
+        r->listed_ = false;
+        return true;
+    });
     for (auto& ref : gBodies) {
         Rigidbody* rb = ref.get();
         if (!rb->body_) continue;
@@ -96,7 +117,12 @@ void Physics::Step() {
         rb->syncedStamp_ = rb->transform().worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
-    std::erase_if(gColliders, [](const Ref<Collider>& r) { return !r || !r->id(); });
+    std::erase_if(gColliders, [](const Ref<Collider>& r) {
+        if (!r) return true;
+        if (r->id()) return false;
+        r->listed_ = false;
+        return true;
+    });
     for (auto& ref : gColliders) {
         Collider* c = ref.get();
         const unsigned stamp = c->transform().worldStamp();
@@ -118,7 +144,12 @@ void Physics::Step() {
         w.UpdateCollider(c->id_, desc);
         c->applied_ = desc;
     }
-    std::erase_if(gStaticColliders, [](const Ref<Collider>& r) { return !r; });
+    std::erase_if(gStaticColliders, [](const Ref<Collider>& r) {
+        if (!r) return true;
+        if (r->ownBody_) return false;
+        r->listedStatic_ = false;
+        return true;
+    });
     for (auto& ref : gStaticColliders) {
         Collider* c = ref.get();
         if (!c->ownBody_) continue;
@@ -199,10 +230,12 @@ void Collider::OnEnable() {
         ownBody_ = w.CreateBody(body);
         id_ = w.AddCollider(ownBody_, desc);
         syncedStamp_ = transform().worldStamp();
-        gStaticColliders.emplace_back(this);
+        if (!listedStatic_) gStaticColliders.emplace_back(this);
+        listedStatic_ = true;
     }
     applied_ = desc;
-    gColliders.emplace_back(this);
+    if (!listed_) gColliders.emplace_back(this);
+    listed_ = true;
 }
 
 void Collider::OnDisable() {
@@ -248,19 +281,20 @@ void Rigidbody::OnEnable() {
     d.linearDamping = drag;
     body_ = Physics::World().CreateBody(d);
     syncedStamp_ = transform().worldStamp();
-    gBodies.emplace_back(this);
+    if (!listed_) gBodies.emplace_back(this);
+    listed_ = true;
     // Colliders already enabled below us were static bodies until now: carry them in the body.
-    std::vector<Collider*> colliders;
-    gameObject().GetComponentsInChildren<Collider>(colliders);
-    for (Collider* c : colliders)
+    ReusedColliderList colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders.list);
+    for (Collider* c : colliders.list)
         if (c->isActiveAndEnabled() && FindRigidbody(c->gameObject()) == this) c->Refresh();
 }
 
 void Rigidbody::OnDisable() {
     if (!gWorld || !body_) return;
-    std::vector<Collider*> colliders;
-    gameObject().GetComponentsInChildren<Collider>(colliders, true);
-    for (Collider* c : colliders)
+    ReusedColliderList colliders;
+    gameObject().GetComponentsInChildren<Collider>(colliders.list, true);
+    for (Collider* c : colliders.list)
         if (c->attached_.get() == this) {
             c->id_ = {};
             c->attached_ = nullptr;

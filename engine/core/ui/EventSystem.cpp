@@ -52,8 +52,10 @@ GameObject* EventSystem::HitTest(Vec2 screenPosition) {
     canvases.clear();
     for (Canvas* canvas : Canvas::All())
         if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    // Top first, the earlier made first among equals (an insertion sort: stable, and no buffer).
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder > canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
     const Vec2 p = CanvasFit::ForScreen().ToCanvas(screenPosition);
     for (Canvas* canvas : canvases)
         if (GameObject* hit = HitInTree(canvas->gameObject(), p)) return hit;

@@ -34,22 +34,26 @@ Rect UiRect::LayoutRect() const {
     return Rect{pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 
+namespace {
+// Applies the looks from the root down to `e`: each animated ancestor scales its subtree about its pivot.
+void ApplyLooks(const UiRect* e, Rect& r) {
+    if (!e) return;
+    ApplyLooks(e->ParentRect(), r);
+    const Animator* a = e->gameObject().GetComponent<Animator>();
+    if (!a) return;
+    const Rect pr = e->LayoutRect();
+    const Vec2 pivotPos(pr.x + pr.width * e->pivot.x, pr.y + pr.height * e->pivot.y);
+    const float s = a->scale();
+    r.x = pivotPos.x + (r.x - pivotPos.x) * s + a->offset().x;
+    r.y = pivotPos.y + (r.y - pivotPos.y) * s + a->offset().y;
+    r.width *= s;
+    r.height *= s;
+}
+}  // namespace
+
 Rect UiRect::VisibleRect() const {
     Rect r = LayoutRect();
-    // Apply looks from the root down: each animated ancestor scales its subtree about its own pivot.
-    std::vector<const UiRect*> chain;
-    for (const UiRect* e = this; e; e = e->ParentRect()) chain.push_back(e);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Animator* a = (*it)->gameObject().GetComponent<Animator>();
-        if (!a) continue;
-        const Rect pr = (*it)->LayoutRect();
-        const Vec2 pivotPos(pr.x + pr.width * (*it)->pivot.x, pr.y + pr.height * (*it)->pivot.y);
-        const float s = a->scale();
-        r.x = pivotPos.x + (r.x - pivotPos.x) * s + a->offset().x;
-        r.y = pivotPos.y + (r.y - pivotPos.y) * s + a->offset().y;
-        r.width *= s;
-        r.height *= s;
-    }
+    ApplyLooks(this, r);
     return r;
 }
 
