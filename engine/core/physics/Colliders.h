@@ -13,6 +13,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    ~Collider() override;
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // local units of this object
 
@@ -90,6 +91,7 @@ public:
     bool isKinematic = false;
     glm::bvec3 freezeRotation{false, false, false};
     float drag = 0.0f;  // share of velocity lost per second
+    ~Rigidbody() override;
 
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);

@@ -16,9 +16,25 @@ namespace eng {
 namespace {
 std::unique_ptr<PhysicsWorld> gWorld;
 std::map<std::string, int> gLayers{{"Default", 0}};
-std::vector<Ref<Rigidbody>> gBodies;
-std::vector<Ref<Collider>> gStaticColliders;
-std::vector<Ref<Collider>> gColliders;
+// The enabled components the step looks at. A component takes itself off when it is switched off or
+// destroyed (its slot turns null until the next step compacts the list), so the walks need no handles.
+std::vector<Rigidbody*> gBodies;
+std::vector<Collider*> gStaticColliders;
+std::vector<Collider*> gColliders;
+
+template <class T>
+void List(std::vector<T*>& list, T* item, bool& listed) {
+    if (listed) return;
+    list.push_back(item);
+    listed = true;
+}
+
+template <class T>
+void Unlist(std::vector<T*>& list, T* item, bool& listed) {
+    if (!listed) return;
+    listed = false;
+    if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
+}
 
 Rigidbody* FindRigidbody(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
@@ -101,30 +117,19 @@ void Physics::Install() { Loop::SetPhysicsStepHook([] { Step(); }); }
 void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
+    std::erase(gBodies, nullptr);
+    std::erase(gColliders, nullptr);
+    std::erase(gStaticColliders, nullptr);
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
-    // Entries leave the lists when their component is gone or switched off (it joins again when enabled).
-    std::erase_if(gBodies, [](const Ref<Rigidbody>& r) {
-        if (!r) return true;
-        if (r->body_) return false;
-        r->listed_ = false;
-        return true;
-    });
-    for (auto& ref : gBodies) {
-        Rigidbody* rb = ref.get();
+    for (Rigidbody* rb : gBodies) {
         if (!rb->body_) continue;
         if (rb->transform().worldStamp() == rb->syncedStamp_) continue;  // not moved by code
         w.SetPoseForStep(rb->body_, rb->transform().position(), rb->transform().rotation());
         rb->syncedStamp_ = rb->transform().worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
-    std::erase_if(gColliders, [](const Ref<Collider>& r) {
-        if (!r) return true;
-        if (r->id()) return false;
-        r->listed_ = false;
-        return true;
-    });
-    for (auto& ref : gColliders) {
-        Collider* c = ref.get();
+    for (Collider* c : gColliders) {
+        if (!c->id_) continue;
         const unsigned stamp = c->transform().worldStamp();
         const Rigidbody* body = c->attached_.get();
         const unsigned bodyStamp = body ? body->transform().worldStamp() : 0;
@@ -144,14 +149,7 @@ void Physics::Step() {
         w.UpdateCollider(c->id_, desc);
         c->applied_ = desc;
     }
-    std::erase_if(gStaticColliders, [](const Ref<Collider>& r) {
-        if (!r) return true;
-        if (r->ownBody_) return false;
-        r->listedStatic_ = false;
-        return true;
-    });
-    for (auto& ref : gStaticColliders) {
-        Collider* c = ref.get();
+    for (Collider* c : gStaticColliders) {
         if (!c->ownBody_) continue;
         if (c->transform().worldStamp() == c->syncedStamp_) continue;
         w.SetPoseForStep(c->ownBody_, c->transform().position(), c->transform().rotation());
@@ -161,13 +159,11 @@ void Physics::Step() {
     w.Step(0.02f);
 
     // Simulated poses come out.
-    for (auto& ref : gBodies) {
-        Rigidbody* rb = ref.get();
+    for (Rigidbody* rb : gBodies) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
         const Vec3 p = w.Position(rb->body_);
         const Quat q = w.Rotation(rb->body_);
-        rb->transform().SetPosition(p);
-        rb->transform().SetRotation(q);
+        rb->transform().SetPositionAndRotation(p, q);
         rb->syncedStamp_ = rb->transform().worldStamp();
     }
 
@@ -186,6 +182,12 @@ void Physics::Step() {
 }
 
 void Physics::ResetForTests() {
+    for (Rigidbody* rb : gBodies)
+        if (rb) rb->listed_ = false;
+    for (Collider* c : gColliders)
+        if (c) c->listed_ = false;
+    for (Collider* c : gStaticColliders)
+        if (c) c->listedStatic_ = false;
     gBodies.clear();
     gColliders.clear();
     gStaticColliders.clear();
@@ -230,15 +232,20 @@ void Collider::OnEnable() {
         ownBody_ = w.CreateBody(body);
         id_ = w.AddCollider(ownBody_, desc);
         syncedStamp_ = transform().worldStamp();
-        if (!listedStatic_) gStaticColliders.emplace_back(this);
-        listedStatic_ = true;
+        List(gStaticColliders, this, listedStatic_);
     }
     applied_ = desc;
-    if (!listed_) gColliders.emplace_back(this);
-    listed_ = true;
+    List(gColliders, this, listed_);
+}
+
+Collider::~Collider() {
+    Unlist(gColliders, this, listed_);
+    Unlist(gStaticColliders, this, listedStatic_);
 }
 
 void Collider::OnDisable() {
+    Unlist(gColliders, this, listed_);
+    Unlist(gStaticColliders, this, listedStatic_);
     if (!gWorld) return;
     if (ownBody_) {
         gWorld->DestroyBody(ownBody_);
@@ -281,8 +288,7 @@ void Rigidbody::OnEnable() {
     d.linearDamping = drag;
     body_ = Physics::World().CreateBody(d);
     syncedStamp_ = transform().worldStamp();
-    if (!listed_) gBodies.emplace_back(this);
-    listed_ = true;
+    List(gBodies, this, listed_);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list);
@@ -290,7 +296,10 @@ void Rigidbody::OnEnable() {
         if (c->isActiveAndEnabled() && FindRigidbody(c->gameObject()) == this) c->Refresh();
 }
 
+Rigidbody::~Rigidbody() { Unlist(gBodies, this, listed_); }
+
 void Rigidbody::OnDisable() {
+    Unlist(gBodies, this, listed_);
     if (!gWorld || !body_) return;
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list, true);

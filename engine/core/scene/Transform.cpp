@@ -106,6 +106,15 @@ void Transform::SetRotation(const Quat& world) {
     MarkDirty();
 }
 
+void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
+    const Vec3 position = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
+    const Quat rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    if (position == localPosition_ && rotation == localRotation_) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    MarkDirty();
+}
+
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) { SetRotation(LookRotation(target - position(), worldUp)); }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }

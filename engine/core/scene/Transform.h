@@ -43,6 +43,8 @@ public:
     Vec3 lossyScale() const;
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
+    // Both at once, marking the subtree moved once; values that come out unchanged mark nothing.
+    void SetPositionAndRotation(const Vec3& world, const Quat& worldRotation);
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
