@@ -76,6 +76,7 @@ ColliderId BulletWorld::AddCollider(BodyId bodyId, const ColliderDesc& desc) {
     rec.enabled = true;
     rec.inWorld = false;
     rec.placed = false;
+    rec.resting = false;
     colliders.insert(std::move(node));
     body->colliders.push_back(&rec);
     UpdatePresence(rec);
@@ -161,7 +162,7 @@ void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
     c.placed = false;
-    sweepListsStale = true;
+    (c.desc.isTrigger ? triggerListStale : solidListsStale) = true;
     if (c.desc.isTrigger) {
         // A trigger switched off and on again (a pooled bullet) keeps its shape and query object.
         if (c.shape && c.triggerObject) {
@@ -188,7 +189,7 @@ void BulletWorld::Attach(ColliderRec& c) {
 
 void BulletWorld::Detach(ColliderRec& c) {
     c.inWorld = false;
-    sweepListsStale = true;
+    (c.desc.isTrigger ? triggerListStale : solidListsStale) = true;
     if (c.desc.isTrigger) {
         std::erase(triggersInWorld, &c);
     } else {

@@ -16,6 +16,8 @@ using bullet::ToBt;
 
 namespace {
 
+constexpr int STILL_STEPS_TO_REST = 4;
+
 bool BoundsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
            minA.z() <= maxB.z() && minB.z() <= maxA.z();
@@ -58,9 +60,11 @@ btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, con
 void BulletWorld::Place(ColliderRec& c) {
     c.pose = c.body->rigid->getWorldTransform() * c.local;
     c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
-    // Resting bodies keep it: their poses change only through SetPose, which clears the mark.
+    // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
+    // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
+    // step, is still moving).
     c.placed = c.body->desc.type == BodyType::Static ||
-               (c.body->desc.type == BodyType::Kinematic && c.body->rigid->getActivationState() == ISLAND_SLEEPING);
+               (c.body->desc.type == BodyType::Kinematic && c.body->stillSteps >= STILL_STEPS_TO_REST);
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
@@ -79,15 +83,36 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
 void BulletWorld::GatherTriggerEvents() {
     std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
     overlaps.clear();
-    const bool rebuilt = sweepListsStale;
-    if (sweepListsStale) {
-        sweepTriggers.clear();
-        sweepSolids.clear();
-        for (ColliderRec* t : triggersInWorld) sweepTriggers.push_back({0, 0, 0, t});
-        for (ColliderRec* s : solidsInWorld) sweepSolids.push_back({0, 0, 0, s});
-        sweepListsStale = false;
+    // Which solids rest this step: placed colliders of resting bodies stay placed until moved. A resting
+    // one placed again has moved (a static body set somewhere else): its list must be sorted again.
+    bool restingChanged = solidListsStale;
+    for (ColliderRec* s : solidsInWorld) {
+        if (!s->placed) {
+            Place(*s);
+            if (s->resting) restingChanged = true;
+        }
+        if (s->placed != s->resting) restingChanged = true;
     }
-    const auto refresh = [rebuilt](std::vector<SweepEntry>& list, float& widest) {
+    const bool rebuilt = restingChanged;
+    if (rebuilt) {
+        sweepMovingSolids.clear();
+        sweepRestingSolids.clear();
+        for (ColliderRec* s : solidsInWorld) {
+            s->resting = s->placed;
+            (s->resting ? sweepRestingSolids : sweepMovingSolids).push_back({0, 0, 0, s});
+        }
+        solidListsStale = false;
+    }
+    const bool triggersRebuilt = triggerListStale;
+    if (triggerListStale) {
+        sweepTriggers.clear();
+        for (ColliderRec* t : triggersInWorld) sweepTriggers.push_back({0, 0, 0, t});
+        triggerListStale = false;
+    }
+    const auto before = [](const SweepEntry& a, const SweepEntry& b) {
+        return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
+    };
+    const auto refresh = [&](std::vector<SweepEntry>& list, float& widest, bool sortAnew) {
         for (SweepEntry& e : list) {
             ColliderRec& c = *e.collider;
             if (!c.placed) Place(c);
@@ -96,10 +121,7 @@ void BulletWorld::GatherTriggerEvents() {
             e.layerBit = 1u << c.desc.layer;
             widest = std::max(widest, e.maxX - e.minX);
         }
-        const auto before = [](const SweepEntry& a, const SweepEntry& b) {
-            return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
-        };
-        if (rebuilt) {
+        if (sortAnew) {
             std::sort(list.begin(), list.end(), before);
             return;
         }
@@ -107,10 +129,14 @@ void BulletWorld::GatherTriggerEvents() {
         for (std::size_t i = 1; i < list.size(); ++i)
             for (std::size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
     };
+    if (rebuilt) {
+        widestRestingSolid = 0;
+        refresh(sweepRestingSolids, widestRestingSolid, true);
+    }
     if (!sweepTriggers.empty()) {
-        float widestTrigger = 0, widestSolid = 0;
-        refresh(sweepTriggers, widestTrigger);
-        refresh(sweepSolids, widestSolid);
+        float widestTrigger = 0, widestMovingSolid = 0;
+        refresh(sweepTriggers, widestTrigger, triggersRebuilt);
+        refresh(sweepMovingSolids, widestMovingSolid, rebuilt);
 
         const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
             if (trigger.body == other.body) return;  // a character's feet never sense its own body
@@ -127,11 +153,15 @@ void BulletWorld::GatherTriggerEvents() {
             for (std::size_t j = i + 1; j < sweepTriggers.size() && sweepTriggers[j].minX <= t.maxX; ++j)
                 if (meets & sweepTriggers[j].layerBit) consider(*t.collider, *sweepTriggers[j].collider);
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const SweepEntry from{t.minX - widestSolid, 0, 0, nullptr};
-            auto s = std::lower_bound(sweepSolids.begin(), sweepSolids.end(), from,
-                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
-            for (; s != sweepSolids.end() && s->minX <= t.maxX; ++s)
-                if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
+            const auto scan = [&](const std::vector<SweepEntry>& solids, float widest) {
+                const SweepEntry from{t.minX - widest, 0, 0, nullptr};
+                auto s = std::lower_bound(solids.begin(), solids.end(), from,
+                                          [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+                for (; s != solids.end() && s->minX <= t.maxX; ++s)
+                    if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
+            };
+            scan(sweepMovingSolids, widestMovingSolid);
+            scan(sweepRestingSolids, widestRestingSolid);
         }
     }
     events.clear();

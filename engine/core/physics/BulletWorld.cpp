@@ -115,6 +115,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->colliders.clear();
     body->solidLayers = 0;
     body->inWorld = false;
+    body->stillSteps = 0;
     if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);

@@ -80,7 +80,8 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        bool placed = false;  // pose and bounds are current while its body rests
+        bool placed = false;   // pose and bounds are current while its body rests
+        bool resting = false;  // solids: on the trigger pass's list of resting solids
     };
     struct Body {
         std::uint32_t id = 0;
@@ -94,6 +95,7 @@ private:
         // set since) and that set pose while the step runs.
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
+        int stillSteps = 0;  // kinematic bodies: steps since the last move (counts to a few, then stays)
     };
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
@@ -170,9 +172,12 @@ private:
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
     };
-    // Kept from step to step: the order along x barely changes, so a few swaps sort them again.
-    std::vector<SweepEntry> sweepTriggers, sweepSolids;
-    bool sweepListsStale = true;  // a collider joined or left the world
+    // Kept from step to step: the order along x barely changes, so a few swaps sort them again. Solids
+    // at rest (the tiles, mostly) have their own list, sorted again only when one starts or stops moving.
+    std::vector<SweepEntry> sweepTriggers, sweepMovingSolids, sweepRestingSolids;
+    float widestRestingSolid = 0;
+    bool triggerListStale = true;  // a trigger joined or left the world
+    bool solidListsStale = true;   // a solid joined or left the world
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step

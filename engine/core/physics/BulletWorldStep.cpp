@@ -80,6 +80,7 @@ void BulletWorld::Step(float seconds) {
         if (body->desc.type != BodyType::Kinematic) continue;
         btRigidBody& rigid = *body->rigid;
         if (rigid.getWorldTransform() != body->steppedPose) {
+            body->stillSteps = 0;
             body->targetPose = rigid.getWorldTransform();
             rigid.forceActivationState(DISABLE_DEACTIVATION);
             if (!body->inWorld) {
@@ -91,7 +92,10 @@ void BulletWorld::Step(float seconds) {
                 rigid.setAngularVelocity(angular);
             }
             movingKinematics.push_back(body);
-        } else if (rigid.getActivationState() != ISLAND_SLEEPING) {
+        } else if (body->stillSteps < 1000) {
+            ++body->stillSteps;
+        }
+        if (body->stillSteps > 0 && rigid.getActivationState() != ISLAND_SLEEPING) {
             // Not moved this step: it rests, with no velocity to hand to what touches it.
             rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
