@@ -162,6 +162,9 @@ private:
     std::uint32_t nextBodyId = 1;
     std::uint32_t nextColliderId = 1;
 
+    // Bodies the last step moved after finding its contacts: their bounds lag until the next step.
+    mutable std::vector<Body*> staleBounds;
+    void RefreshBoundsFor(std::uint32_t layerMask) const;
     std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
 
     // The colliders in the world (enabled, with volume), in the order they joined it.

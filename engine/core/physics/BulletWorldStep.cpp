@@ -110,13 +110,23 @@ void BulletWorld::Step(float seconds) {
         body->steppedPose = body->targetPose;
     }
     movingKinematics.clear();
-    // The simulation found its contacts before moving anything: casts until the next step must see
-    // where the step left the bodies. (The next step finds these bounds unchanged.)
+    // The simulation found its contacts before moving anything, so the bounds of what moved are a step
+    // behind. The next step brings them up to date anyway; a sphere cast before it refreshes the ones it
+    // could hit (see RefreshBoundsFor).
+    staleBounds.clear();
     for (Body* body : bodyOrder)
         if (body->inWorld && body->desc.type != BodyType::Static &&
             body->rigid->getActivationState() != ISLAND_SLEEPING)
-            world->updateSingleAabb(body->rigid.get());
+            staleBounds.push_back(body);
     GatherTriggerEvents();
+}
+
+void BulletWorld::RefreshBoundsFor(std::uint32_t layerMask) const {
+    for (Body*& body : staleBounds) {
+        if (!body || !(body->solidLayers & layerMask)) continue;
+        if (body->inWorld) world->updateSingleAabb(body->rigid.get());
+        body = nullptr;
+    }
 }
 
 bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask,
@@ -131,6 +141,7 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
     const float length = glm::length(direction);
     if (!(radius > 0.0f) || !(maxDistance > 0.0f) || !(length > 1e-6f)) return std::nullopt;
     const glm::vec3 dir = direction / length;
+    RefreshBoundsFor(layerMask);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));

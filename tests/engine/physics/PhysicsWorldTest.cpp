@@ -501,6 +501,21 @@ TEST_P(PoseForStepTest, StepSeesTheNewPlaceOfBodyAndTriggers) {
     EXPECT_EQ(hit->userId, 1u);
 }
 
+// A body the step moved and that is removed before the next cast leaves nothing behind for the cast.
+TEST_F(PhysicsWorldTest, CastAfterRemovingAMovedBodyFindsWhatIsLeft) {
+    const BodyId floor = Body(BodyType::Static, {0.0f, -0.5f, 0.0f});
+    Add(floor, ColliderDesc::Box({5.0f, 0.5f, 5.0f}), 5, false);
+    const BodyId ball = Body(BodyType::Dynamic, {0.0f, 3.0f, 0.0f});
+    Add(ball, ColliderDesc::Sphere(0.5f), 6, false);
+    Steps(2);
+    world.DestroyBody(ball);
+    const BodyId other = Body(BodyType::Dynamic, {3.0f, 3.0f, 0.0f});  // may take the removed one's record
+    Add(other, ColliderDesc::Sphere(0.5f), 7, false);
+    const auto hit = world.SphereCast({0.0f, 10.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->userId, 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PoseForStepTest,
                          ::testing::Values(BodyType::Dynamic, BodyType::Kinematic, BodyType::Static));
 
