@@ -1,6 +1,8 @@
 // The dropping schedule: tile k is warned at k × 45 / N seconds and sinks 5 s later; the last tile stays.
 #include "arena/FieldController.h"
 
+#include <algorithm>
+
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
@@ -13,9 +15,13 @@ namespace Skirmora {
 using namespace eng;
 
 namespace {
-// Fisher–Yates with the game's one generator.
+// Fisher–Yates with the game's one generator, in place.
+void Shuffle(std::vector<Ref<GameObject>>& items) {
+    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i)
+        std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(Random::Range(0, i + 1))]);
+}
 std::vector<Ref<GameObject>> Shuffled(std::vector<Ref<GameObject>> items) {
-    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i) std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(Random::Range(0, i + 1))]);
+    Shuffle(items);
     return items;
 }
 }  // namespace
@@ -27,7 +33,34 @@ void FieldController::Initialize() {
     for (const auto& g : groundGroups) totalGroundCount += g.GroundCount();
     cautionMaterial = std::make_shared<Material>(cautionMaterialBase);
     shuffledStartPoints = Shuffled(startPointTrs);
-    droppingGroundTrs = groundGroups.empty() ? std::vector<Ref<GameObject>>{} : groundGroups[0].RandomGroundTrs();
+    // Room for the largest group and for a warned tile's two materials, so the match itself allocates
+    // nothing for them.
+    size_t largestGroup = 0;
+    for (const auto& g : groundGroups) largestGroup = std::max(largestGroup, g.groundTrs.size());
+    droppingGroundTrs.clear();
+    droppingGroundTrs.reserve(largestGroup);
+    warnedMaterials.reserve(2);
+    for (const auto& g : groundGroups)
+        for (const Ref<GameObject>& tileRef : g.groundTrs)
+            if (GameObject* tile = tileRef.get()) MakeRoomForCaution(*tile);
+    if (!groundGroups.empty()) ShuffleGroup(0);
+}
+
+// Tries the warned look on and puts the tile's own list back: the renderer keeps the room it grew.
+void FieldController::MakeRoomForCaution(GameObject& tile) {
+    auto* renderer = tile.GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    const std::vector<std::shared_ptr<Material>> own = renderer->materials();
+    std::vector<std::shared_ptr<Material>> warned;
+    if (!own.empty()) warned.push_back(own.front());
+    warned.push_back(cautionMaterial);
+    renderer->SetMaterials(warned);
+    renderer->SetMaterials(own);
+}
+
+void FieldController::ShuffleGroup(int groupIndex) {
+    droppingGroundTrs = groundGroups[static_cast<size_t>(groupIndex)].groundTrs;
+    Shuffle(droppingGroundTrs);
 }
 
 Transform* FieldController::PlayerStartPointTr() const {
@@ -93,7 +126,7 @@ void FieldController::DropGround() {
     while (droppingGroundIndex >= static_cast<int>(droppingGroundTrs.size())) {
         if (droppingGroupIndex + 1 >= static_cast<int>(groundGroups.size())) return;
         ++droppingGroupIndex;
-        droppingGroundTrs = groundGroups[static_cast<size_t>(droppingGroupIndex)].RandomGroundTrs();
+        ShuffleGroup(droppingGroupIndex);
         droppingGroundIndex = 0;
     }
     if (GameObject* tile = droppingGroundTrs[static_cast<size_t>(droppingGroundIndex)].get()) WarnGround(*tile);
@@ -105,11 +138,12 @@ void FieldController::DropGround() {
 void FieldController::WarnGround(GameObject& tile) {
     if (auto* renderer = tile.GetComponent<MeshRenderer>()) {
         const auto& list = renderer->materials();
-        std::vector<std::shared_ptr<Material>> warned;
-        warned.reserve(2);
-        if (!list.empty()) warned.push_back(list.front());
-        warned.push_back(cautionMaterial);
-        renderer->SetMaterials(std::move(warned));
+        warnedMaterials.clear();
+        if (!list.empty()) warnedMaterials.push_back(list.front());
+        warnedMaterials.push_back(cautionMaterial);
+        renderer->SetMaterials(warnedMaterials);
+        // Held by the tile alone from here on.
+        warnedMaterials.clear();
     }
     if (Trace::Enabled()) Trace::Emit("tile_warned", {{"tile", tile.name()}});
     cautions.push_back(Caution{Ref<GameObject>(&tile), Time::frameCount(), 0.0});

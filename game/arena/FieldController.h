@@ -46,6 +46,8 @@ private:
     };
 
     void StepSchedule();
+    void ShuffleGroup(int groupIndex);
+    void MakeRoomForCaution(eng::GameObject& tile);
     void DropGround();
     void WarnGround(eng::GameObject& tile);
     void SinkGround(eng::GameObject& tile);
@@ -64,6 +66,8 @@ private:
     double dropElapsed = 0.0;
     std::vector<Caution> cautions;
     std::vector<eng::Ref<eng::GameObject>> sinkingTiles;
+    // A warned tile's materials, built here and copied into the tile's renderer.
+    std::vector<std::shared_ptr<eng::Material>> warnedMaterials;
 };
 
 }  // namespace Skirmora

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chara/BulletPool.h"
+#include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "chara/TriggerRelay.h"
 #include "engine/core/async/Await.h"
@@ -53,10 +54,15 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param chara
     rigidbody = gameObject().GetComponent<eng::Rigidbody>();
     this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
     bulletPool = nullptr;
+    effectPool = nullptr;
 
     initDisposable.Clear();
     SubscribeGroundSensor();
     Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
+    // This character's bullet shows its damaged effect on whoever it hits; the copies wait in the shared
+    // pool, so any character hit by it is handed one.
+    if (BulletController* bullet = bulletTemplate.get(); bullet && bullet->damagedParticleTemplate)
+        Effects().Prewarm(*bullet->damagedParticleTemplate, EffectPool::PREWARM_PER_CHARACTER, &transform());
 }
 
 eng::Task<> CharaControllerBase::LoadChara() {
@@ -157,6 +163,15 @@ BulletPool& CharaControllerBase::Pool() {
     return pool;
 }
 
+// Beside the bullet pool, so the effects die with the match like the bullets do.
+EffectPool& CharaControllerBase::Effects() {
+    if (EffectPool* pool = effectPool.get()) return *pool;
+    eng::GameObject* global = globalBulletHolderTr.get();
+    EffectPool& pool = EffectPool::Of(global ? *global : gameObject());
+    effectPool = &pool;
+    return pool;
+}
+
 void CharaControllerBase::ShootBullet() {
     BulletController* bullet = bulletController.get();
     if (!bullet) return;
@@ -174,10 +189,13 @@ void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPo
     const float length = glm::length(direction);
     direction = length > 0 ? direction / length : eng::Vec3(0);
     SendTrigger("Damaged");
-    blowingDisposable.Clear();
-    eng::AddTo(eng::TimerFrame(2).Subscribe(
-                   [this, direction, power](const eng::Unit&) { StartBlowing(direction, power); }),
-               blowingDisposable);
+    // A knock-back still running or waiting stops here; this one starts two rendered frames later, on the
+    // first physics step after that frame's update (as a two-frame timer starting it then would).
+    isBlowingPending = true;
+    blowingStartFrame = eng::Time::frameCount() + 2;
+    blowingDirection = direction;
+    pendingBlowingPower = power;
+    SubscribeBlowing();
     if (BulletController* bullet = bulletController.get()) {
         bullet->CancelBullet();
         bulletController = nullptr;
@@ -187,29 +205,42 @@ void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPo
     eng::MessageBroker::Default().Publish(
         GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
     if (damagedParticleTemplate) {
-        if (eng::GameObject* effect = damagedParticleTemplate->Instantiate(&transform()))
+        if (eng::GameObject* effect = Effects().Take(*damagedParticleTemplate, &transform()))
             effect->transform().SetLocalPosition(eng::Vec3(0, 0.5f, 0));
     }
 }
 
-void CharaControllerBase::StartBlowing(const eng::Vec3& direction, float power) {
-    blowingPower = (power + 2.0f) / 10.0f;
-    blowingUpPower = Define::BLOWING_UP_POWER;
+void CharaControllerBase::StartBattle() {
+    SubscribeBlowing();
+    SendTrigger("Moving");
+}
+
+// Made after the swipe's step callback, so a damaged player who may move again moves before the
+// knock-back carries it, as when each knock-back subscribed its own step.
+void CharaControllerBase::SubscribeBlowing() {
+    if (blowingDisposable.Count() > 0) return;
+    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this](const eng::Unit&) { StepBlowing(); }), blowingDisposable);
+}
+
+void CharaControllerBase::StepBlowing() {
+    if (isBlowingPending) {
+        if (eng::Time::frameCount() <= blowingStartFrame) return;
+        isBlowingPending = false;
+        blowingPower = (pendingBlowingPower + 2.0f) / 10.0f;
+        blowingUpPower = Define::BLOWING_UP_POWER;
+    }
+    if (blowingPower <= 0) return;
     // A distance per physics step, not scaled by the step length.
-    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this, direction](const eng::Unit&) {
-        if (blowingPower <= 0) return;
-        const float step = eng::Time::fixedDeltaTime();
-        const float reduction = Define::DAMAGED_BLOWN_REDUCTION_RATE * step;
-        blowingVec = direction + eng::Vec3(0, blowingUpPower, 0);
-        blowingUpPower = std::clamp(blowingUpPower - reduction, 0.0f, blowingUpPower);
-        blowingPower -= reduction;
-        const eng::Vec3 target = transform().position() + blowingVec * blowingPower;
-        if (eng::Rigidbody* body = rigidbody.get())
-            body->MovePosition(target);
-        else
-            transform().SetPosition(target);
-    }),
-               blowingDisposable);
+    const float step = eng::Time::fixedDeltaTime();
+    const float reduction = Define::DAMAGED_BLOWN_REDUCTION_RATE * step;
+    blowingVec = blowingDirection + eng::Vec3(0, blowingUpPower, 0);
+    blowingUpPower = std::clamp(blowingUpPower - reduction, 0.0f, blowingUpPower);
+    blowingPower -= reduction;
+    const eng::Vec3 target = transform().position() + blowingVec * blowingPower;
+    if (eng::Rigidbody* body = rigidbody.get())
+        body->MovePosition(target);
+    else
+        transform().SetPosition(target);
 }
 
 // A dead character can be reported by the dead area again while it keeps falling.

@@ -1,6 +1,7 @@
 // The base of every fighter: loads its model and bullet, blinks, senses the ground, holds and fires its
 // bullet, takes hits with knock-back, and dies crediting whoever hit it last.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 namespace Skirmora {
 
 class BulletPool;
+class EffectPool;
 
 class CharaControllerBase : public eng::Component {
 public:
@@ -61,7 +63,7 @@ public:
     eng::Task<> Initialize(::Skirmora::CharaMaster::Param charaMaster, eng::Transform* globalBulletHolderTr);
     eng::Task<> LoadChara();
     eng::Task<> LoadBullet();
-    void StartBattle() { SendTrigger("Moving"); }
+    void StartBattle();
     void GenerateBullet();
     void ShootBullet();
     // `bulletPos` is the bullet's world position; `damagedParticleTemplate` may be none.
@@ -84,7 +86,11 @@ private:
     eng::Task<> BlinkLoop(int generation);
     void SubscribeGroundSensor();
     BulletPool& Pool();
-    void StartBlowing(const eng::Vec3& direction, float power);
+    EffectPool& Effects();
+    // The knock-back's per-step work, subscribed once (at the battle's start, or on a hit before it) and
+    // kept: it waits while a knock-back is pending or spent.
+    void SubscribeBlowing();
+    void StepBlowing();
 
     int charaId = 0;
     ::Skirmora::CharaMaster::Param charaMaster;
@@ -99,9 +105,16 @@ private:
     eng::Ref<eng::Animator> animator;
     eng::Ref<eng::StateMachine> stateMachine;
     eng::Ref<eng::Rigidbody> rigidbody;
+    // The damaged effects waiting to be shown again; found again after each Initialize, like the bullets.
+    eng::Ref<EffectPool> effectPool;
     eng::Vec3 blowingVec{0, 0, 0};
+    eng::Vec3 blowingDirection{0, 0, 0};
     float blowingPower = 0.0f;
     float blowingUpPower = 0.0f;
+    // The hit's power while its knock-back waits for the first physics step after `blowingStartFrame`.
+    float pendingBlowingPower = 0.0f;
+    bool isBlowingPending = false;
+    std::int64_t blowingStartFrame = 0;
     eng::CompositeDisposable blowingDisposable;
     std::optional<ResourceCommand<eng::ObjectTemplate>> charaCommand;
     std::optional<ResourceCommand<BulletController>> bulletCommand;

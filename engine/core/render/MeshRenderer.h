@@ -19,8 +19,9 @@ public:
     Color flash{1, 1, 1, 0};
 
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
-    // Replaces the list; an empty list draws nothing.
-    void SetMaterials(std::vector<std::shared_ptr<Material>> list) { materials_ = std::move(list); }
+    // Replaces the list with a copy of `list`, kept in the renderer's own storage (which allocates only
+    // when it must grow); an empty list draws nothing.
+    void SetMaterials(const std::vector<std::shared_ptr<Material>>& list) { materials_ = list; }
     // The first material, or nullptr.
     std::shared_ptr<Material> material() const { return materials_.empty() ? nullptr : materials_.front(); }
     void SetMaterial(std::shared_ptr<Material> m);

@@ -4,6 +4,8 @@
 
 #include "CombatFixture.h"
 #include "chara/BulletPool.h"
+#include "chara/EffectPool.h"
+#include "engine/core/render/ParticleSystem.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
@@ -112,6 +114,86 @@ TEST_F(CharaBase, TwoHitsWithinTwoFramesRunOnlyTheSecondKnockBack) {
     EXPECT_FLOAT_EQ(hits[1]["power"].get<float>(), 0.5f);
     // The one-shot effects remove themselves once their particles are done.
     EXPECT_EQ(DamagedEffects(chara), 0);
+}
+
+// The knock-back's step stream stays for the character's life: each knock-back must start from its own
+// hit, not from what the one before left behind.
+TEST_F(CharaBase, EachKnockBackStartsAfreshFromItsOwnHit) {
+    TestChara* chara = Floating(2);
+    auto moves = RecordSteps(chara);
+    chara->StartBattle();
+    chara->GetDamage(3, {-1, 0, 0}, 3.0f, nullptr);  // 50 steps along +x
+    StepFrames(90);
+    ASSERT_NEAR(MovingSteps(*moves), 50, 1);
+
+    // Hit again, and once more while that knock-back is running: it stops at once.
+    chara->GetDamage(3, chara->transform().position() + eng::Vec3(-1, 0, 0), 3.0f, nullptr);
+    StepFrames(5);
+    ASSERT_GT(MovingSteps(*moves), 50);
+    moves->clear();
+    const eng::Vec3 at = chara->transform().position();
+    chara->GetDamage(4, at + eng::Vec3(0, 0, 1), 1.0f, nullptr);  // 30 steps along -z
+    StepFrames(2);
+    EXPECT_EQ(MovingSteps(*moves), 0);
+    StepFrames(90);
+    EXPECT_NEAR(MovingSteps(*moves), 30, 1);
+    // The first step goes the new way with the lift back at its full 1.1: (direction + (0, 1.1, 0)) × 0.29.
+    const eng::Vec3 direction = glm::normalize(eng::Vec3(0, at.y, -1));
+    const eng::Vec3 first = *std::find_if(moves->begin(), moves->end(),
+                                          [](const eng::Vec3& m) { return glm::length(m) > 1e-6f; });
+    EXPECT_NEAR(first.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(first.y, (direction.y + 1.1f) * 0.29f, 1e-4f);
+    EXPECT_NEAR(first.z, direction.z * 0.29f, 1e-4f);
+}
+
+// A damaged effect goes back to the pool when its particles end, and the next hit shows the same object
+// again from its start under the character now hit.
+TEST_F(CharaBase, AReusedDamagedEffectPlaysAgainFromItsStartOnTheNextCharacter) {
+    TestChara* first = Floating(2);
+    TestChara* second = Spawn(3, {4, 0, 0});
+    NoGravity(second);
+    auto task = eng::AssetStore::Load<eng::ObjectTemplate>("Bullet/Test");
+    StepFrames(1);
+    auto bulletTemplate = task.Result();
+    const eng::ObjectTemplate& effectTemplate =
+        *bulletTemplate->GetComponent<BulletController>()->damagedParticleTemplate;
+    EffectPool& pool = EffectPool::Of(*globalBulletHolder);
+    const int waiting = pool.FreeCount(effectTemplate);
+    ASSERT_GT(waiting, 0);  // made ready while the characters loaded
+    auto shown = [](TestChara* chara) -> eng::GameObject* {
+        for (eng::Transform* child : chara->transform().children())
+            if (child->gameObject().name() == "DamagedParticle") return &child->gameObject();
+        return nullptr;
+    };
+
+    first->GetDamage(3, {-1, 0, 0}, 1.0f, &effectTemplate);
+    eng::GameObject* effect = shown(first);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(pool.FreeCount(effectTemplate), waiting - 1);
+    StepFrames(30);  // a 0.3 s burst of 0.2 s particles
+    EXPECT_EQ(shown(first), nullptr);
+    EXPECT_EQ(pool.FreeCount(effectTemplate), waiting);
+    EXPECT_FALSE(effect->activeInHierarchy());
+
+    effect->transform().SetLocalPosition({9, 9, 9});  // wherever it was left, it comes back placed anew
+    for (int hit = 0; hit < waiting; ++hit) {
+        second->GetDamage(2, {3, 0, 0}, 1.0f, &effectTemplate);
+        if (shown(second) == effect) break;
+        StepFrames(30);
+    }
+    ASSERT_EQ(shown(second), effect);
+    EXPECT_TRUE(effect->activeInHierarchy());
+    EXPECT_EQ(effect->transform().localPosition(), eng::Vec3(0, 0.5f, 0));
+    auto* particles = effect->GetComponent<eng::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->IsEmitting());
+    // It lives its whole burst again before it is put away, as a new copy would.
+    StepFrames(2);
+    EXPECT_EQ(shown(second), effect);
+    EXPECT_FALSE(particles->simulation().Particles().empty());
+    StepFrames(30);
+    EXPECT_EQ(shown(second), nullptr);
+    EXPECT_EQ(pool.FreeCount(effectTemplate), waiting);
 }
 
 TEST_F(CharaBase, LandingOnATileClearsTheAttackerSoTheDeathCreditsNobody) {

@@ -6,6 +6,7 @@
 #include "EnemyFixture.h"
 #include "arena/FieldController.h"
 #include "data/GameManager.h"
+#include "engine/core/base/Random.h"
 
 using namespace Skirmora;
 using testing_support::EnemyTest;
@@ -14,6 +15,12 @@ using testing_support::StepFrames;
 namespace {
 class Manager : public EnemyTest {
 protected:
+    // Spawning draws names, characters and the enemies' first moves from the one generator: each test
+    // starts it from the state a fresh run has, whatever ran before.
+    void SetUp() override {
+        eng::Random::Seed(1);
+        EnemyTest::SetUp();
+    }
     // A field with `enemies` enemy start points (plus the player's), in a row along x.
     FieldController* Field(int enemies) {
         auto* go = eng::GameObject::Create("Field");

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "chara/bt/EnemyBackToStageAction.h"
+#include "engine/core/base/Random.h"
 #include "game/chara/EnemyFixture.h"
 
 using namespace Skirmora;
@@ -13,6 +14,12 @@ using GameState = MainGameModel::GameState;
 namespace {
 class EnemyNodes : public EnemyTest {
 protected:
+    // The trees' waits and walks draw from the one generator: each test starts it from the state a fresh
+    // run has, whatever ran before.
+    void SetUp() override {
+        eng::Random::Seed(1);
+        EnemyTest::SetUp();
+    }
     // The decorator of `condition` guards an action that holds the tree; the fallback succeeds at once.
     static std::string Guarded(const std::string& condition) {
         return R"({"variables": {"state": "Moving"}, "root": {"type": "selector", "children": [)" +
@@ -180,14 +187,17 @@ TEST_F(EnemyNodes, ShippedTreesWalkChaseShootRecoverAndRestByLevel) {
                 if (line["id"] == 2) out.push_back(line["branch"]);
             return out;
         };
-        auto entered = [&](const std::string& branch) {
+        // Whether `branch` was entered, after the first entry of `after` when one is named: a weak enemy
+        // may also shoot while it walks at random, before any chase.
+        auto entered = [&](const std::string& branch, const std::string& after = "") {
             const auto seen = branches();
-            return std::find(seen.begin(), seen.end(), branch) != seen.end();
+            auto from = after.empty() ? seen.begin() : std::find(seen.begin(), seen.end(), after);
+            return from != seen.end() && std::find(from, seen.end(), branch) != seen.end();
         };
         ASSERT_TRUE(StepUntil([&] { return entered("random_walk"); }, 10));
         // Walking charges the bullet; once above 1.0 the visitor in the area is chased and shot at.
         ASSERT_TRUE(StepUntil([&] { return entered("chase"); }, 300));
-        ASSERT_TRUE(StepUntil([&] { return entered("attacking"); }, 300));
+        ASSERT_TRUE(StepUntil([&] { return entered("attacking", "chase"); }, 300));
         const auto seen = branches();
         for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "only changes are traced";
 
