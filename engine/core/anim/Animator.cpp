@@ -48,7 +48,10 @@ float Animator::GetFloat(const std::string& name) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
+void Animator::SetTrigger(const std::string& name) {
+    auto it = std::lower_bound(triggers_.begin(), triggers_.end(), name);
+    if (it == triggers_.end() || *it != name) triggers_.insert(it, name);
+}
 
 float Animator::Track(const std::string& prop, float fallback) const {
     if (layers_.empty() || !layers_[0].state) return fallback;
@@ -82,7 +85,7 @@ void Animator::Advance(float dt) {
     }
     if (controller_ && !triggers_.empty()) {
         for (auto it = triggers_.begin(); it != triggers_.end();) {
-            auto t = controller_->triggers.find(it->first);
+            auto t = controller_->triggers.find(*it);
             if (t != controller_->triggers.end()) {
                 Play(t->second, 0);
                 it = triggers_.erase(it);

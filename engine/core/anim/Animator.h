@@ -34,7 +34,7 @@ public:
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     float GetFloat(const std::string& name) const;
     void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    void ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
     float speed = 1.0f;
 
     // The sampled screen look of layer 0's state (1, 1, (0,0) when it has no tracks).
@@ -58,7 +58,8 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerState> layers_;
     std::map<std::string, float> floats_;
-    std::map<std::string, bool> triggers_;
+    // Pending triggers in name order, in a list that keeps its room: a trigger per shot costs no allocation.
+    std::vector<std::string> triggers_;
     bool initialized_ = false;
     float alpha_ = 1, scale_ = 1;
     Vec2 offset_{0, 0};
