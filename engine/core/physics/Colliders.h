@@ -39,9 +39,9 @@ private:
     ColliderId id_;
     BodyId ownBody_;
     ColliderDesc applied_;
-    // Inputs of the last Describe: placement stamps of this node and of the body's node, shape, flags.
-    unsigned describedStamp_ = ~0u;
-    unsigned bodyStamp_ = ~0u;
+    unsigned PlacementKey() const;
+    // Inputs of the last Describe: the placement key, shape, flags.
+    unsigned describedKey_ = ~0u;
     Vec4 describedParams_{-1};
     Vec3 describedCenter_{0};
     bool describedTrigger_ = false;

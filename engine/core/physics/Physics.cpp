@@ -130,16 +130,13 @@ void Physics::Step() {
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
     for (Collider* c : gColliders) {
         if (!c->id_) continue;
-        const unsigned stamp = c->transform().worldStamp();
-        const Rigidbody* body = c->attached_.get();
-        const unsigned bodyStamp = body ? body->transform().worldStamp() : 0;
+        const unsigned key = c->PlacementKey();
         const Vec4 params = c->ShapeParams();
-        if (stamp == c->describedStamp_ && bodyStamp == c->bodyStamp_ && params == c->describedParams_ &&
+        if (key == c->describedKey_ && params == c->describedParams_ &&
             c->center == c->describedCenter_ && c->isTrigger == c->describedTrigger_ &&
             c->gameObject().layer() == c->describedLayer_)
             continue;
-        c->describedStamp_ = stamp;
-        c->bodyStamp_ = bodyStamp;
+        c->describedKey_ = key;
         c->describedParams_ = params;
         c->describedCenter_ = c->center;
         c->describedTrigger_ = c->isTrigger;
@@ -195,6 +192,19 @@ void Physics::ResetForTests() {
 }
 
 // ---- Collider ----
+
+// What the collider's description in its body depends on besides its own fields: the scale it is seen
+// at and, on a rigidbody, the placements of the nodes between it and the body. The stamps only rise, so
+// their sum changes whenever one of them does; the whole body moving leaves it as it is.
+unsigned Collider::PlacementKey() const {
+    const Transform& node = transform();
+    unsigned key = node.scaleStamp();
+    const Rigidbody* body = attached_.get();
+    if (!body) return key;
+    const Transform* bodyNode = &body->transform();
+    for (const Transform* t = &node; t && t != bodyNode; t = t->parent()) key += t->localStamp();
+    return key;
+}
 
 ColliderDesc Collider::Describe() const {
     ColliderDesc desc = Shape(transform().lossyScale());

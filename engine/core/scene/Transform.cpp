@@ -43,8 +43,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    ++localStamp_;
+    MarkScaleChanged();
     MarkDirty();
     owner_.OnHierarchyChanged();
+}
+
+void Transform::MarkScaleChanged() {
+    ++scaleStamp_;
+    for (Transform* c : children_) c->MarkScaleChanged();
 }
 
 void Transform::MarkDirty() {
@@ -98,11 +105,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
+    ++localStamp_;
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    ++localStamp_;
     MarkDirty();
 }
 
@@ -112,6 +121,7 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
     localRotation_ = rotation;
+    ++localStamp_;
     MarkDirty();
 }
 

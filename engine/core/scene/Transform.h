@@ -27,14 +27,18 @@ public:
     const Vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
+        ++localStamp_;
         MarkDirty();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
+        ++localStamp_;
         MarkDirty();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
+        ++localStamp_;
+        MarkScaleChanged();
         MarkDirty();
     }
 
@@ -66,10 +70,17 @@ public:
     // Rises whenever this node's world placement may have changed (its own or an ancestor's move), so
     // a reader can tell "unchanged" without recomputing the pose.
     unsigned worldStamp() const { return worldStamp_; }
+    // Rise when this node's own placement under its parent changes (localStamp), and when its world
+    // scale may have changed: its own or an ancestor's scale, or a new parent (scaleStamp). A collider
+    // reads them to tell its whole body moving, which leaves it as it was within the body, from a change
+    // within the body.
+    unsigned localStamp() const { return localStamp_; }
+    unsigned scaleStamp() const { return scaleStamp_; }
 
 private:
     // World values are cached; a change marks this node and every descendant stale.
     void MarkDirty();
+    void MarkScaleChanged();
     void Refresh() const;
     friend class GameObject;
     GameObject& owner_;
@@ -79,6 +90,8 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     unsigned worldStamp_ = 0;
+    unsigned localStamp_ = 0;
+    unsigned scaleStamp_ = 0;
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};

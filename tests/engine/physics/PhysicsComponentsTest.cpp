@@ -87,3 +87,46 @@ TEST_F(PhysicsComponents, SphereCastFindsTheFieldLayerOnly) {
     EXPECT_NEAR(hit.distance, 5 - 0.5f - 0.2f, 0.05f);
     EXPECT_FALSE(Physics::SphereCast({0, 5, 0}, 0.2f, {0, -1, 0}, 3, Physics::LayerMask("Field"), hit));
 }
+
+// A collider carried by a moving body keeps its place in the body; what changes within the body (its own
+// offset, its size, the scale above it) reaches the world by the next step.
+TEST_F(PhysicsComponents, ChangesWithinAMovingBodyReachTheWorld) {
+    auto* target = GameObject::Create("Target");
+    target->transform().SetPosition({0, 0, 0});
+    target->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* log = target->AddComponent<TriggerLog>();
+
+    auto* mover = GameObject::Create("Mover");
+    mover->transform().SetPosition({-10, 0, 0});
+    auto* body = mover->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->Refresh();
+    auto* probe = GameObject::Create("Probe", &mover->transform());
+    auto* sphere = probe->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.25f;
+    StepFrames(2);
+
+    // The whole body moves near the target: the probe is still 2 from its centre, no touch.
+    mover->transform().SetPosition({-2.0f, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(log->enters, 0);
+    // The probe moves within the body to touch it.
+    probe->transform().SetLocalPosition({1.5f, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(log->enters, 1);
+    probe->transform().SetLocalPosition({0, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(log->exits, 1);
+    // Growing the sphere reaches it: 0.25 → 1.8.
+    sphere->radius = 1.8f;
+    StepFrames(2);
+    EXPECT_EQ(log->enters, 2);
+    sphere->radius = 0.25f;
+    StepFrames(2);
+    EXPECT_EQ(log->exits, 2);
+    // So does scaling the body: the probe's radius is seen at eight times.
+    mover->transform().SetLocalScale({8, 8, 8});
+    StepFrames(2);
+    EXPECT_EQ(log->enters, 3);
+}
