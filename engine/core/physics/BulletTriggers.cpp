@@ -112,7 +112,9 @@ void BulletWorld::GatherTriggerEvents() {
     const auto before = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
     };
-    const auto refresh = [&](std::vector<SweepEntry>& list, float& widest, bool sortAnew) {
+    // Each list also gathers the layers in it: a trigger skips a list it cannot meet at all (the wide
+    // detection areas never walk the tiles).
+    const auto refresh = [&](std::vector<SweepEntry>& list, float& widest, std::uint32_t& layers, bool sortAnew) {
         for (SweepEntry& e : list) {
             ColliderRec& c = *e.collider;
             if (!c.placed) Place(c);
@@ -120,6 +122,7 @@ void BulletWorld::GatherTriggerEvents() {
             e.maxX = c.boundsMax.x();
             e.layerBit = 1u << c.desc.layer;
             widest = std::max(widest, e.maxX - e.minX);
+            layers |= e.layerBit;
         }
         if (sortAnew) {
             std::sort(list.begin(), list.end(), before);
@@ -131,12 +134,14 @@ void BulletWorld::GatherTriggerEvents() {
     };
     if (rebuilt) {
         widestRestingSolid = 0;
-        refresh(sweepRestingSolids, widestRestingSolid, true);
+        restingSolidLayers = 0;
+        refresh(sweepRestingSolids, widestRestingSolid, restingSolidLayers, true);
     }
     if (!sweepTriggers.empty()) {
         float widestTrigger = 0, widestMovingSolid = 0;
-        refresh(sweepTriggers, widestTrigger, triggersRebuilt);
-        refresh(sweepMovingSolids, widestMovingSolid, rebuilt);
+        std::uint32_t triggerLayers = 0, movingSolidLayers = 0;
+        refresh(sweepTriggers, widestTrigger, triggerLayers, triggersRebuilt);
+        refresh(sweepMovingSolids, widestMovingSolid, movingSolidLayers, rebuilt);
 
         const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
             if (trigger.body == other.body) return;  // a character's feet never sense its own body
@@ -150,18 +155,21 @@ void BulletWorld::GatherTriggerEvents() {
         for (std::size_t i = 0; i < sweepTriggers.size(); ++i) {
             const SweepEntry& t = sweepTriggers[i];
             const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
-            for (std::size_t j = i + 1; j < sweepTriggers.size() && sweepTriggers[j].minX <= t.maxX; ++j)
-                if (meets & sweepTriggers[j].layerBit) consider(*t.collider, *sweepTriggers[j].collider);
+            // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
+            if (meets & triggerLayers)
+                for (std::size_t j = i + 1; j < sweepTriggers.size() && sweepTriggers[j].minX <= t.maxX; ++j)
+                    if (meets & sweepTriggers[j].layerBit) consider(*t.collider, *sweepTriggers[j].collider);
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const auto scan = [&](const std::vector<SweepEntry>& solids, float widest) {
+            const auto scan = [&](const std::vector<SweepEntry>& solids, float widest, std::uint32_t layers) {
+                if (!(meets & layers)) return;
                 const SweepEntry from{t.minX - widest, 0, 0, nullptr};
                 auto s = std::lower_bound(solids.begin(), solids.end(), from,
                                           [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
                 for (; s != solids.end() && s->minX <= t.maxX; ++s)
                     if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
             };
-            scan(sweepMovingSolids, widestMovingSolid);
-            scan(sweepRestingSolids, widestRestingSolid);
+            scan(sweepMovingSolids, widestMovingSolid, movingSolidLayers);
+            scan(sweepRestingSolids, widestRestingSolid, restingSolidLayers);
         }
     }
     events.clear();

@@ -179,6 +179,7 @@ private:
     // at rest (the tiles, mostly) have their own list, sorted again only when one starts or stops moving.
     std::vector<SweepEntry> sweepTriggers, sweepMovingSolids, sweepRestingSolids;
     float widestRestingSolid = 0;
+    std::uint32_t restingSolidLayers = 0;
     bool triggerListStale = true;  // a trigger joined or left the world
     bool solidListsStale = true;   // a solid joined or left the world
 
