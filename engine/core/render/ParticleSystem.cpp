@@ -15,6 +15,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
+    // An idle system has nothing to age and nothing to emit; Play makes it emit from the next update on.
+    if (!simulation_.IsPlaying()) return;
     const Transform& t = transform();
     const Vec3 s = t.lossyScale();
     simulation_.SetScale(scale * std::abs(s.x));
