@@ -57,6 +57,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend struct WorldLists;  // the world's per-hook lists (World.cpp)
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -64,6 +65,9 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     std::uint8_t phases_ = ALL_PHASES;  // set by AddComponent from the concrete type
+    // Where the world's lists hold it (every component, then the hook lists), so leaving is O(1).
+    static constexpr std::uint32_t NOT_LISTED = ~0u;
+    std::uint32_t worldSlots_[5] = {NOT_LISTED, NOT_LISTED, NOT_LISTED, NOT_LISTED, NOT_LISTED};
 };
 
 }  // namespace eng

@@ -17,24 +17,32 @@ int gWalking = 0;
 std::vector<Ref<GameObject>> gDestroyObjects;
 std::vector<Ref<Component>> gDestroyComponents;
 
-std::vector<Component*>* const gPhaseLists[] = {&gStarting, &gFixed, &gUpdating, &gLate};
-constexpr std::uint8_t gPhaseBits[] = {Component::ALL_PHASES, Component::FIXED_UPDATE, Component::UPDATE,
-                                       Component::LATE_UPDATE};
+// List 0 holds every component; lists 1–4 those with each hook. A component keeps its slot in each.
+std::vector<Component*>* const gLists[] = {&gComponents, &gStarting, &gFixed, &gUpdating, &gLate};
+constexpr std::uint8_t gListBits[] = {0xFF, Component::ALL_PHASES, Component::FIXED_UPDATE, Component::UPDATE,
+                                      Component::LATE_UPDATE};
+bool gListHasGaps[std::size(gLists)] = {};
 
-void Compact() {
-    if (!gNeedsCompact || gWalking > 0) return;
-    std::erase(gComponents, nullptr);
-    for (std::vector<Component*>* list : gPhaseLists) std::erase(*list, nullptr);
-    gNeedsCompact = false;
-}
+void Compact();
+}  // namespace
 
-// Clears c's entry, looking from the end: what goes first is mostly what came last (bullets, effects).
-bool Clear(std::vector<Component*>& list, Component* c) {
-    auto it = std::find(list.rbegin(), list.rend(), c);
-    if (it == list.rend()) return false;
-    *it = nullptr;
-    return true;
-}
+struct WorldLists {
+    // Closes the gaps left by components that went, between walks only, and tells the rest their slots.
+    static void Compact() {
+        if (!gNeedsCompact || gWalking > 0) return;
+        for (std::size_t k = 0; k < std::size(gLists); ++k) {
+            if (!gListHasGaps[k]) continue;
+            std::vector<Component*>& list = *gLists[k];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->worldSlots_[k] = static_cast<std::uint32_t>(i);
+            gListHasGaps[k] = false;
+        }
+        gNeedsCompact = false;
+    }
+};
+
+namespace {
+void Compact() { WorldLists::Compact(); }
 
 template <class F>
 void Walk(std::vector<Component*>& list, F&& f) {
@@ -50,20 +58,27 @@ void Walk(std::vector<Component*>& list, F&& f) {
 }  // namespace
 
 void World::Register(Component* c) {
-    gComponents.push_back(c);
-    for (size_t i = 0; i < std::size(gPhaseLists); ++i)
-        if (c->phases_ & gPhaseBits[i]) gPhaseLists[i]->push_back(c);
+    for (std::size_t k = 0; k < std::size(gLists); ++k) {
+        if (!(c->phases_ & gListBits[k]) && k != 0) continue;
+        c->worldSlots_[k] = static_cast<std::uint32_t>(gLists[k]->size());
+        gLists[k]->push_back(c);
+    }
     ++gLive;
 }
 
+// The slots turn null at once (walks skip them); the lists close up after the current walk.
 void World::Unregister(Component* c) {
-    if (Clear(gComponents, c)) {
-        for (size_t i = 0; i < std::size(gPhaseLists); ++i)
-            if (c->phases_ & gPhaseBits[i]) Clear(*gPhaseLists[i], c);
-        --gLive;
-        gNeedsCompact = true;
+    if (c->worldSlots_[0] == Component::NOT_LISTED) return;
+    for (std::size_t k = 0; k < std::size(gLists); ++k) {
+        const std::uint32_t slot = c->worldSlots_[k];
+        if (slot == Component::NOT_LISTED) continue;
+        std::vector<Component*>& list = *gLists[k];
+        if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
+        c->worldSlots_[k] = Component::NOT_LISTED;
+        gListHasGaps[k] = true;
     }
-    Compact();
+    --gLive;
+    gNeedsCompact = true;
 }
 
 void World::RunStarts() {
