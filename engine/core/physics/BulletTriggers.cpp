@@ -58,8 +58,18 @@ btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, con
 }  // namespace
 
 void BulletWorld::Place(ColliderRec& c) {
-    c.pose = c.body->rigid->getWorldTransform() * c.local;
-    c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
+    if (c.desc.shape == ShapeType::Sphere) {
+        // A sphere looks the same turned: only its centre is needed, and its bounds are the radius round it.
+        const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
+        c.pose.setIdentity();
+        c.pose.setOrigin(centre);
+        const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
+        c.boundsMin = centre - reach;
+        c.boundsMax = centre + reach;
+    } else {
+        c.pose = c.body->rigid->getWorldTransform() * c.local;
+        c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
+    }
     // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
     // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
     // step, is still moving).
