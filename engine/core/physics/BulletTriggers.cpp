@@ -90,100 +90,100 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
     return ConvexDistance(*a.shape, a.pose, *b.shape, b.pose) <= 0;  // touching counts
 }
 
-void BulletWorld::GatherTriggerEvents() {
-    std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
-    overlaps.clear();
-    // Which solids rest this step: placed colliders of resting bodies stay placed until moved. A resting
-    // one placed again has moved (a static body set somewhere else): its list must be sorted again.
-    bool restingChanged = solidListsStale;
-    for (ColliderRec* s : solidsInWorld) {
-        if (!s->placed) {
-            Place(*s);
-            if (s->resting) restingChanged = true;
-        }
-        if (s->placed != s->resting) restingChanged = true;
-    }
-    const bool rebuilt = restingChanged;
-    if (rebuilt) {
-        sweepMovingSolids.clear();
-        sweepRestingSolids.clear();
-        for (ColliderRec* s : solidsInWorld) {
-            s->resting = s->placed;
-            (s->resting ? sweepRestingSolids : sweepMovingSolids).push_back({0, 0, 0, s});
-        }
-        solidListsStale = false;
-    }
-    const bool triggersRebuilt = triggerListStale;
-    if (triggerListStale) {
-        sweepTriggers.clear();
-        for (ColliderRec* t : triggersInWorld) sweepTriggers.push_back({0, 0, 0, t});
-        triggerListStale = false;
+void BulletWorld::SweepList::Refresh(bool sortAnew) {
+    widest = 0;
+    layers = 0;
+    for (SweepEntry& e : entries) {
+        const ColliderRec& c = *e.collider;
+        e.minX = c.boundsMin.x();
+        e.maxX = c.boundsMax.x();
+        e.layerBit = 1u << c.desc.layer;
+        widest = std::max(widest, e.maxX - e.minX);
+        layers |= e.layerBit;
     }
     const auto before = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
     };
-    // Each list also gathers the layers in it: a trigger skips a list it cannot meet at all (the wide
-    // detection areas never walk the tiles).
-    const auto refresh = [&](std::vector<SweepEntry>& list, float& widest, std::uint32_t& layers, bool sortAnew) {
-        for (SweepEntry& e : list) {
-            ColliderRec& c = *e.collider;
-            if (!c.placed) Place(c);
-            e.minX = c.boundsMin.x();
-            e.maxX = c.boundsMax.x();
-            e.layerBit = 1u << c.desc.layer;
-            widest = std::max(widest, e.maxX - e.minX);
-            layers |= e.layerBit;
-        }
-        if (sortAnew) {
-            std::sort(list.begin(), list.end(), before);
-            return;
-        }
-        // Insertion sort: the order of the last step is nearly right.
-        for (std::size_t i = 1; i < list.size(); ++i)
-            for (std::size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
-    };
-    if (rebuilt) {
-        widestRestingSolid = 0;
-        restingSolidLayers = 0;
-        refresh(sweepRestingSolids, widestRestingSolid, restingSolidLayers, true);
+    if (sortAnew) {
+        std::sort(entries.begin(), entries.end(), before);
+        return;
     }
-    if (!sweepTriggers.empty()) {
-        float widestTrigger = 0, widestMovingSolid = 0;
-        std::uint32_t triggerLayers = 0, movingSolidLayers = 0;
-        refresh(sweepTriggers, widestTrigger, triggerLayers, triggersRebuilt);
-        refresh(sweepMovingSolids, widestMovingSolid, movingSolidLayers, rebuilt);
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j) std::swap(entries[j], entries[j - 1]);
+}
 
-        const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
-            if (trigger.body == other.body) return;  // a character's feet never sense its own body
-            if (!BoundsMeet(trigger.boundsMin, trigger.boundsMax, other.boundsMin, other.boundsMax)) return;
-            if (!Touching(trigger, other)) return;
-            if (other.desc.isTrigger)
-                overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
-            else
-                overlaps.push_back({trigger.id, other.id});
-        };
-        for (std::size_t i = 0; i < sweepTriggers.size(); ++i) {
-            const SweepEntry& t = sweepTriggers[i];
-            const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
-            // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
-            if (meets & triggerLayers)
-                for (std::size_t j = i + 1; j < sweepTriggers.size() && sweepTriggers[j].minX <= t.maxX; ++j)
-                    if (meets & sweepTriggers[j].layerBit) consider(*t.collider, *sweepTriggers[j].collider);
+// Places every collider that moved and brings the three lists up to date.
+void BulletWorld::PrepareSweepLists() {
+    // Placed colliders of resting bodies stay placed until moved. A resting one placed again has moved
+    // (a static body set somewhere else), so its list must be sorted again.
+    bool solidsRebuilt = solidListsStale;
+    for (ColliderRec* s : solidsInWorld) {
+        if (!s->placed) {
+            Place(*s);
+            if (s->resting) solidsRebuilt = true;
+        }
+        if (s->placed != s->resting) solidsRebuilt = true;
+    }
+    if (solidsRebuilt) {
+        sweepMovingSolids.entries.clear();
+        sweepRestingSolids.entries.clear();
+        for (ColliderRec* s : solidsInWorld) {
+            s->resting = s->placed;
+            (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({0, 0, 0, s});
+        }
+        sweepRestingSolids.Refresh(true);
+        solidListsStale = false;
+    }
+    const bool triggersRebuilt = triggerListStale;
+    if (triggerListStale) {
+        sweepTriggers.entries.clear();
+        for (ColliderRec* t : triggersInWorld) sweepTriggers.entries.push_back({0, 0, 0, t});
+        triggerListStale = false;
+    }
+    for (ColliderRec* t : triggersInWorld)
+        if (!t->placed) Place(*t);
+    sweepTriggers.Refresh(triggersRebuilt);
+    sweepMovingSolids.Refresh(solidsRebuilt);
+}
+
+// Each trigger against the triggers after it along x and against the solids that reach its bounds.
+void BulletWorld::CollectOverlaps() {
+    std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
+    const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
+        if (trigger.body == other.body) return;  // a character's feet never sense its own body
+        if (!BoundsMeet(trigger.boundsMin, trigger.boundsMax, other.boundsMin, other.boundsMax)) return;
+        if (!Touching(trigger, other)) return;
+        if (other.desc.isTrigger)
+            overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
+        else
+            overlaps.push_back({trigger.id, other.id});
+    };
+    const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        const SweepEntry& t = triggers[i];
+        const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
+        // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
+        if (meets & sweepTriggers.layers)
+            for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
+                if (meets & triggers[j].layerBit) consider(*t.collider, *triggers[j].collider);
+        for (const SweepList* solids : {&sweepMovingSolids, &sweepRestingSolids}) {
+            if (!(meets & solids->layers)) continue;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const auto scan = [&](const std::vector<SweepEntry>& solids, float widest, std::uint32_t layers) {
-                if (!(meets & layers)) return;
-                const SweepEntry from{t.minX - widest, 0, 0, nullptr};
-                auto s = std::lower_bound(solids.begin(), solids.end(), from,
-                                          [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
-                for (; s != solids.end() && s->minX <= t.maxX; ++s)
-                    if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
-            };
-            scan(sweepMovingSolids, widestMovingSolid, movingSolidLayers);
-            scan(sweepRestingSolids, widestRestingSolid, restingSolidLayers);
+            const SweepEntry from{t.minX - solids->widest, 0, 0, nullptr};
+            auto s = std::lower_bound(solids->entries.begin(), solids->entries.end(), from,
+                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+            for (; s != solids->entries.end() && s->minX <= t.maxX; ++s)
+                if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
         }
     }
+}
+
+void BulletWorld::GatherTriggerEvents() {
+    overlapBuffer.clear();
+    PrepareSweepLists();
+    if (!sweepTriggers.entries.empty()) CollectOverlaps();
     events.clear();
-    for (const TriggerTracker::Change& change : tracker.Update(overlaps)) {
+    for (const TriggerTracker::Change& change : tracker.Update(overlapBuffer)) {
         const ColliderRec& trigger = *colliders.at(change.pair.trigger);
         const ColliderRec& other = *colliders.at(change.pair.other);
         events.push_back({change.entered ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Exit,

@@ -132,6 +132,8 @@ private:
     // and triggers whose bounds it meets. Triggers stay out of Bullet's world: the simulation never
     // looks at them, and the wide ones moving every step would keep its broadphase busy.
     void GatherTriggerEvents();
+    void PrepareSweepLists();
+    void CollectOverlaps();
     static void Place(ColliderRec& collider);
     static bool Touching(const ColliderRec& a, const ColliderRec& b);
     void CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
@@ -175,11 +177,19 @@ private:
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
     };
-    // Kept from step to step: the order along x barely changes, so a few swaps sort them again. Solids
-    // at rest (the tiles, mostly) have their own list, sorted again only when one starts or stops moving.
-    std::vector<SweepEntry> sweepTriggers, sweepMovingSolids, sweepRestingSolids;
-    float widestRestingSolid = 0;
-    std::uint32_t restingSolidLayers = 0;
+    // Colliders sorted along x, with the widest one's width (how far left of a point one may start and
+    // still reach it) and the layers in the list (a trigger skips a list it cannot meet at all).
+    struct SweepList {
+        std::vector<SweepEntry> entries;
+        float widest = 0;
+        std::uint32_t layers = 0;
+        // Reads the entries' bounds again and sorts them: anew, or by a few swaps when the order of the
+        // last step is nearly right.
+        void Refresh(bool sortAnew);
+    };
+    // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, sorted again only
+    // when one starts or stops moving.
+    SweepList sweepTriggers, sweepMovingSolids, sweepRestingSolids;
     bool triggerListStale = true;  // a trigger joined or left the world
     bool solidListsStale = true;   // a solid joined or left the world
 

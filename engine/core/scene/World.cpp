@@ -17,13 +17,12 @@ int gWalking = 0;
 std::vector<Ref<GameObject>> gDestroyObjects;
 std::vector<Ref<Component>> gDestroyComponents;
 
-// List 0 holds every component; lists 1–4 those with each hook. A component keeps its slot in each.
+// List 0 holds every component; lists 1–4 those with any of the hooks in gListHooks. A component keeps
+// its slot in each.
 std::vector<Component*>* const gLists[] = {&gComponents, &gStarting, &gFixed, &gUpdating, &gLate};
-constexpr std::uint8_t gListBits[] = {0xFF, Component::ALL_PHASES, Component::FIXED_UPDATE, Component::UPDATE,
-                                      Component::LATE_UPDATE};
+constexpr std::uint8_t gListHooks[] = {0, Component::ALL_PHASES, Component::FIXED_UPDATE, Component::UPDATE,
+                                       Component::LATE_UPDATE};
 bool gListHasGaps[std::size(gLists)] = {};
-
-void Compact();
 }  // namespace
 
 struct WorldLists {
@@ -42,8 +41,6 @@ struct WorldLists {
 };
 
 namespace {
-void Compact() { WorldLists::Compact(); }
-
 template <class F>
 void Walk(std::vector<Component*>& list, F&& f) {
     ++gWalking;
@@ -53,13 +50,13 @@ void Walk(std::vector<Component*>& list, F&& f) {
         if (c && c->isActiveAndEnabled()) f(c);
     }
     --gWalking;
-    Compact();
+    WorldLists::Compact();
 }
 }  // namespace
 
 void World::Register(Component* c) {
     for (std::size_t k = 0; k < std::size(gLists); ++k) {
-        if (!(c->phases_ & gListBits[k]) && k != 0) continue;
+        if (k != 0 && !(c->phases_ & gListHooks[k])) continue;
         c->worldSlots_[k] = static_cast<std::uint32_t>(gLists[k]->size());
         gLists[k]->push_back(c);
     }
