@@ -42,20 +42,9 @@ void FieldController::Initialize() {
     warnedMaterials.reserve(2);
     for (const auto& g : groundGroups)
         for (const Ref<GameObject>& tileRef : g.groundTrs)
-            if (GameObject* tile = tileRef.get()) MakeRoomForCaution(*tile);
+            if (GameObject* tile = tileRef.get())
+                if (auto* renderer = tile->GetComponent<MeshRenderer>()) renderer->ReserveMaterials(2);
     if (!groundGroups.empty()) ShuffleGroup(0);
-}
-
-// Tries the warned look on and puts the tile's own list back: the renderer keeps the room it grew.
-void FieldController::MakeRoomForCaution(GameObject& tile) {
-    auto* renderer = tile.GetComponent<MeshRenderer>();
-    if (!renderer) return;
-    const std::vector<std::shared_ptr<Material>> own = renderer->materials();
-    std::vector<std::shared_ptr<Material>> warned;
-    if (!own.empty()) warned.push_back(own.front());
-    warned.push_back(cautionMaterial);
-    renderer->SetMaterials(warned);
-    renderer->SetMaterials(own);
 }
 
 void FieldController::ShuffleGroup(int groupIndex) {

@@ -47,7 +47,6 @@ private:
 
     void StepSchedule();
     void ShuffleGroup(int groupIndex);
-    void MakeRoomForCaution(eng::GameObject& tile);
     void DropGround();
     void WarnGround(eng::GameObject& tile);
     void SinkGround(eng::GameObject& tile);

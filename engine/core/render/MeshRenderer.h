@@ -22,6 +22,8 @@ public:
     // Replaces the list with a copy of `list`, kept in the renderer's own storage (which allocates only
     // when it must grow); an empty list draws nothing.
     void SetMaterials(const std::vector<std::shared_ptr<Material>>& list) { materials_ = list; }
+    // Room for `count` materials, so a later SetMaterials of that many needs no allocation.
+    void ReserveMaterials(std::size_t count) { materials_.reserve(count); }
     // The first material, or nullptr.
     std::shared_ptr<Material> material() const { return materials_.empty() ? nullptr : materials_.front(); }
     void SetMaterial(std::shared_ptr<Material> m);
