@@ -154,23 +154,21 @@ void CharaControllerBase::GenerateBullet() {
     };
 }
 
-// Kept under the global bullet node, shared by every character; without one, under this character.
-BulletPool& CharaControllerBase::Pool() {
-    if (BulletPool* pool = bulletPool.get()) return *pool;
-    eng::GameObject* global = globalBulletHolderTr.get();
-    BulletPool& pool = BulletPool::Of(global ? *global : gameObject());
-    bulletPool = &pool;
+namespace {
+// Both pools are kept under the global bullet node, shared by every character (without one, under this
+// character), so the effects die with the match like the bullets do.
+template <class Pool>
+Pool& PoolUnder(eng::Ref<Pool>& cached, eng::GameObject* global, eng::GameObject& own) {
+    if (Pool* pool = cached.get()) return *pool;
+    Pool& pool = Pool::Of(global ? *global : own);
+    cached = &pool;
     return pool;
 }
+}  // namespace
 
-// Beside the bullet pool, so the effects die with the match like the bullets do.
-EffectPool& CharaControllerBase::Effects() {
-    if (EffectPool* pool = effectPool.get()) return *pool;
-    eng::GameObject* global = globalBulletHolderTr.get();
-    EffectPool& pool = EffectPool::Of(global ? *global : gameObject());
-    effectPool = &pool;
-    return pool;
-}
+BulletPool& CharaControllerBase::Pool() { return PoolUnder(bulletPool, globalBulletHolderTr.get(), gameObject()); }
+
+EffectPool& CharaControllerBase::Effects() { return PoolUnder(effectPool, globalBulletHolderTr.get(), gameObject()); }
 
 void CharaControllerBase::ShootBullet() {
     BulletController* bullet = bulletController.get();
