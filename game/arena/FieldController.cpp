@@ -80,8 +80,6 @@ void FieldController::StartBattle() {
 }
 
 void FieldController::StepSchedule() {
-    const std::int64_t frame = Time::frameCount();
-    const double dt = Time::deltaTime();
     // Tiles that began sinking this frame move from the next one on.
     for (const Ref<GameObject>& tileRef : sinkingTiles)
         if (GameObject* t = tileRef.get())
@@ -89,8 +87,7 @@ void FieldController::StepSchedule() {
     size_t kept = 0;
     for (size_t i = 0; i < cautions.size(); ++i) {
         Caution& c = cautions[i];
-        if (frame > c.startFrame) c.elapsed += dt;
-        if (frame > c.startFrame && c.elapsed + 1e-6 >= Define::GROUND_CAUTION_TIME) {
+        if (c.wait.Advance(Define::GROUND_CAUTION_TIME)) {
             if (GameObject* tile = c.tile.get()) SinkGround(*tile);
             continue;
         }
@@ -98,14 +95,11 @@ void FieldController::StepSchedule() {
         ++kept;
     }
     cautions.resize(kept);
-    if (dropPending && frame > dropStartFrame) {
-        dropElapsed += dt;
-        if (dropElapsed + 1e-6 >= Define::PLAY_TIME / static_cast<float>(totalGroundCount)) {
-            dropPending = false;
-            ++droppingGroundIndex;
-            ++totalDroppedGroundCount;
-            DropGround();
-        }
+    if (dropPending && dropWait.Advance(Define::PLAY_TIME / static_cast<float>(totalGroundCount))) {
+        dropPending = false;
+        ++droppingGroundIndex;
+        ++totalDroppedGroundCount;
+        DropGround();
     }
 }
 
@@ -120,8 +114,7 @@ void FieldController::DropGround() {
     }
     if (GameObject* tile = droppingGroundTrs[static_cast<size_t>(droppingGroundIndex)].get()) WarnGround(*tile);
     dropPending = true;
-    dropStartFrame = Time::frameCount();
-    dropElapsed = 0.0;
+    dropWait.Start();
 }
 
 void FieldController::WarnGround(GameObject& tile) {
@@ -135,7 +128,9 @@ void FieldController::WarnGround(GameObject& tile) {
         warnedMaterials.clear();
     }
     if (Trace::Enabled()) Trace::Emit("tile_warned", {{"tile", tile.name()}});
-    cautions.push_back(Caution{Ref<GameObject>(&tile), Time::frameCount(), 0.0});
+    Caution caution{Ref<GameObject>(&tile), {}};
+    caution.wait.Start();
+    cautions.push_back(caution);
 }
 
 void FieldController::SinkGround(GameObject& tile) {

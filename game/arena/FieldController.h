@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/FrameWait.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/rx/Subscription.h"
 #include "engine/core/scene/GameObject.h"
@@ -41,8 +42,7 @@ private:
     // A warned tile waiting out its caution time.
     struct Caution {
         eng::Ref<eng::GameObject> tile;
-        std::int64_t startFrame = 0;
-        double elapsed = 0.0;
+        CommonLibrary::FrameWait wait;
     };
 
     void StepSchedule();
@@ -61,8 +61,7 @@ private:
     // The per-frame step of the schedule; clearing it stops every warning, drop and sinking tile.
     eng::CompositeDisposable disposable;
     bool dropPending = false;
-    std::int64_t dropStartFrame = 0;
-    double dropElapsed = 0.0;
+    CommonLibrary::FrameWait dropWait;
     std::vector<Caution> cautions;
     std::vector<eng::Ref<eng::GameObject>> sinkingTiles;
     // A warned tile's materials, built here and copied into the tile's renderer.

@@ -78,10 +78,7 @@ void BulletController::EveryFrame() {
             RemoveLater();
         }
     }
-    if (removalScheduled && eng::Time::frameCount() > removalFrame) {
-        removalElapsed += eng::Time::deltaTime();
-        if (removalElapsed + 1e-6 >= destroyDuration) Finish();
-    }
+    if (removalScheduled && removalWait.Advance(destroyDuration)) Finish();
 }
 
 void BulletController::Grow(float power) {
@@ -168,8 +165,7 @@ void BulletController::Detach() {
 void BulletController::RemoveLater() {
     if (removalScheduled) return;
     removalScheduled = true;
-    removalFrame = eng::Time::frameCount();
-    removalElapsed = 0.0;
+    removalWait.Start();
 }
 
 BulletPool* BulletController::Pool() const { return pool.get(); }
@@ -192,7 +188,7 @@ void BulletController::ResetForReuse() {
     lifeTimer = 0.0f;
     initialized = false;
     removalScheduled = false;
-    removalElapsed = 0.0;
+    removalWait = {};
     lastGrowthPower = 0.0f;
     OnDirectHit = nullptr;
     globalBulletHolderTr = nullptr;

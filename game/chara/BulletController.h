@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FrameWait.h"
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/scene/Component.h"
@@ -117,9 +118,7 @@ private:
     // Between Initialize and the end of its removal delay; a waiting pooled bullet does nothing.
     bool initialized = false;
     bool removalScheduled = false;
-    // The removal delay counts game time from the frame after it was scheduled.
-    std::int64_t removalFrame = 0;
-    double removalElapsed = 0.0;
+    CommonLibrary::FrameWait removalWait;
     // The growth reports the power when the bullet is initialised and then each change.
     float lastGrowthPower = 0.0f;
 

@@ -16,7 +16,8 @@ EffectPool& EffectPool::Of(eng::GameObject& host) {
 
 int EffectPool::Find(const eng::ObjectTemplate& effectTemplate) const {
     for (std::size_t i = 0; i < lists.size(); ++i)
-        if (lists[i].key == &effectTemplate && lists[i].name == effectTemplate.name()) return static_cast<int>(i);
+        if (lists[i].key == &effectTemplate && lists[i].name == effectTemplate.name())
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -49,8 +50,12 @@ eng::GameObject* EffectPool::Make(const eng::ObjectTemplate& effectTemplate, eng
     int index = Find(effectTemplate);
     if (index < 0) {
         const eng::Transform& tr = object->transform();
-        lists.push_back(FreeList{&effectTemplate, effectTemplate.name(), tr.localPosition(), tr.localRotation(),
-                                 tr.localScale(), {}});
+        lists.push_back(FreeList{&effectTemplate,
+                                 effectTemplate.name(),
+                                 tr.localPosition(),
+                                 tr.localRotation(),
+                                 tr.localScale(),
+                                 {}});
         lists.back().effects.reserve(8);
         index = static_cast<int>(lists.size()) - 1;
     }

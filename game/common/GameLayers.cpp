@@ -11,7 +11,7 @@ namespace {
 enum Kind { FIELD, CHARACTER, GROUND_SENSOR, BULLET, TARGET_DETECT, DEAD_AREA, KIND_COUNT };
 
 constexpr std::array<const char*, KIND_COUNT> NAMES = {"Field",  "Character",    "GroundSensor",
-                                                        "Bullet", "TargetDetect", "DeadArea"};
+                                                       "Bullet", "TargetDetect", "DeadArea"};
 
 // Which kinds meet (symmetric; only the upper triangle is read).
 constexpr bool MEETS[KIND_COUNT][KIND_COUNT] = {

@@ -1,17 +1,18 @@
 // The run's frame-time record gives the percentiles a sorted list of the same times would.
-#include "app/FrameTimes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "app/FrameTimes.h"
+
 namespace {
 
 double SortedPercentile(std::vector<double> values, double percent) {
     std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(percent / 100.0 * static_cast<double>(values.size())));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(percent / 100.0 * static_cast<double>(values.size())));
     return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 

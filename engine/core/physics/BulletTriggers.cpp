@@ -23,7 +23,8 @@ bool BoundsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& m
            minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
 
-bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& boxPose, glm::vec3 halfExtents) {
+bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& boxPose,
+                    glm::vec3 halfExtents) {
     const btVector3 local = boxPose.invXform(centre);
     const btVector3 nearest(std::clamp(local.x(), -halfExtents.x, halfExtents.x),
                             std::clamp(local.y(), -halfExtents.y, halfExtents.y),
@@ -109,7 +110,8 @@ void BulletWorld::SweepList::Refresh(bool sortAnew) {
         return;
     }
     for (std::size_t i = 1; i < entries.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j) std::swap(entries[j], entries[j - 1]);
+        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j)
+            std::swap(entries[j], entries[j - 1]);
 }
 
 // Places every collider that moved and brings the three lists up to date.
@@ -170,8 +172,9 @@ void BulletWorld::CollectOverlaps() {
             if (!(meets & solids->layers)) continue;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
             const SweepEntry from{t.minX - solids->widest, 0, 0, nullptr};
-            auto s = std::lower_bound(solids->entries.begin(), solids->entries.end(), from,
-                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+            auto s =
+                std::lower_bound(solids->entries.begin(), solids->entries.end(), from,
+                                 [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
             for (; s != solids->entries.end() && s->minX <= t.maxX; ++s)
                 if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
         }
@@ -192,8 +195,9 @@ void BulletWorld::GatherTriggerEvents() {
     }
 }
 
-void BulletWorld::CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
-                                      std::uint32_t layerMask, btCollisionWorld::ConvexResultCallback& sweep) const {
+void BulletWorld::CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from,
+                                      const btTransform& to, std::uint32_t layerMask,
+                                      btCollisionWorld::ConvexResultCallback& sweep) const {
     btVector3 sweepMin, sweepMax, endMin, endMax;
     sphere.getAabb(from, sweepMin, sweepMax);
     sphere.getAabb(to, endMin, endMax);
@@ -204,8 +208,8 @@ void BulletWorld::CastAgainstTriggers(const btConvexShape& sphere, const btTrans
         Place(*trigger);
         if (!BoundsMeet(sweepMin, sweepMax, trigger->boundsMin, trigger->boundsMax)) continue;
         trigger->triggerObject->setWorldTransform(trigger->pose);
-        btCollisionWorld::objectQuerySingle(&sphere, from, to, trigger->triggerObject.get(), trigger->shape.get(),
-                                            trigger->pose, sweep, 0.0f);
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, trigger->triggerObject.get(),
+                                            trigger->shape.get(), trigger->pose, sweep, 0.0f);
     }
 }
 

@@ -1,12 +1,11 @@
 // Finished tasks and waits give their memory back for the next ones.
-#include "engine/core/async/BlockPool.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "engine/core/async/Await.h"
+#include "engine/core/async/BlockPool.h"
 #include "support/Harness.h"
 
 using namespace eng;

@@ -26,7 +26,8 @@ TEST_F(TransformTest, PositionAndRotationTogetherMatchSettingThemApart) {
     together->transform().SetPositionAndRotation(where, turn);
     EXPECT_LT(glm::distance(together->transform().position(), where), 1e-4f);
     EXPECT_LT(glm::distance(together->transform().position(), apart->transform().position()), 1e-5f);
-    EXPECT_GT(std::abs(glm::dot(together->transform().rotation(), apart->transform().rotation())), 1.0f - 1e-6f);
+    EXPECT_GT(std::abs(glm::dot(together->transform().rotation(), apart->transform().rotation())),
+              1.0f - 1e-6f);
 
     // The same place again moves nothing: the stamps that tell code moves from physics ones stay.
     auto* root = GameObject::Create("root");
