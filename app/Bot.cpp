@@ -65,26 +65,24 @@ void Bot::Step() {
     Steer(now);
 }
 
+namespace {
+// A person needs a moment to read a screen before tapping: the button is pressed once it has been
+// showing for a reading time drawn when it appeared. `pressAt` is -1 while it is not showing.
+void PressAfterReading(const char* path, double now, float minRead, float maxRead, double& pressAt) {
+    if (!Clickable(path)) {
+        pressAt = -1;
+        return;
+    }
+    if (pressAt < 0) pressAt = now + Random::Range(minRead, maxRead);
+    if (now < pressAt) return;
+    ClickPath(path);
+    pressAt = -1;
+}
+}  // namespace
+
 void Bot::PressButtons(double now) {
-    // A person needs a moment to read a screen before tapping.
-    if (Clickable("MainGameUi/Title/StartButton")) {
-        if (titleSeenAt_ < 0) titleSeenAt_ = now + Random::Range(0.6f, 1.4f);
-        if (now >= titleSeenAt_) {
-            ClickPath("MainGameUi/Title/StartButton");
-            titleSeenAt_ = -1;
-        }
-    } else {
-        titleSeenAt_ = -1;
-    }
-    if (Clickable("MainGameUi/Result/Main/NextButton")) {
-        if (resultSeenAt_ < 0) resultSeenAt_ = now + Random::Range(0.4f, 1.0f);
-        if (now >= resultSeenAt_) {
-            ClickPath("MainGameUi/Result/Main/NextButton");
-            resultSeenAt_ = -1;
-        }
-    } else {
-        resultSeenAt_ = -1;
-    }
+    PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
+    PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
 }
 
 void Bot::Lift() {
