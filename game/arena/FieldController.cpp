@@ -7,6 +7,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/physics/Colliders.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
@@ -82,8 +83,10 @@ void FieldController::StartBattle() {
 void FieldController::StepSchedule() {
     // Tiles that began sinking this frame move from the next one on.
     for (const Ref<GameObject>& tileRef : sinkingTiles)
-        if (GameObject* t = tileRef.get())
+        if (GameObject* t = tileRef.get()) {
             t->transform().Translate(Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED);
+            LeaveReachIfBelowFloor(*t);
+        }
     size_t kept = 0;
     for (size_t i = 0; i < cautions.size(); ++i) {
         Caution& c = cautions[i];
@@ -101,6 +104,13 @@ void FieldController::StepSchedule() {
         ++totalDroppedGroundCount;
         DropGround();
     }
+}
+
+void FieldController::LeaveReachIfBelowFloor(GameObject& tile) const {
+    auto* box = tile.GetComponent<BoxCollider>();
+    if (!box || !box->enabled()) return;
+    const float top = tile.transform().TransformPoint(box->center + Vec3(0, box->size.y * 0.5f, 0)).y;
+    if (top < reachFloorY) box->SetEnabled(false);
 }
 
 void FieldController::DropGround() {

@@ -2,6 +2,7 @@
 // after another so the arena shrinks through the match.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     void StartBattle();
     // Cancels pending warnings and drops; tiles sinking now stop where they are.
     void StopDropping() { disposable.Clear(); }
+    // Below this height nothing alive stands on, meets or probes a tile (set by the field manager from
+    // the dead area and the characters' downward probes): a sinking tile whose top passes it keeps
+    // sinking in sight but stops colliding, so the physics no longer moves it every step.
+    void SetReachFloor(float y) { reachFloorY = y; }
+    float ReachFloor() const { return reachFloorY; }
 
     eng::Transform* PlayerStartPointTr() const;
     std::vector<eng::Transform*> EnemyStartPointTrs() const;
@@ -50,6 +56,7 @@ private:
     void DropGround();
     void WarnGround(eng::GameObject& tile);
     void SinkGround(eng::GameObject& tile);
+    void LeaveReachIfBelowFloor(eng::GameObject& tile) const;
 
     std::vector<eng::Ref<eng::GameObject>> shuffledStartPoints;
     std::vector<eng::Ref<eng::GameObject>> droppingGroundTrs;
@@ -64,6 +71,7 @@ private:
     CommonLibrary::FrameWait dropWait;
     std::vector<Caution> cautions;
     std::vector<eng::Ref<eng::GameObject>> sinkingTiles;
+    float reachFloorY = -std::numeric_limits<float>::infinity();
     // A warned tile's materials, built here and copied into the tile's renderer.
     std::vector<std::shared_ptr<eng::Material>> warnedMaterials;
 };

@@ -1,10 +1,12 @@
 // The field's load by address, its placement under the holder, the dead area's kills, and the release.
 #include "arena/FieldManager.h"
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include "chara/CharaControllerBase.h"
+#include "chara/EnemyController.h"
 #include "chara/TriggerRelay.h"
 #include "common/GameLayers.h"
 #include "engine/core/base/Trace.h"
@@ -34,10 +36,21 @@ eng::Task<> FieldManager::Initialize() {
     if (!fieldController)
         throw std::runtime_error("FieldManager: \"" + row->ResourceName() + "\" has no field controller");
     fieldController->Initialize();
+    fieldController->SetReachFloor(ReachFloor());
     eng::Trace::Emit("field", eng::Json{{"resource", row->ResourceName()},
                                         {"tiles", fieldController->TotalGroundCount()},
                                         {"startPoints", fieldController->startPointTrs.size()}});
     SubscribeDeadArea();
+}
+
+// A living character is above the dead area (a step at most into it), and its probes reach down from
+// there; a step's fall is allowed for on top.
+float FieldManager::ReachFloor() const {
+    constexpr float MARGIN = 1.0f;
+    const auto* area = dynamic_cast<const eng::BoxCollider*>(deadAreaCollider.get());
+    if (!area) return -std::numeric_limits<float>::infinity();
+    const float top = area->transform().TransformPoint(area->center + eng::Vec3(0, area->size.y * 0.5f, 0)).y;
+    return top - (EnemyController::GROUND_BELOW_DISTANCE + EnemyController::PROBE_RADIUS) - MARGIN;
 }
 
 void FieldManager::SubscribeDeadArea() {

@@ -52,6 +52,7 @@ public:
 
 private:
     void SubscribeDeadArea();
+    float ReachFloor() const;
 
     eng::Ref<::Skirmora::FieldController> fieldController;
     std::optional<ResourceCommand<eng::ObjectTemplate>> fieldCommand;

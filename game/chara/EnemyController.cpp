@@ -19,8 +19,8 @@
 namespace Skirmora {
 
 namespace {
-constexpr float PROBE_RADIUS = 0.25f;
-constexpr float GROUND_BELOW_DISTANCE = 10.0f;
+constexpr float PROBE_RADIUS = EnemyController::PROBE_RADIUS;
+constexpr float GROUND_BELOW_DISTANCE = EnemyController::GROUND_BELOW_DISTANCE;
 constexpr float RANDOM_POS_PROBE_HEIGHT = 0.5f;
 constexpr float RANDOM_POS_PROBE_DISTANCE = 1.0f;
 constexpr float BACK_TO_STAGE_DISTANCE = 3.0f;

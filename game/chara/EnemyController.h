@@ -16,6 +16,10 @@ class MasterDataManager;
 
 class EnemyController : public CharaControllerBase {
 public:
+    // The ground probes: a sphere of this radius cast straight down, at most this far.
+    static constexpr float PROBE_RADIUS = 0.25f;
+    static constexpr float GROUND_BELOW_DISTANCE = 10.0f;
+
     // Set by the enemy's template; the defaults apply where a template does not set them.
     eng::Ref<eng::Collider> targetDetectCollider;
     float minDistanceToTarget = 3.0f;

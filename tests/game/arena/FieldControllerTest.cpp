@@ -4,6 +4,7 @@
 #include "arena/FieldController.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/physics/Colliders.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "support/Harness.h"
 
@@ -105,6 +106,31 @@ TEST_F(Field, SinkingMovesAtTheDropSpeedAndStopDroppingFreezesIt) {
     field->StopDropping();
     StepFrames(30);
     EXPECT_FLOAT_EQ(first->position().y, y);
+}
+
+TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
+    FieldController* field = Build({2});
+    for (auto& group : field->groundGroups)
+        for (auto& tile : group.groundTrs) tile->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    field->SetReachFloor(-3.0f);
+    field->StartBattle();
+    StepFrames(30 * 5 + 1);  // the warned tile starts to sink
+    Transform* tile = nullptr;
+    for (auto& e : events)
+        if (e["event"] == "tile_warned") tile = field->transform().FindPath(e["tile"].get<std::string>());
+    ASSERT_NE(tile, nullptr);
+    auto* box = tile->gameObject().GetComponent<BoxCollider>();
+    StepFrames(40);  // top at about -2.8: still within reach
+    EXPECT_GT(tile->position().y + 0.5f, -3.0f);
+    EXPECT_TRUE(box->enabled());
+    StepFrames(10);  // top at about -3.6
+    EXPECT_FALSE(box->enabled());
+    const float y = tile->position().y;
+    StepFrames(30);
+    EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);  // still sinking in sight
+    for (auto& group : field->groundGroups)
+        for (auto& other : group.groundTrs)
+            if (&other->transform() != tile) EXPECT_TRUE(other->GetComponent<BoxCollider>()->enabled());
 }
 
 TEST_F(Field, StartPointsAreShuffledWithOneForThePlayer) {

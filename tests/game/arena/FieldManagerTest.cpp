@@ -97,6 +97,8 @@ TEST_F(FieldManagerTest, LoadsARandomShippedFieldUnderTheHolderAndReleasesItWith
         EXPECT_EQ(field->EnemyStartPointTrs().size() + 1, field->startPointTrs.size());
         EXPECT_NE(field->PlayerStartPointTr(), nullptr);
         EXPECT_TRUE(ResourceLoader::Instance()->IsLoaded(fields[0]));
+        // The dead area's top (-4) less the enemies' longest probe (10 + 0.25) and a step's fall.
+        EXPECT_FLOAT_EQ(field->ReachFloor(), -15.25f);
     }
     EXPECT_GT(picked.size(), 2u);
 
