@@ -147,14 +147,16 @@ void EnemyController::ChaseTargetChara() {
 }
 
 eng::Task<> EnemyController::SetRandomMovePos() {
+    const unsigned search = ++randomMoveSearch;
     if (TryRandomMovePos() != RandomMoveSearch::Searching) co_return;
-    auto rest = ContinueRandomMoveSearch();
+    auto rest = ContinueRandomMoveSearch(search);
     co_await rest;
 }
 
 void EnemyController::StartRandomMovePosSearch() {
+    const unsigned search = ++randomMoveSearch;
     // Most first tries find ground, and then no task is needed at all.
-    if (TryRandomMovePos() == RandomMoveSearch::Searching) ContinueRandomMoveSearch().Forget();
+    if (TryRandomMovePos() == RandomMoveSearch::Searching) ContinueRandomMoveSearch(search).Forget();
 }
 
 EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
@@ -172,13 +174,13 @@ EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
     return RandomMoveSearch::Found;
 }
 
-// One more try a frame after the one that missed.
-eng::Task<> EnemyController::ContinueRandomMoveSearch() {
+// One more try a frame after the one that missed, until ground is found or a newer search starts.
+eng::Task<> EnemyController::ContinueRandomMoveSearch(unsigned search) {
     const eng::CancellationToken token = gameObject().GetCancellationTokenOnDestroy();
     do {
         auto nextFrame = eng::NextFrame(token);
         co_await nextFrame;
-    } while (TryRandomMovePos() == RandomMoveSearch::Searching);
+    } while (search == randomMoveSearch && TryRandomMovePos() == RandomMoveSearch::Searching);
 }
 
 bool EnemyController::IsAboveGround() const {

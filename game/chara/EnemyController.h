@@ -41,7 +41,9 @@ public:
     void ChaseTargetChara();
     void MoveToRandomMovePos() { Move(randomMovePos, false); }
     void MoveToStagePos() { Move(backToStagePos, false); }
-    // Searches, one try a frame while the match is on, for a walk target with ground under it.
+    // Searches, one try a frame while the match is on, for a walk target with ground under it. A new
+    // search ends the one still running: an enemy off the ground would otherwise gather one more search
+    // every time its tree enters the random walk.
     eng::Task<> SetRandomMovePos();
     // The same search, started and not awaited; the first try is made at once.
     void StartRandomMovePosSearch();
@@ -74,7 +76,8 @@ private:
     enum class RandomMoveSearch { Found, Searching, Stopped };
     // One try of the search: stops outside the match, else draws a point and keeps it if ground is below.
     RandomMoveSearch TryRandomMovePos();
-    eng::Task<> ContinueRandomMoveSearch();
+    eng::Task<> ContinueRandomMoveSearch(unsigned search);
+    unsigned randomMoveSearch = 0;  // the newest search; older ones end at their next try
     void SubscribeTargetDetect();
     void DrawDistanceToTarget();
 

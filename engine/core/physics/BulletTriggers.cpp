@@ -32,8 +32,10 @@ bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& bo
     return (local - nearest).length2() <= radius * radius;
 }
 
+}  // namespace
+
 // Bullet's distance query between two convex shapes: negative when they overlap.
-btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+btScalar BulletWorld::ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                         const btTransform& poseB) {
     struct Nearest : btDiscreteCollisionDetectorInterface::Result {
         bool found = false;
@@ -56,21 +58,23 @@ btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, con
     return nearest.found ? nearest.distance : BT_LARGE_FLOAT;
 }
 
-}  // namespace
-
-void BulletWorld::Place(ColliderRec& c) {
+void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& boundsMin, btVector3& boundsMax) {
     if (c.desc.shape == ShapeType::Sphere) {
         // A sphere looks the same turned: only its centre is needed, and its bounds are the radius round it.
         const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
-        c.pose.setIdentity();
-        c.pose.setOrigin(centre);
+        pose.setIdentity();
+        pose.setOrigin(centre);
         const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
-        c.boundsMin = centre - reach;
-        c.boundsMax = centre + reach;
+        boundsMin = centre - reach;
+        boundsMax = centre + reach;
     } else {
-        c.pose = c.body->rigid->getWorldTransform() * c.local;
-        c.shape->getAabb(c.pose, c.boundsMin, c.boundsMax);
+        pose = c.body->rigid->getWorldTransform() * c.local;
+        c.shape->getAabb(pose, boundsMin, boundsMax);
     }
+}
+
+void BulletWorld::Place(ColliderRec& c) {
+    Locate(c, c.pose, c.boundsMin, c.boundsMax);
     // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
     // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
     // step, is still moving).
@@ -193,31 +197,6 @@ void BulletWorld::GatherTriggerEvents() {
                           ColliderId{trigger.id}, ColliderId{other.id}, trigger.desc.userId,
                           other.desc.userId, other.desc.isTrigger});
     }
-}
-
-void BulletWorld::CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from,
-                                      const btTransform& to, std::uint32_t layerMask,
-                                      btCollisionWorld::ConvexResultCallback& sweep) const {
-    btVector3 sweepMin, sweepMax, endMin, endMax;
-    sphere.getAabb(from, sweepMin, sweepMax);
-    sphere.getAabb(to, endMin, endMax);
-    sweepMin.setMin(endMin);
-    sweepMax.setMax(endMax);
-    for (ColliderRec* trigger : triggersInWorld) {
-        if (!(layerMask >> trigger->desc.layer & 1u)) continue;
-        Place(*trigger);
-        if (!BoundsMeet(sweepMin, sweepMax, trigger->boundsMin, trigger->boundsMax)) continue;
-        trigger->triggerObject->setWorldTransform(trigger->pose);
-        btCollisionWorld::objectQuerySingle(&sphere, from, to, trigger->triggerObject.get(),
-                                            trigger->shape.get(), trigger->pose, sweep, 0.0f);
-    }
-}
-
-// Like the solids a cast starts in, a trigger counts only when the sphere is already inside it.
-bool BulletWorld::StartsInsideTrigger(const ColliderRec& trigger, glm::vec3 origin, float radius) const {
-    const btSphereShape sphere(radius);
-    const btTransform at(btQuaternion::getIdentity(), ToBt(origin));
-    return ConvexDistance(sphere, at, *trigger.shape, trigger.pose) < 0;
 }
 
 }  // namespace eng

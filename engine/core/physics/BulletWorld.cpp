@@ -148,7 +148,6 @@ void BulletWorld::DestroyBody(BodyId id) {
     body->colliders.clear();
     RemoveRigid(*body);
     std::erase(bodyOrder, body);
-    std::replace(staleBounds.begin(), staleBounds.end(), body, static_cast<Body*>(nullptr));
     auto node = bodies.extract(id.value);
     if (spareBodies.size() < MAX_SPARES) spareBodies.push_back(std::move(node));
 }

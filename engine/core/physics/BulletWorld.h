@@ -122,11 +122,9 @@ private:
 
     static bool IsTriggerObject(const btCollisionObject& object);
     const Body& OwnerOf(const btCollisionObject& object) const;
-    const ColliderRec* ColliderAt(const btCollisionObject& object, int childIndex) const;
     std::uint32_t LayersOf(const btCollisionObject& object) const;
     bool LayerSetsMeet(std::uint32_t layersA, std::uint32_t layersB) const;
     bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
-    bool QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask, bool hitTriggers) const;
 
     // The trigger pass (BulletTriggers.cpp): after each step every trigger is tested against the solids
     // and triggers whose bounds it meets. Triggers stay out of Bullet's world: the simulation never
@@ -134,11 +132,23 @@ private:
     void GatherTriggerEvents();
     void PrepareSweepLists();
     void CollectOverlaps();
+    // Where a collider is now, from its body's pose; Place keeps it on the record.
+    static void Locate(const ColliderRec& collider, btTransform& pose, btVector3& boundsMin, btVector3& boundsMax);
     static void Place(ColliderRec& collider);
     static bool Touching(const ColliderRec& a, const ColliderRec& b);
-    void CastAgainstTriggers(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
-                             std::uint32_t layerMask, btCollisionWorld::ConvexResultCallback& sweep) const;
-    bool StartsInsideTrigger(const ColliderRec& trigger, glm::vec3 origin, float radius) const;
+    static btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                                   const btTransform& poseB);
+
+    // Sphere casts (BulletSphereCast.cpp) test the colliders themselves, not through Bullet's broadphase:
+    // spheres and boxes in closed form, other shapes by Bullet's convex cast.
+    struct CastProbe;
+    struct CastHit {
+        const ColliderRec* collider = nullptr;
+        float fraction = 0.0f;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+    };
+    static std::optional<CastHit> CastAgainst(const CastProbe& probe, const ColliderRec& collider);
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> layerMasks{};
@@ -164,9 +174,6 @@ private:
     std::uint32_t nextBodyId = 1;
     std::uint32_t nextColliderId = 1;
 
-    // Bodies the last step moved after finding its contacts: their bounds lag until the next step.
-    mutable std::vector<Body*> staleBounds;
-    void RefreshBoundsFor(std::uint32_t layerMask) const;
     std::vector<Body*> movingKinematics;  // during a step: kinematic bodies given a new pose since the last
 
     // The colliders in the world (enabled, with volume), in the order they joined it.
@@ -196,16 +203,6 @@ private:
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step
     std::vector<TriggerEvent> events;
-
-    // Sphere casts collect into these instead of fresh lists: the game casts several times a frame.
-    struct CastCandidate {
-        std::uint32_t collider = 0;
-        float fraction = 0.0f;
-        btVector3 point;
-        btVector3 normal;
-    };
-    mutable std::vector<CastCandidate> castFound;
-    mutable std::vector<std::uint32_t> castInside;
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// One fixed step of the Bullet world, the pair filter and sphere casts.
+// One fixed step of the Bullet world and the pair filter.
 #include <algorithm>
 #include <bit>
 #include <string>
@@ -19,19 +19,6 @@ bool BulletWorld::IsTriggerObject(const btCollisionObject& object) {
 const BulletWorld::Body& BulletWorld::OwnerOf(const btCollisionObject& object) const {
     if (IsTriggerObject(object)) return *static_cast<const ColliderRec*>(object.getUserPointer())->body;
     return *static_cast<const Body*>(object.getUserPointer());
-}
-
-// The collider behind one side of a contact or hit: a trigger is its own object, a solid is a child of
-// its body's compound, named by the child index Bullet reports, or the body's lone collider.
-const BulletWorld::ColliderRec* BulletWorld::ColliderAt(const btCollisionObject& object,
-                                                        int childIndex) const {
-    if (IsTriggerObject(object)) return static_cast<const ColliderRec*>(object.getUserPointer());
-    const Body& body = *static_cast<const Body*>(object.getUserPointer());
-    const btCompoundShape& compound = *body.compound;
-    if (object.getCollisionShape() != &compound || (childIndex < 0 && compound.getNumChildShapes() == 1))
-        childIndex = 0;
-    if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return nullptr;
-    return static_cast<const ColliderRec*>(compound.getChildShape(childIndex)->getUserPointer());
 }
 
 std::uint32_t BulletWorld::LayersOf(const btCollisionObject& object) const {
@@ -110,130 +97,7 @@ void BulletWorld::Step(float seconds) {
         body->steppedPose = body->targetPose;
     }
     movingKinematics.clear();
-    // The simulation found its contacts before moving anything, so the bounds of what moved are a step
-    // behind. The next step brings them up to date anyway; a sphere cast before it refreshes the ones it
-    // could hit (see RefreshBoundsFor).
-    staleBounds.clear();
-    for (Body* body : bodyOrder)
-        if (body->inWorld && body->desc.type != BodyType::Static &&
-            body->rigid->getActivationState() != ISLAND_SLEEPING)
-            staleBounds.push_back(body);
     GatherTriggerEvents();
-}
-
-void BulletWorld::RefreshBoundsFor(std::uint32_t layerMask) const {
-    for (Body*& body : staleBounds) {
-        if (!body || !(body->solidLayers & layerMask)) continue;
-        if (body->inWorld) world->updateSingleAabb(body->rigid.get());
-        body = nullptr;
-    }
-}
-
-bool BulletWorld::QueryMayHit(const btCollisionObject& object, std::uint32_t layerMask,
-                              bool hitTriggers) const {
-    if (IsTriggerObject(object) && !hitTriggers) return false;
-    return (LayersOf(object) & layerMask) != 0;
-}
-
-std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                     float maxDistance, std::uint32_t layerMask,
-                                                     bool hitTriggers) const {
-    const float length = glm::length(direction);
-    if (!(radius > 0.0f) || !(maxDistance > 0.0f) || !(length > 1e-6f)) return std::nullopt;
-    const glm::vec3 dir = direction / length;
-    RefreshBoundsFor(layerMask);
-    btSphereShape sphere(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
-
-    // Every collider the sweep meets is collected; the overlap test below then decides which count.
-    struct Sweep : btCollisionWorld::ConvexResultCallback {
-        const BulletWorld* owner = nullptr;
-        std::uint32_t mask = 0;
-        bool triggers = false;
-        std::vector<CastCandidate>* found = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                                      triggers);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const ColliderRec* c = owner->ColliderAt(*r.m_hitCollisionObject, child);
-            if (c && (mask >> c->desc.layer & 1u)) {
-                const btVector3 n =
-                    normalInWorldSpace
-                        ? r.m_hitNormalLocal
-                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                found->push_back({c->id, r.m_hitFraction, r.m_hitPointLocal, n});
-            }
-            return m_closestHitFraction;
-        }
-    } sweep;
-    sweep.owner = this;
-    sweep.mask = layerMask;
-    sweep.triggers = hitTriggers;
-    castFound.clear();
-    sweep.found = &castFound;
-    world->convexSweepTest(&sphere, from, to, sweep);
-    if (hitTriggers) CastAgainstTriggers(sphere, from, to, layerMask, sweep);
-    if (castFound.empty()) return std::nullopt;
-
-    struct Overlap : btCollisionWorld::ContactResultCallback {
-        const BulletWorld* owner = nullptr;
-        const btCollisionObject* probe = nullptr;
-        std::uint32_t mask = 0;
-        bool triggers = false;
-        std::vector<std::uint32_t>* inside = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return owner->QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                                      triggers);
-        }
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                                 int index0, const btCollisionObjectWrapper* wrap1, int,
-                                 int index1) override {
-            if (point.getDistance() >= 0.0f) return 0.0f;
-            const bool probeFirst = wrap0->getCollisionObject() == probe;
-            const btCollisionObjectWrapper* other = probeFirst ? wrap1 : wrap0;
-            if (const ColliderRec* c =
-                    owner->ColliderAt(*other->getCollisionObject(), probeFirst ? index1 : index0))
-                inside->push_back(c->id);
-            return 0.0f;
-        }
-    } overlap;
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(from);
-    overlap.owner = this;
-    overlap.probe = &probe;
-    overlap.mask = layerMask;
-    overlap.triggers = hitTriggers;
-    castInside.clear();
-    overlap.inside = &castInside;
-    world->contactTest(&probe, overlap);
-    if (hitTriggers)
-        for (const ColliderRec* trigger : triggersInWorld)
-            if ((layerMask >> trigger->desc.layer & 1u) && StartsInsideTrigger(*trigger, origin, radius))
-                castInside.push_back(trigger->id);
-
-    const CastCandidate* best = nullptr;
-    for (const CastCandidate& c : castFound) {
-        if (std::find(castInside.begin(), castInside.end(), c.collider) != castInside.end())
-            continue;
-        if (!best || c.fraction < best->fraction ||
-            (c.fraction == best->fraction && c.collider < best->collider))
-            best = &c;
-    }
-    if (!best) return std::nullopt;
-    const ColliderRec& rec = *colliders.at(best->collider);
-    SphereCastHit hit;
-    hit.point = ToGlm(best->point);
-    const float normalLength = best->normal.length();
-    hit.normal = normalLength > 0.0f ? ToGlm(best->normal / normalLength) : -dir;
-    hit.distance = best->fraction * maxDistance;
-    hit.collider = ColliderId{rec.id};
-    hit.body = BodyId{rec.body->id};
-    hit.userId = rec.desc.userId;
-    return hit;
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -94,6 +96,42 @@ TEST_F(SphereCastTest, SeesAMovedTileBeforeAnyStep) {
 
     world.SetPosition(tile, {10.0f, -20.25f, 0.0f});  // sunk out of reach
     EXPECT_FALSE(world.SphereCast({10, 1, 0}, 0.25f, {0, -1, 0}, 10, FIELD));
+}
+
+// Boxes are cast against in their own frame; shapes other than spheres and boxes by the general cast.
+TEST_F(SphereCastTest, TurnedBoxesAndCapsulesAreHitWhereTheyAre) {
+    BodyDesc turned;
+    turned.type = BodyType::Static;
+    turned.position = {20.0f, 0.0f, 0.0f};
+    turned.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    ColliderDesc box = ColliderDesc::Box({1.0f, 1.0f, 1.0f});
+    box.layer = CRATE_LAYER;
+    box.userId = 50;
+    world.AddCollider(world.CreateBody(turned), box);
+    // Along x the turned box shows its vertical edge, sqrt(2) from its centre.
+    auto hit = world.SphereCast({15, 0, 0}, 0.25f, {1, 0, 0}, 10, CRATE);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userId, 50u);
+    EXPECT_NEAR(hit->distance, 5.0f - std::sqrt(2.0f) - 0.25f, 0.01f);
+    EXPECT_NEAR(glm::distance(hit->normal, glm::vec3(-1, 0, 0)), 0.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(hit->point, glm::vec3(20.0f - std::sqrt(2.0f), 0, 0)), 0.0f, 0.01f);
+
+    BodyDesc post;
+    post.type = BodyType::Static;
+    post.position = {0.0f, 0.0f, 20.0f};
+    ColliderDesc capsule = ColliderDesc::Capsule(0.5f, 3.0f);
+    capsule.layer = CRATE_LAYER;
+    capsule.userId = 60;
+    world.AddCollider(world.CreateBody(post), capsule);
+    hit = world.SphereCast({0, 0, 15}, 0.25f, {0, 0, 1}, 10, CRATE);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userId, 60u);
+    EXPECT_NEAR(hit->distance, 5.0f - 0.5f - 0.25f, 0.02f);
+    // Down onto its rounded top, 1.5 above its centre; starting inside it passes through.
+    hit = world.SphereCast({0, 5, 20}, 0.25f, {0, -1, 0}, 10, CRATE);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.0f - 1.5f - 0.25f, 0.02f);
+    EXPECT_FALSE(world.SphereCast({0, 0, 20}, 0.25f, {0, -1, 0}, 10, CRATE));
 }
 
 // One body holding colliders on two layers: casts and trigger events name the collider, not the body.

@@ -194,6 +194,24 @@ TEST_F(Enemy, RandomMovePosSearchTriesEveryFrameUntilGroundAndStopsWithTheMatch)
     EXPECT_EQ(enemy->RandomMovePos(), eng::Vec3(0));
 }
 
+TEST_F(Enemy, ANewRandomMovePosSearchEndsTheOneStillRunning) {
+    EnemyController* enemy = SpawnEnemy(2, {0, 0, 0});
+    StartMatch({2});
+    auto first = enemy->SetRandomMovePos();
+    StepFrames(2);
+    auto second = enemy->SetRandomMovePos();
+    StepFrames(1);
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_FALSE(second.IsCompleted());
+    // The newest one still finds ground once there is some.
+    WideTile({0, 0, 0}, 30);
+    StepFrames(3);
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_NEAR(enemy->RandomMovePos().y, 0.0f, 1e-5f);
+    EXPECT_LE(std::hypot(enemy->RandomMovePos().x, enemy->RandomMovePos().z), 5.0f);
+    EXPECT_NE(enemy->RandomMovePos(), eng::Vec3(0));
+}
+
 TEST_F(Enemy, DyingHidesTheModelAndMarksTheRecordOnce) {
     EnemyController* enemy = SpawnEnemy(2, {0, 0, 0});
     StartMatch({1, 2});
