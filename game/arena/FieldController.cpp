@@ -7,7 +7,6 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
-#include "engine/core/physics/Colliders.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
@@ -82,10 +81,10 @@ void FieldController::StartBattle() {
 
 void FieldController::StepSchedule() {
     // Tiles that began sinking this frame move from the next one on.
-    for (const Ref<GameObject>& tileRef : sinkingTiles)
-        if (GameObject* t = tileRef.get()) {
+    for (SinkingTile& sinking : sinkingTiles)
+        if (GameObject* t = sinking.tile.get()) {
             t->transform().Translate(Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED);
-            LeaveReachIfBelowFloor(*t);
+            LeaveReachIfBelowFloor(sinking);
         }
     size_t kept = 0;
     for (size_t i = 0; i < cautions.size(); ++i) {
@@ -106,11 +105,13 @@ void FieldController::StepSchedule() {
     }
 }
 
-void FieldController::LeaveReachIfBelowFloor(GameObject& tile) const {
-    auto* box = tile.GetComponent<BoxCollider>();
-    if (!box || !box->enabled()) return;
-    const float top = tile.transform().TransformPoint(box->center + Vec3(0, box->size.y * 0.5f, 0)).y;
-    if (top < reachFloorY) box->SetEnabled(false);
+void FieldController::LeaveReachIfBelowFloor(SinkingTile& sinking) const {
+    BoxCollider* box = sinking.box.get();
+    if (!box) return;
+    const float top = box->transform().TransformPoint(box->center + Vec3(0, box->size.y * 0.5f, 0)).y;
+    if (top >= reachFloorY) return;
+    box->SetEnabled(false);
+    sinking.box = nullptr;
 }
 
 void FieldController::DropGround() {
@@ -145,7 +146,7 @@ void FieldController::WarnGround(GameObject& tile) {
 
 void FieldController::SinkGround(GameObject& tile) {
     if (Trace::Enabled()) Trace::Emit("tile_sinking", {{"tile", tile.name()}});
-    sinkingTiles.emplace_back(&tile);
+    sinkingTiles.push_back({Ref<GameObject>(&tile), Ref<BoxCollider>(tile.GetComponent<BoxCollider>())});
 }
 
 }  // namespace Skirmora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/FrameWait.h"
+#include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/rx/Subscription.h"
 #include "engine/core/scene/GameObject.h"
@@ -45,6 +46,11 @@ public:
     void OnDestroy() override { disposable.Clear(); }
 
 private:
+    // A sinking tile, with its collider while the tile is still within reach.
+    struct SinkingTile {
+        eng::Ref<eng::GameObject> tile;
+        eng::Ref<eng::BoxCollider> box;
+    };
     // A warned tile waiting out its caution time.
     struct Caution {
         eng::Ref<eng::GameObject> tile;
@@ -56,7 +62,7 @@ private:
     void DropGround();
     void WarnGround(eng::GameObject& tile);
     void SinkGround(eng::GameObject& tile);
-    void LeaveReachIfBelowFloor(eng::GameObject& tile) const;
+    void LeaveReachIfBelowFloor(SinkingTile& sinking) const;
 
     std::vector<eng::Ref<eng::GameObject>> shuffledStartPoints;
     std::vector<eng::Ref<eng::GameObject>> droppingGroundTrs;
@@ -70,7 +76,7 @@ private:
     bool dropPending = false;
     CommonLibrary::FrameWait dropWait;
     std::vector<Caution> cautions;
-    std::vector<eng::Ref<eng::GameObject>> sinkingTiles;
+    std::vector<SinkingTile> sinkingTiles;
     float reachFloorY = -std::numeric_limits<float>::infinity();
     // A warned tile's materials, built here and copied into the tile's renderer.
     std::vector<std::shared_ptr<eng::Material>> warnedMaterials;

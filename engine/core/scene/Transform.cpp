@@ -80,6 +80,16 @@ void Transform::Refresh() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseStale_ = true;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    Refresh();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -104,7 +114,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
     ++localStamp_;
     MarkDirty();
 }
@@ -116,7 +126,7 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
-    const Vec3 position = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(world, 1)) : world;
+    const Vec3 position = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
     const Quat rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
@@ -130,7 +140,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) { SetRotation(Lo
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1));
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1));
 }
 
 Transform* Transform::Find(const std::string& name) const {

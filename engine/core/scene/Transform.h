@@ -58,6 +58,8 @@ public:
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
     Mat4 localToWorldMatrix() const;
+    // Kept with the world pose: children placed in world terms (every moving tile and character) read it.
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -96,6 +98,8 @@ private:
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool inverseStale_ = true;
+    mutable Mat4 worldInverse_{1};
 };
 
 // Rotation whose forward (+Z) is `forward` with `up` kept as close to up as possible.
