@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/physics/PhysicsTypes.h"
+#include "engine/core/physics/SweepBroadphase.h"
 #include "engine/core/physics/TriggerTracker.h"
 
 namespace eng {
@@ -156,7 +157,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;  // outlive the dispatcher using them
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter pairFilter;

@@ -1,0 +1,162 @@
+// Pairs are kept in Bullet's hashed pair cache; this side only decides which ones begin and end.
+#include "engine/core/physics/SweepBroadphase.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+bool BoxesMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+// Two bodies that cannot move each other never make a contact worth solving; the world's pair filter
+// would refuse them anyway, after a hash lookup.
+bool BothFixed(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    const auto* objectA = static_cast<const btCollisionObject*>(a.m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b.m_clientObject);
+    return objectA && objectB && objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject();
+}
+
+}  // namespace
+
+SweepBroadphase::SweepBroadphase() : pairCache(std::make_unique<btHashedOverlappingPairCache>()) {}
+
+SweepBroadphase::~SweepBroadphase() {
+    for (const Entry& e : sorted) delete e.proxy;
+}
+
+bool SweepBroadphase::Overlap(const Proxy& a, const Proxy& b) {
+    return BoxesMeet(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher*) {
+    auto* proxy = new Proxy();
+    proxy->m_clientObject = userPtr;
+    proxy->m_collisionFilterGroup = collisionFilterGroup;
+    proxy->m_collisionFilterMask = collisionFilterMask;
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->m_uniqueId = nextUniqueId++;
+    const Entry entry{aabbMin.x(), proxy};
+    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), entry,
+                                   [](const Entry& a, const Entry& b) { return a.minX < b.minX; }),
+                  entry);
+    MarkMoved(*proxy);
+    return proxy;
+}
+
+void SweepBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<Proxy*>(base);
+    pairCache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    std::erase_if(sorted, [proxy](const Entry& e) { return e.proxy == proxy; });
+    std::erase(moving, proxy);
+    delete proxy;
+}
+
+void SweepBroadphase::MarkMoved(Proxy& proxy) {
+    if (proxy.moved) return;
+    proxy.moved = true;
+    moving.push_back(&proxy);
+}
+
+void SweepBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher*) {
+    auto* proxy = static_cast<Proxy*>(base);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    MarkMoved(*proxy);
+}
+
+void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+// Reads the bounds again and restores the order by swaps: between two steps only a few proxies move, and
+// not far.
+void SweepBroadphase::SortAlongX() {
+    widest = 0;
+    for (Entry& e : sorted) {
+        e.minX = e.proxy->m_aabbMin.x();
+        widest = std::max(widest, e.proxy->m_aabbMax.x() - e.minX);
+    }
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j) std::swap(sorted[j], sorted[j - 1]);
+}
+
+// Every proxy whose bounds meet this one's starts no further left than the widest proxy's width.
+void SweepBroadphase::FindNewPairs(Proxy& proxy) {
+    const float from = proxy.m_aabbMin.x() - widest;
+    const float to = proxy.m_aabbMax.x();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), from,
+                               [](const Entry& e, float x) { return e.minX < x; });
+    for (; it != sorted.end() && it->minX <= to; ++it) {
+        Proxy& other = *it->proxy;
+        if (&other == &proxy) continue;
+        // Two moved proxies meet once, from the side of the older.
+        if (other.moved && other.m_uniqueId < proxy.m_uniqueId) continue;
+        if (!Overlap(proxy, other) || BothFixed(proxy, other)) continue;
+        pairCache->addOverlappingPair(&proxy, &other);  // an existing pair stays as it is
+    }
+}
+
+void SweepBroadphase::DropLeftPairs(btDispatcher* dispatcher) {
+    leftPairs.clear();
+    const btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto& a = *static_cast<const Proxy*>(pairs[i].m_pProxy0);
+        const auto& b = *static_cast<const Proxy*>(pairs[i].m_pProxy1);
+        if ((a.moved || b.moved) && !Overlap(a, b)) leftPairs.push_back(pairs[i]);
+    }
+    for (const btBroadphasePair& pair : leftPairs)
+        pairCache->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+}
+
+void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    if (moving.empty()) return;
+    SortAlongX();
+    for (Proxy* proxy : moving) FindNewPairs(*proxy);
+    DropLeftPairs(dispatcher);
+    for (Proxy* proxy : moving) proxy->moved = false;
+    moving.clear();
+}
+
+// Queries are rare here (the world's own casts test colliders directly): every proxy whose bounds meet
+// the query's is handed to the callback, which makes the exact test.
+void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                              const btVector3& aabbMin, const btVector3& aabbMax) {
+    btVector3 low = rayFrom, high = rayFrom;
+    low.setMin(rayTo);
+    high.setMax(rayTo);
+    low += aabbMin;
+    high += aabbMax;
+    for (const Entry& e : sorted)
+        if (BoxesMeet(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+}
+
+void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+    for (const Entry& e : sorted)
+        if (BoxesMeet(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+}
+
+void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    if (sorted.empty()) {
+        aabbMin = aabbMax = btVector3(0, 0, 0);
+        return;
+    }
+    aabbMin = sorted.front().proxy->m_aabbMin;
+    aabbMax = sorted.front().proxy->m_aabbMax;
+    for (const Entry& e : sorted) {
+        aabbMin.setMin(e.proxy->m_aabbMin);
+        aabbMax.setMax(e.proxy->m_aabbMax);
+    }
+}
+
+}  // namespace eng

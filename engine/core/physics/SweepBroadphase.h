@@ -1,0 +1,64 @@
+// Bullet's broadphase for a small arena: every proxy in one list sorted along x, and each step only the
+// proxies whose bounds were set since the last step look for new pairs and drop the ones they left. The
+// arena's few dozen moving bodies among ~150 resting tiles cost a fraction of what a tree update would.
+#pragma once
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class SweepBroadphase final : public btBroadphaseInterface {
+public:
+    SweepBroadphase();
+    ~SweepBroadphase() override;
+    SweepBroadphase(const SweepBroadphase&) = delete;
+    SweepBroadphase& operator=(const SweepBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return pairCache.get(); }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return pairCache.get(); }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    std::size_t ProxyCount() const { return sorted.size(); }
+
+private:
+    struct Proxy : btBroadphaseProxy {
+        bool moved = false;  // bounds set since the last pair search
+    };
+    struct Entry {
+        float minX = 0;
+        Proxy* proxy = nullptr;
+    };
+    static bool Overlap(const Proxy& a, const Proxy& b);
+    void MarkMoved(Proxy& proxy);
+    void SortAlongX();
+    void FindNewPairs(Proxy& moving);
+    void DropLeftPairs(btDispatcher* dispatcher);
+
+    std::unique_ptr<btHashedOverlappingPairCache> pairCache;
+    std::vector<Entry> sorted;   // every proxy, by the low x of its bounds
+    std::vector<Proxy*> moving;  // proxies whose bounds were set since the last pair search
+    float widest = 0;            // the widest proxy along x, for how far left a search must start
+    int nextUniqueId = 1;
+    std::vector<btBroadphasePair> leftPairs;  // reused by DropLeftPairs
+};
+
+}  // namespace eng
