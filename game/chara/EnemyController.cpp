@@ -161,6 +161,9 @@ void EnemyController::StartRandomMovePosSearch() {
 
 EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
     if (!MainGameModel::Instance()->IsInGameState()) return RandomMoveSearch::Stopped;
+    // A dead enemy is never revived and never walks again: searching on while it falls would only cast.
+    if (MainGameModel::CharaDataPtr data = InGameCharaData(); data && !data->IsAlive())
+        return RandomMoveSearch::Stopped;
     eng::Vec2 u;
     do {
         u = eng::Vec2(eng::Random::Range(-1.0f, 1.0f), eng::Random::Range(-1.0f, 1.0f));

@@ -74,7 +74,8 @@ public:
 
 private:
     enum class RandomMoveSearch { Found, Searching, Stopped };
-    // One try of the search: stops outside the match, else draws a point and keeps it if ground is below.
+    // One try of the search: stops outside the match or once the enemy is dead, else draws a point and
+    // keeps it if ground is below.
     RandomMoveSearch TryRandomMovePos();
     eng::Task<> ContinueRandomMoveSearch(unsigned search);
     unsigned randomMoveSearch = 0;  // the newest search; older ones end at their next try

@@ -46,16 +46,16 @@ struct NearestCast : btCollisionWorld::ConvexResultCallback {
 }  // namespace
 
 std::optional<BulletWorld::CastHit> BulletWorld::CastAgainst(const CastProbe& probe, const ColliderRec& c) {
+    // Most colliders are resting tiles far from the cast, told apart by the bounds they keep.
+    if (c.placed && !BoundsMeet(probe.sweepMin, probe.sweepMax, c.boundsMin, c.boundsMax)) return std::nullopt;
     btTransform pose;
-    btVector3 boundsMin, boundsMax;
     if (c.placed) {
         pose = c.pose;
-        boundsMin = c.boundsMin;
-        boundsMax = c.boundsMax;
     } else {
+        btVector3 boundsMin, boundsMax;
         Locate(c, pose, boundsMin, boundsMax);  // the record itself is the trigger pass's to update
+        if (!BoundsMeet(probe.sweepMin, probe.sweepMax, boundsMin, boundsMax)) return std::nullopt;
     }
-    if (!BoundsMeet(probe.sweepMin, probe.sweepMax, boundsMin, boundsMax)) return std::nullopt;
 
     std::optional<swept::Contact> contact;
     if (c.desc.shape == ShapeType::Sphere) {

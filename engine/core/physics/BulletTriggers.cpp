@@ -18,11 +18,6 @@ namespace {
 
 constexpr int STILL_STEPS_TO_REST = 4;
 
-bool BoundsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
-           minA.z() <= maxB.z() && minB.z() <= maxA.z();
-}
-
 bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& boxPose,
                     glm::vec3 halfExtents) {
     const btVector3 local = boxPose.invXform(centre);
@@ -102,6 +97,10 @@ void BulletWorld::SweepList::Refresh(bool sortAnew) {
         const ColliderRec& c = *e.collider;
         e.minX = c.boundsMin.x();
         e.maxX = c.boundsMax.x();
+        e.minY = c.boundsMin.y();
+        e.maxY = c.boundsMax.y();
+        e.minZ = c.boundsMin.z();
+        e.maxZ = c.boundsMax.z();
         e.layerBit = 1u << c.desc.layer;
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
@@ -135,7 +134,7 @@ void BulletWorld::PrepareSweepLists() {
         sweepRestingSolids.entries.clear();
         for (ColliderRec* s : solidsInWorld) {
             s->resting = s->placed;
-            (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({0, 0, 0, s});
+            (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({.collider = s});
         }
         sweepRestingSolids.Refresh(true);
         solidListsStale = false;
@@ -143,7 +142,7 @@ void BulletWorld::PrepareSweepLists() {
     const bool triggersRebuilt = triggerListStale;
     if (triggerListStale) {
         sweepTriggers.entries.clear();
-        for (ColliderRec* t : triggersInWorld) sweepTriggers.entries.push_back({0, 0, 0, t});
+        for (ColliderRec* t : triggersInWorld) sweepTriggers.entries.push_back({.collider = t});
         triggerListStale = false;
     }
     for (ColliderRec* t : triggersInWorld)
@@ -155,9 +154,12 @@ void BulletWorld::PrepareSweepLists() {
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.
 void BulletWorld::CollectOverlaps() {
     std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
+    // Entries whose bounds meet along x; the other two axes are read from the entries themselves.
+    const auto boundsMeet = [](const SweepEntry& a, const SweepEntry& b) {
+        return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    };
     const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
         if (trigger.body == other.body) return;  // a character's feet never sense its own body
-        if (!BoundsMeet(trigger.boundsMin, trigger.boundsMax, other.boundsMin, other.boundsMax)) return;
         if (!Touching(trigger, other)) return;
         if (other.desc.isTrigger)
             overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
@@ -171,16 +173,18 @@ void BulletWorld::CollectOverlaps() {
         // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
         if (meets & sweepTriggers.layers)
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
-                if (meets & triggers[j].layerBit) consider(*t.collider, *triggers[j].collider);
+                if ((meets & triggers[j].layerBit) && boundsMeet(t, triggers[j]))
+                    consider(*t.collider, *triggers[j].collider);
         for (const SweepList* solids : {&sweepMovingSolids, &sweepRestingSolids}) {
             if (!(meets & solids->layers)) continue;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const SweepEntry from{t.minX - solids->widest, 0, 0, nullptr};
+            const SweepEntry from{.minX = t.minX - solids->widest};
             auto s =
                 std::lower_bound(solids->entries.begin(), solids->entries.end(), from,
                                  [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
             for (; s != solids->entries.end() && s->minX <= t.maxX; ++s)
-                if ((meets & s->layerBit) && s->maxX >= t.minX) consider(*t.collider, *s->collider);
+                if ((meets & s->layerBit) && s->maxX >= t.minX && boundsMeet(t, *s))
+                    consider(*t.collider, *s->collider);
         }
     }
 }

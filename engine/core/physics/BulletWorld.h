@@ -179,9 +179,10 @@ private:
 
     // The colliders in the world (enabled, with volume), in the order they joined it.
     std::vector<ColliderRec*> triggersInWorld, solidsInWorld;
+    // A collider's bounds copied into the list, so the sweep rejects most candidates without reading
+    // the record (a character's feet pass a whole column of tiles along x).
     struct SweepEntry {
-        float minX = 0;
-        float maxX = 0;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
     };

@@ -194,6 +194,18 @@ TEST_F(Enemy, RandomMovePosSearchTriesEveryFrameUntilGroundAndStopsWithTheMatch)
     EXPECT_EQ(enemy->RandomMovePos(), eng::Vec3(0));
 }
 
+TEST_F(Enemy, ADeadEnemyStopsSearchingForARandomMovePos) {
+    EnemyController* enemy = SpawnEnemy(2, {0, 0, 0});
+    StartMatch({1, 2});
+    auto search = enemy->SetRandomMovePos();
+    StepFrames(2);
+    EXPECT_FALSE(search.IsCompleted());
+    enemy->Die();
+    StepFrames(1);
+    EXPECT_TRUE(search.IsCompleted());
+    EXPECT_EQ(enemy->RandomMovePos(), eng::Vec3(0));
+}
+
 TEST_F(Enemy, ANewRandomMovePosSearchEndsTheOneStillRunning) {
     EnemyController* enemy = SpawnEnemy(2, {0, 0, 0});
     StartMatch({2});
