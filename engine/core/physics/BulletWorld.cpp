@@ -90,7 +90,7 @@ void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     }
     if (before == layerMasks) return;
     // Pairs are filtered when the broadphase finds them, so existing ones must be found again.
-    for (auto& [id, b2] : bodies)
+    for (Body* b2 : bodyOrder)
         if (b2->inWorld) world->refreshBroadphaseProxy(b2->rigid.get());
 }
 
@@ -134,6 +134,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
     bodyOrder.push_back(body);
+    ListKinematic(*body);
     bodies.insert(std::move(node));
     return BodyId{id};
 }
@@ -148,6 +149,7 @@ void BulletWorld::DestroyBody(BodyId id) {
     body->colliders.clear();
     RemoveRigid(*body);
     std::erase(bodyOrder, body);
+    std::erase(kinematicBodies, body);
     auto node = bodies.extract(id.value);
     if (spareBodies.size() < MAX_SPARES) spareBodies.push_back(std::move(node));
 }
@@ -212,6 +214,18 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     }
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
+    ListKinematic(*body);
+}
+
+// The step walks the kinematic bodies in creation order, whatever order their types were set in.
+void BulletWorld::ListKinematic(Body& body) {
+    std::erase(kinematicBodies, &body);
+    if (body.desc.type != BodyType::Kinematic) return;
+    const auto created = std::find(bodyOrder.begin(), bodyOrder.end(), &body);
+    auto at = kinematicBodies.begin();
+    for (auto b = bodyOrder.begin(); b != created; ++b)
+        if (at != kinematicBodies.end() && *at == *b) ++at;
+    kinematicBodies.insert(at, &body);
 }
 
 // A kinematic or static body without solids (a flying bullet is only a trigger) can touch nothing, so its
@@ -273,6 +287,14 @@ void BulletWorld::SetPositionLocks(BodyId id, glm::bvec3 locked) {
 glm::vec3 BulletWorld::Position(BodyId id) const {
     const Body* body = FindBody(id, "Position");
     return body ? ToGlm(body->rigid->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
+    const Body* body = FindBody(id, "Pose");
+    if (!body) return;
+    const btTransform& t = body->rigid->getWorldTransform();
+    position = ToGlm(t.getOrigin());
+    rotation = ToGlm(t.getRotation());
 }
 
 glm::quat BulletWorld::Rotation(BodyId id) const {

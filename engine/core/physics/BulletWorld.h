@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +52,7 @@ public:
 
     glm::vec3 Position(BodyId id) const;
     glm::quat Rotation(BodyId id) const;
+    void Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
     void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
                  bool teleport, bool stepRefreshesBounds = false);
     glm::vec3 LinearVelocity(BodyId id) const;
@@ -162,10 +163,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter pairFilter;
 
-    // Ordered maps keep every walk over bodies and colliders in creation order.
-    std::map<std::uint32_t, std::unique_ptr<Body>> bodies;
-    std::map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
-    std::vector<Body*> bodyOrder;  // the bodies in creation order, for the walks of every step
+    // Looked up by id every step; walks go over the lists in creation order instead.
+    std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
+    std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    std::vector<Body*> bodyOrder;         // the bodies in creation order
+    std::vector<Body*> kinematicBodies;   // the kinematic ones among them, in the same order
+    void ListKinematic(Body& body);       // after a body's type is set or it goes
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
     // switched on and off all match long.
     static constexpr std::size_t MAX_SPARES = 256;

@@ -63,8 +63,7 @@ void BulletWorld::Step(float seconds) {
         return;
     }
     movingKinematics.clear();
-    for (Body* body : bodyOrder) {
-        if (body->desc.type != BodyType::Kinematic) continue;
+    for (Body* body : kinematicBodies) {
         btRigidBody& rigid = *body->rigid;
         if (rigid.getWorldTransform() != body->steppedPose) {
             body->stillSteps = 0;

@@ -158,8 +158,9 @@ void Physics::Step() {
     // Simulated poses come out.
     for (Rigidbody* rb : gBodies) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
-        const Vec3 p = w.Position(rb->body_);
-        const Quat q = w.Rotation(rb->body_);
+        Vec3 p(0);
+        Quat q(1, 0, 0, 0);
+        w.Pose(rb->body_, p, q);
         rb->transform().SetPositionAndRotation(p, q);
         rb->syncedStamp_ = rb->transform().worldStamp();
     }

@@ -41,6 +41,9 @@ void PhysicsWorld::SetPositionLocks(BodyId body, glm::bvec3 locked) { impl->SetP
 
 glm::vec3 PhysicsWorld::Position(BodyId body) const { return impl->Position(body); }
 glm::quat PhysicsWorld::Rotation(BodyId body) const { return impl->Rotation(body); }
+void PhysicsWorld::Pose(BodyId body, glm::vec3& position, glm::quat& rotation) const {
+    impl->Pose(body, position, rotation);
+}
 void PhysicsWorld::SetPosition(BodyId body, glm::vec3 position) {
     impl->SetPose(body, position, std::nullopt, false);
 }

@@ -63,6 +63,8 @@ public:
 
     glm::vec3 Position(BodyId body) const;
     glm::quat Rotation(BodyId body) const;
+    // Both at once (the step's copy of simulated poses reads them for every moving body).
+    void Pose(BodyId body, glm::vec3& position, glm::quat& rotation) const;
     // On a dynamic or static body this is a teleport: the next step starts from there and the
     // velocity is kept. On a kinematic body it is the pose the body reaches in the next step, and
     // what it touches on the way is pushed or carried.
