@@ -8,6 +8,7 @@
 #include "chara/CharaControllerBase.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
+#include "engine/core/base/Time.h"
 #include "engine/core/scene/Resources.h"
 #include "match/MainGameModel.h"
 #include "ui/BeatedCharaUi.h"
@@ -74,9 +75,17 @@ bool InGameUi::Project(Transform& charaTr, Vec2& p, float& depth) const {
     if (!camera || !holder) return false;
     const Vec3 screen = camera->WorldToScreenPoint(charaTr.position());
     // The HUD is a screen overlay, so the UI camera adds nothing to the canvas fit.
-    p = holder->ScreenPointToLocalPoint({screen.x, screen.y});
+    p = holder->ScreenPointToLocalPoint({screen.x, screen.y}, HolderLayout());
     depth = screen.z;
     return true;
+}
+
+const Rect& InGameUi::HolderLayout() const {
+    if (holderLayoutFrame != Time::frameCount()) {
+        holderLayout = uiHolderTr->LayoutRect();
+        holderLayoutFrame = Time::frameCount();
+    }
+    return holderLayout;
 }
 
 CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, Transform* charaTr) {
@@ -94,20 +103,23 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
     Ref<InGameUi> self(this);
     Ref<CharaNameUi> labelRef(label);
     Ref<GameObject> chara(&charaTr->gameObject());
-    AddTo(EveryUpdate().Subscribe([self, labelRef, chara, data](const Unit&) {
+    Ref<UiRect> rectRef(rect);
+    AddTo(EveryUpdate().Subscribe([self, labelRef, rectRef, chara, data](const Unit&) {
         InGameUi* ui = self.get();
         CharaNameUi* l = labelRef.get();
+        UiRect* r = rectRef.get();
         GameObject* c = chara.get();
-        if (!ui || !l || !c) return;
+        if (!ui || !l || !r || !c) return;
         Vec2 p{0, 0};
         float depth = 0;
         if (!ui->Project(c->transform(), p, depth)) return;
-        const auto placement =
-            CharaNameUi::Place(p, depth, ui->uiHolderTr->size(), data->IsPlayer(), data->IsAlive());
+        const Rect& holder = ui->HolderLayout();
+        const auto placement = CharaNameUi::Place(p, depth, Vec2(holder.width, holder.height), data->IsPlayer(),
+                                                  data->IsAlive());
         if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
             l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);
         if (placement.aimArrow) l->UpdateArrow(placement.direction);
-        l->gameObject().GetComponent<UiRect>()->anchoredPosition = placement.position;
+        r->anchoredPosition = placement.position;
     }),
           *label);
     return label;

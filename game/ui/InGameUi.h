@@ -1,6 +1,7 @@
 // The in-game HUD group: the opening cue, the tutorial, the clock, the knock-out count, the rest-time cue,
 // the name labels and the knock-out notices.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,10 @@ public:
 private:
     // Where the character's point lands in the holder's local units, with the projection's depth.
     bool Project(eng::Transform& charaTr, eng::Vec2& p, float& depth) const;
+    // The holder's layout, read once a frame for all the name labels.
+    const eng::Rect& HolderLayout() const;
+    mutable std::int64_t holderLayoutFrame = -1;
+    mutable eng::Rect holderLayout;
 };
 
 }  // namespace Skirmora

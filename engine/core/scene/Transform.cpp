@@ -119,6 +119,12 @@ void Transform::SetPosition(const Vec3& world) {
     MarkDirty();
 }
 
+void Transform::Translate(const Vec3& worldDelta) {
+    localPosition_ += parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(worldDelta, 0)) : worldDelta;
+    ++localStamp_;
+    MarkDirty();
+}
+
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     ++localStamp_;

@@ -55,7 +55,8 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     // Turns so that forward points at target (up stays world up where possible).
     void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
-    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Moves by a world offset without reading the world pose (a sinking tile moves every frame).
+    void Translate(const Vec3& worldDelta);
 
     Mat4 localToWorldMatrix() const;
     // Kept with the world pose: children placed in world terms (every moving tile and character) read it.

@@ -64,10 +64,11 @@ float UiRect::VisibleAlpha() const {
     return alpha;
 }
 
-Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen) const {
+Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen) const { return ScreenPointToLocalPoint(screen, LayoutRect()); }
+
+Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen, const Rect& layout) const {
     const Vec2 canvas = CanvasFit::ForScreen().ToCanvas(screen);
-    const Rect r = LayoutRect();
-    return canvas - Vec2(r.x + r.width * pivot.x, r.y + r.height * pivot.y);
+    return canvas - Vec2(layout.x + layout.width * pivot.x, layout.y + layout.height * pivot.y);
 }
 
 }  // namespace eng

@@ -27,7 +27,10 @@ public:
     Rect VisibleRect() const;
     // Product of the animator alphas of this element and its ancestors.
     float VisibleAlpha() const;
-    Vec2 size() const { return {LayoutRect().width, LayoutRect().height}; }
+    Vec2 size() const {
+        const Rect r = LayoutRect();
+        return {r.width, r.height};
+    }
 
     // Helpers for building screens.
     UiRect& Anchor(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; return *this; }
@@ -36,6 +39,8 @@ public:
 
     // A screen pixel to this rectangle's local point (relative to its pivot), in canvas units.
     Vec2 ScreenPointToLocalPoint(Vec2 screen) const;
+    // The same against this rectangle's layout read before (many points projected in one frame).
+    Vec2 ScreenPointToLocalPoint(Vec2 screen, const Rect& layout) const;
     UiRect* ParentRect() const;
 };
 

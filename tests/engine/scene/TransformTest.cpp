@@ -39,4 +39,23 @@ TEST_F(TransformTest, PositionAndRotationTogetherMatchSettingThemApart) {
     EXPECT_NE(root->transform().worldStamp(), stamp);
 }
 
+TEST_F(TransformTest, TranslateAndWorldToLocalFollowAMovedTurnedScaledParent) {
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetLocalPosition({3, 1, -2});
+    parent->transform().SetLocalRotation(glm::angleAxis(glm::radians(50.0f), glm::normalize(Vec3(1, 1, 0))));
+    parent->transform().SetLocalScale({2, 0.5f, 1});
+    auto* child = GameObject::Create("child", &parent->transform());
+    child->transform().SetPosition({1, 2, 3});
+    child->transform().Translate({0, -2.5f, 0.5f});
+    EXPECT_LT(glm::distance(child->transform().position(), Vec3(1, -0.5f, 3.5f)), 1e-4f);
+
+    // The kept inverse follows the parent's moves.
+    parent->transform().SetLocalPosition({-4, 0, 1});
+    child->transform().Translate({1, 0, 0});
+    const Vec3 now = child->transform().position();
+    EXPECT_LT(glm::distance(parent->transform().InverseTransformPoint(now), child->transform().localPosition()), 1e-4f);
+    child->transform().SetPosition({7, 7, 7});
+    EXPECT_LT(glm::distance(child->transform().position(), Vec3(7, 7, 7)), 1e-4f);
+}
+
 }  // namespace

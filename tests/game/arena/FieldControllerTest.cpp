@@ -130,7 +130,9 @@ TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);  // still sinking in sight
     for (auto& group : field->groundGroups)
         for (auto& other : group.groundTrs)
-            if (&other->transform() != tile) EXPECT_TRUE(other->GetComponent<BoxCollider>()->enabled());
+            if (&other->transform() != tile) {
+                EXPECT_TRUE(other->GetComponent<BoxCollider>()->enabled());
+            }
 }
 
 TEST_F(Field, StartPointsAreShuffledWithOneForThePlayer) {
