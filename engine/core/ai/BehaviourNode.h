@@ -10,6 +10,7 @@
 namespace eng {
 
 class BehaviourTreeRunner;
+class DecoratorNode;
 
 // What a node reports for one tree update.
 enum class NodeStatus { Success, Failure, Running };
@@ -55,6 +56,8 @@ public:
     // Ends the node (children first) if it is running; a node that is not running is left alone.
     void Abort();
     virtual void ForEachChild(const std::function<void(BehaviourNode&)>& fn) { (void)fn; }
+    // The node as a decorator, or nullptr: a selector asks its higher-priority children every update.
+    virtual DecoratorNode* AsDecorator() { return nullptr; }
     // Filled in when the tree is built for a runner.
     void Bind(BehaviourTreeRunner* runner, std::string type, std::string name,
               std::map<std::string, NodeParameter> parameters);

@@ -15,6 +15,7 @@ class DecoratorNode : public BehaviourNode {
 public:
     // The condition test: false keeps the branch from starting (the decorator fails).
     virtual bool CanExecute() { return true; }
+    DecoratorNode* AsDecorator() override { return this; }
 
     AbortType abortType() const { return abortType_; }
     bool AbortsSelf() const { return abortType_ == AbortType::Self || abortType_ == AbortType::Both; }

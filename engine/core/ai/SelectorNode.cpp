@@ -9,7 +9,7 @@ NodeStatus SelectorNode::Run() {
     if (current_ < children_.size() && children_[current_]->IsRunning()) {
         // A higher-priority branch whose condition now holds takes over from the running one.
         for (size_t i = 0; i < current_; ++i) {
-            auto* decorator = dynamic_cast<DecoratorNode*>(children_[i].get());
+            DecoratorNode* decorator = children_[i]->AsDecorator();
             if (decorator && decorator->AbortsLowerPriority() && decorator->CanExecute()) {
                 children_[current_]->Abort();
                 decorator->MarkTested();
