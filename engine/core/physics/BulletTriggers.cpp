@@ -16,8 +16,6 @@ using bullet::ToBt;
 
 namespace {
 
-constexpr int STILL_STEPS_TO_REST = 4;
-
 bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& boxPose,
                     glm::vec3 halfExtents) {
     const btVector3 local = boxPose.invXform(centre);

@@ -116,6 +116,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->solidLayers = 0;
     body->inWorld = false;
     body->stillSteps = 0;
+    body->stirred = false;
     if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
@@ -134,7 +135,6 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
     bodyOrder.push_back(body);
-    ListKinematic(*body);
     bodies.insert(std::move(node));
     return BodyId{id};
 }
@@ -149,7 +149,7 @@ void BulletWorld::DestroyBody(BodyId id) {
     body->colliders.clear();
     RemoveRigid(*body);
     std::erase(bodyOrder, body);
-    std::erase(kinematicBodies, body);
+    std::erase(stirredKinematics, body);
     auto node = bodies.extract(id.value);
     if (spareBodies.size() < MAX_SPARES) spareBodies.push_back(std::move(node));
 }
@@ -190,8 +190,9 @@ void BulletWorld::ApplyBodySettings(Body& body) {
         rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     } else {
         // Sleeping bodies would miss a tile sinking away under them; the world is small enough to keep all
-        // awake.
+        // awake. A kinematic one goes back to sleep once the step finds it still.
         rigid.forceActivationState(DISABLE_DEACTIVATION);
+        Stir(body);
     }
 }
 
@@ -214,18 +215,12 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     }
     ApplyBodySettings(*body);
     UpdateRigidPresence(*body);
-    ListKinematic(*body);
 }
 
-// The step walks the kinematic bodies in creation order, whatever order their types were set in.
-void BulletWorld::ListKinematic(Body& body) {
-    std::erase(kinematicBodies, &body);
-    if (body.desc.type != BodyType::Kinematic) return;
-    const auto created = std::find(bodyOrder.begin(), bodyOrder.end(), &body);
-    auto at = kinematicBodies.begin();
-    for (auto b = bodyOrder.begin(); b != created; ++b)
-        if (at != kinematicBodies.end() && *at == *b) ++at;
-    kinematicBodies.insert(at, &body);
+void BulletWorld::Stir(Body& body) {
+    if (body.desc.type != BodyType::Kinematic || body.stirred) return;
+    body.stirred = true;
+    stirredKinematics.push_back(&body);
 }
 
 // A kinematic or static body without solids (a flying bullet is only a trigger) can touch nothing, so its
@@ -317,6 +312,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         case BodyType::Kinematic:
             // Queries see the new pose at once; the step moves the body there from its last stepped pose.
             rigid.setWorldTransform(t);
+            Stir(*body);
             if (teleport) {
                 body->steppedPose = t;
                 rigid.setInterpolationWorldTransform(t);

@@ -98,6 +98,7 @@ private:
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
         int stillSteps = 0;  // kinematic bodies: steps since the last move (counts to a few, then stays)
+        bool stirred = false;  // on the list of kinematic bodies the next step looks at
     };
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
@@ -166,9 +167,13 @@ private:
     // Looked up by id every step; walks go over the lists in creation order instead.
     std::unordered_map<std::uint32_t, std::unique_ptr<Body>> bodies;
     std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
-    std::vector<Body*> bodyOrder;         // the bodies in creation order
-    std::vector<Body*> kinematicBodies;   // the kinematic ones among them, in the same order
-    void ListKinematic(Body& body);       // after a body's type is set or it goes
+    std::vector<Body*> bodyOrder;  // the bodies in creation order
+    // Kinematic bodies posed or woken since they last settled: the step looks at these only, not at the
+    // resting tiles and the bullets waiting in their pools.
+    std::vector<Body*> stirredKinematics;
+    void Stir(Body& body);
+    // Steps a kinematic body must keep still to count as resting (the trigger pass keeps its place).
+    static constexpr int STILL_STEPS_TO_REST = 4;
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
     // switched on and off all match long.
     static constexpr std::size_t MAX_SPARES = 256;

@@ -63,7 +63,8 @@ void BulletWorld::Step(float seconds) {
         return;
     }
     movingKinematics.clear();
-    for (Body* body : kinematicBodies) {
+    for (Body* body : stirredKinematics) {
+        if (body->desc.type != BodyType::Kinematic) continue;
         btRigidBody& rigid = *body->rigid;
         if (rigid.getWorldTransform() != body->steppedPose) {
             body->stillSteps = 0;
@@ -89,6 +90,14 @@ void BulletWorld::Step(float seconds) {
             rigid.forceActivationState(ISLAND_SLEEPING);
         }
     }
+    // Bodies that have settled leave the list until something poses or wakes them again.
+    std::erase_if(stirredKinematics, [](Body* body) {
+        const bool settled = body->desc.type != BodyType::Kinematic ||
+                             (body->stillSteps >= STILL_STEPS_TO_REST &&
+                              body->rigid->getActivationState() == ISLAND_SLEEPING);
+        if (settled) body->stirred = false;
+        return settled;
+    });
     world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
     for (Body* body : movingKinematics) {
         body->rigid->setWorldTransform(body->targetPose);
