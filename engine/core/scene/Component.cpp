@@ -24,10 +24,10 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     const bool shouldRun = isActiveAndEnabled();
     if (shouldRun && !enabledCalled_) {
-        enabledCalled_ = true;
+        World::StartRunning(this);
         OnEnable();
     } else if (!shouldRun && enabledCalled_) {
-        enabledCalled_ = false;
+        World::StopRunning(this);
         OnDisable();
     }
 }

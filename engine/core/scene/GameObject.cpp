@@ -77,7 +77,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->isActiveAndEnabled() && !raw->enabledCalled_) {
-            raw->enabledCalled_ = true;
+            World::StartRunning(raw);
             raw->OnEnable();
         }
     }
@@ -108,10 +108,10 @@ void GameObject::RefreshActivation() {
         }
         const bool run = active && c->enabled_;
         if (run && !c->enabledCalled_) {
-            c->enabledCalled_ = true;
+            World::StartRunning(c);
             c->OnEnable();
         } else if (!run && c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            World::StopRunning(c);
             c->OnDisable();
         }
     }
@@ -129,7 +129,7 @@ void GameObject::RunDestroyHooks() {
         Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
         if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            World::StopRunning(c);
             c->OnDisable();
         }
     }

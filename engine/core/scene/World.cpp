@@ -7,8 +7,9 @@
 
 namespace eng {
 namespace {
-// Creation order, each: every component, and those with each per-frame hook. The start list holds
-// every component with any hook, as Update waits for the component to have started.
+// Every component in creation order, and the running ones (enabled on an active object) with each
+// per-frame hook, in the order they were switched on. The start list holds every running component with
+// any hook, as Update waits for the component to have started.
 std::vector<Component*> gComponents;
 std::vector<Component*> gStarting, gFixed, gUpdating, gLate;
 size_t gLive = 0;
@@ -26,6 +27,22 @@ bool gListHasGaps[std::size(gLists)] = {};
 }  // namespace
 
 struct WorldLists {
+    static void List(Component* c, std::size_t k) {
+        if (c->worldSlots_[k] != Component::NOT_LISTED) return;
+        c->worldSlots_[k] = static_cast<std::uint32_t>(gLists[k]->size());
+        gLists[k]->push_back(c);
+    }
+    // The slot turns null at once (walks skip it); the list closes up after the current walk.
+    static void Unlist(Component* c, std::size_t k) {
+        const std::uint32_t slot = c->worldSlots_[k];
+        if (slot == Component::NOT_LISTED) return;
+        std::vector<Component*>& list = *gLists[k];
+        if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
+        c->worldSlots_[k] = Component::NOT_LISTED;
+        gListHasGaps[k] = true;
+        gNeedsCompact = true;
+    }
+    static bool InWorld(const Component* c) { return c->worldSlots_[0] != Component::NOT_LISTED; }
     // Closes the gaps left by components that went, between walks only, and tells the rest their slots.
     static void Compact() {
         if (!gNeedsCompact || gWalking > 0) return;
@@ -54,28 +71,28 @@ void Walk(std::vector<Component*>& list, F&& f) {
 }
 }  // namespace
 
+
 void World::Register(Component* c) {
-    for (std::size_t k = 0; k < std::size(gLists); ++k) {
-        if (k != 0 && !(c->phases_ & gListHooks[k])) continue;
-        c->worldSlots_[k] = static_cast<std::uint32_t>(gLists[k]->size());
-        gLists[k]->push_back(c);
-    }
+    WorldLists::List(c, 0);
     ++gLive;
 }
 
-// The slots turn null at once (walks skip them); the lists close up after the current walk.
 void World::Unregister(Component* c) {
-    if (c->worldSlots_[0] == Component::NOT_LISTED) return;
-    for (std::size_t k = 0; k < std::size(gLists); ++k) {
-        const std::uint32_t slot = c->worldSlots_[k];
-        if (slot == Component::NOT_LISTED) continue;
-        std::vector<Component*>& list = *gLists[k];
-        if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
-        c->worldSlots_[k] = Component::NOT_LISTED;
-        gListHasGaps[k] = true;
-    }
+    if (!WorldLists::InWorld(c)) return;
+    for (std::size_t k = 0; k < std::size(gLists); ++k) WorldLists::Unlist(c, k);
     --gLive;
-    gNeedsCompact = true;
+}
+
+void World::StartRunning(Component* c) {
+    c->enabledCalled_ = true;
+    if (!WorldLists::InWorld(c)) return;  // not (or no longer) in the world
+    for (std::size_t k = 1; k < std::size(gLists); ++k)
+        if (c->phases_ & gListHooks[k]) WorldLists::List(c, k);
+}
+
+void World::StopRunning(Component* c) {
+    c->enabledCalled_ = false;
+    for (std::size_t k = 1; k < std::size(gLists); ++k) WorldLists::Unlist(c, k);
 }
 
 void World::RunStarts() {
@@ -124,7 +141,7 @@ void World::FlushDestroyed() {
             GameObject& owner = c->gameObject();
             auto& list = owner.components_;
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                StopRunning(c);
                 c->OnDisable();
             }
             c->OnDestroy();

@@ -1,5 +1,6 @@
 // Every live component in creation order, the destroy queue, and the lifecycle passes over them.
-// Components created while a pass walks the list join the next pass; destroyed ones are skipped.
+// Components created or switched on while a pass walks the list join the next pass; destroyed and
+// switched-off ones are skipped.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -13,6 +14,10 @@ class World {
 public:
     static void Register(Component* c);
     static void Unregister(Component* c);
+    // A component joins the hook lists when its OnEnable is due and leaves them with OnDisable, so the
+    // passes never visit switched-off components (pooled bullets, hidden screens). These set the flag.
+    static void StartRunning(Component* c);
+    static void StopRunning(Component* c);
 
     static void RunStarts();
     static void RunFixedUpdate();

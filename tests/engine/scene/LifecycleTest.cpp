@@ -60,6 +60,41 @@ TEST_F(Lifecycle, InactiveObjectWakesOnActivation) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"c:OnDisable"}));
 }
 
+// Switched-off components leave the passes and come back when switched on, also in the middle of one.
+TEST_F(Lifecycle, PassesVisitOnlyRunningComponentsAndTakeBackTheSwitchedOn) {
+    struct Switcher : Component {
+        Component* target = nullptr;
+        bool on = false;
+        void Update() override {
+            target->SetEnabled(on);
+            gCalls.push_back(on ? "switch:on" : "switch:off");
+        }
+    };
+    auto* go = GameObject::Create("a");
+    auto* switcher = go->AddComponent<Switcher>();
+    Probe* probe = go->AddComponent<Probe>("b");
+    switcher->target = probe;
+    StepFrames(1, 0.02f);  // b starts, then is switched off before its update
+    gCalls.clear();
+    StepFrames(2, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"switch:off", "switch:off"}));
+    gCalls.clear();
+    switcher->on = true;
+    StepFrames(1, 0.02f);  // switched on during the pass: it runs from the next frame
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"b:OnEnable", "switch:on", "b:LateUpdate", "b:FixedUpdate",
+                                                "switch:on", "b:Update", "b:LateUpdate"}));
+    gCalls.clear();
+    go->SetActive(false);
+    StepFrames(2, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"b:OnDisable"}));
+    gCalls.clear();
+    go->SetActive(true);
+    StepFrames(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"b:OnEnable", "b:FixedUpdate", "switch:on", "b:Update",
+                                                "b:LateUpdate"}));
+}
+
 // What a hook reads of the objects below it is already the new state, however the change came about.
 TEST_F(Lifecycle, ActiveInHierarchyFollowsActivationAndReparenting) {
     struct Watcher : Component {
