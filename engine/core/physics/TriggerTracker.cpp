@@ -6,6 +6,11 @@
 namespace eng {
 
 const std::vector<TriggerTracker::Change>& TriggerTracker::Update(const std::vector<Pair>& now) {
+    if (now == lastInput) {
+        changes.clear();
+        return changes;
+    }
+    lastInput.assign(now.begin(), now.end());
     next.assign(now.begin(), now.end());
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
@@ -28,7 +33,9 @@ const std::vector<TriggerTracker::Change>& TriggerTracker::Update(const std::vec
 }
 
 void TriggerTracker::Forget(std::uint32_t collider) {
-    std::erase_if(current, [collider](const Pair& p) { return p.trigger == collider || p.other == collider; });
+    const auto involves = [collider](const Pair& p) { return p.trigger == collider || p.other == collider; };
+    std::erase_if(current, involves);
+    std::erase_if(lastInput, involves);
 }
 
 }  // namespace eng

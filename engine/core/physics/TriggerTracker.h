@@ -35,6 +35,8 @@ private:
     std::vector<Pair> current;
     std::vector<Pair> next;
     std::vector<Change> changes;
+    // The last input as it came: most steps repeat it exactly, and then nothing changed.
+    std::vector<Pair> lastInput;
 };
 
 }  // namespace eng

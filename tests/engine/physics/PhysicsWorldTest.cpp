@@ -282,6 +282,23 @@ INSTANTIATE_TEST_SUITE_P(Endings, SilentEndTest,
                                            Ending::DestroySolidBody, Ending::DisableTrigger,
                                            Ending::ShrinkTriggerToNothing));
 
+// Switched off and on between two steps (a pooled bullet fired and taken again): the same overlap,
+// found in the same order as before, still enters anew.
+TEST_F(PhysicsWorldTest, TriggerSwitchedOffAndOnBetweenStepsEntersAgain) {
+    const BodyId area = Body(BodyType::Static, {0.0f, 0.0f, 0.0f});
+    const ColliderId trigger = Add(area, ColliderDesc::Box({2.0f, 1.0f, 2.0f}), 50, true);
+    const BodyId chara = Body(BodyType::Dynamic, {0.0f, 0.0f, 0.0f}, false);
+    Add(chara, ColliderDesc::Sphere(0.5f), 1, false);
+    world.Step(STEP);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "enter 50-1 ");
+    world.Step(STEP);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "");
+    world.SetColliderEnabled(trigger, false);
+    world.SetColliderEnabled(trigger, true);
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "enter 50-1 ");
+}
+
 // A bullet's sphere grows every frame while it charges; growing must not read as leaving and entering.
 TEST_F(PhysicsWorldTest, GrowingTriggerKeepsItsOverlap) {
     const BodyId bullet = Body(BodyType::Kinematic, {0.0f, 0.0f, 0.0f});
