@@ -135,6 +135,10 @@ void BulletWorld::PrepareSweepLists() {
             (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({.collider = s});
         }
         sweepRestingSolids.Refresh(true);
+        restingBoxes.clear();
+        for (const SweepEntry& e : sweepRestingSolids.entries)
+            restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
+        restingGrid.Build(restingBoxes);
         solidListsStale = false;
     }
     const bool triggersRebuilt = triggerListStale;
@@ -173,16 +177,23 @@ void BulletWorld::CollectOverlaps() {
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
                 if ((meets & triggers[j].layerBit) && boundsMeet(t, triggers[j]))
                     consider(*t.collider, *triggers[j].collider);
-        for (const SweepList* solids : {&sweepMovingSolids, &sweepRestingSolids}) {
-            if (!(meets & solids->layers)) continue;
+        if (meets & sweepMovingSolids.layers) {
+            const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const SweepEntry from{.minX = t.minX - solids->widest};
-            auto s =
-                std::lower_bound(solids->entries.begin(), solids->entries.end(), from,
-                                 [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
-            for (; s != solids->entries.end() && s->minX <= t.maxX; ++s)
+            const SweepEntry from{.minX = t.minX - sweepMovingSolids.widest};
+            auto s = std::lower_bound(moving.begin(), moving.end(), from,
+                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+            for (; s != moving.end() && s->minX <= t.maxX; ++s)
                 if ((meets & s->layerBit) && s->maxX >= t.minX && boundsMeet(t, *s))
                     consider(*t.collider, *s->collider);
+        }
+        if (meets & sweepRestingSolids.layers) {
+            const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+            restingGrid.ForEachNear({t.minX, t.maxX, t.minZ, t.maxZ}, [&](std::uint32_t index) {
+                const SweepEntry& s = resting[index];
+                if ((meets & s.layerBit) && s.minX <= t.maxX && s.maxX >= t.minX && boundsMeet(t, s))
+                    consider(*t.collider, *s.collider);
+            });
         }
     }
 }

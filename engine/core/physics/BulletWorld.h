@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/physics/CellGrid.h"
 #include "engine/core/physics/PhysicsTypes.h"
 #include "engine/core/physics/SweepBroadphase.h"
 #include "engine/core/physics/TriggerTracker.h"
@@ -207,6 +208,9 @@ private:
     // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, sorted again only
     // when one starts or stops moving.
     SweepList sweepTriggers, sweepMovingSolids, sweepRestingSolids;
+    // The resting solids again, by cells over x and z (built with their list): the feet on the tiles.
+    CellGrid restingGrid;
+    std::vector<CellGrid::Box> restingBoxes;
     bool triggerListStale = true;  // a trigger joined or left the world
     bool solidListsStale = true;   // a solid joined or left the world
 

@@ -1,0 +1,79 @@
+#include "engine/core/physics/CellGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void CellGrid::Build(const std::vector<Box>& boxes) {
+    columns = rows = 0;
+    members.clear();
+    cellStart.assign(1, 0);
+    lastQuery.assign(boxes.size(), queryStamp);
+    if (boxes.empty()) return;
+    float minX = boxes[0].minX, maxX = boxes[0].maxX, minZ = boxes[0].minZ, maxZ = boxes[0].maxZ;
+    std::vector<float> widths;
+    widths.reserve(boxes.size());
+    for (const Box& b : boxes) {
+        minX = std::min(minX, b.minX);
+        maxX = std::max(maxX, b.maxX);
+        minZ = std::min(minZ, b.minZ);
+        maxZ = std::max(maxZ, b.maxZ);
+        widths.push_back(std::max(b.maxX - b.minX, b.maxZ - b.minZ));
+    }
+    originX = minX;
+    originZ = minZ;
+    // Cells as wide as the typical box: one odd wide box sits in several cells instead of coarsening all.
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    cellSize = std::max(widths[widths.size() / 2], 1e-3f);
+    // A few boxes spread far apart would make a sparse grid: grow the cells until it fits.
+    while (true) {
+        columns = static_cast<int>((maxX - minX) / cellSize) + 1;
+        rows = static_cast<int>((maxZ - minZ) / cellSize) + 1;
+        if (columns * rows <= MAX_CELLS) break;
+        cellSize *= 2.0f;
+    }
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    cellStart.assign(cells + 1, 0);
+    const auto forEachCell = [&](const Box& b, auto&& f) {
+        for (int z = CellZ(b.minZ); z <= CellZ(b.maxZ); ++z)
+            for (int x = CellX(b.minX); x <= CellX(b.maxX); ++x)
+                f(static_cast<std::size_t>(z) * columns + static_cast<std::size_t>(x));
+    };
+    for (const Box& b : boxes) forEachCell(b, [&](std::size_t cell) { ++cellStart[cell + 1]; });
+    for (std::size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
+    members.resize(cellStart[cells]);
+    std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (std::uint32_t i = 0; i < boxes.size(); ++i)
+        forEachCell(boxes[i], [&](std::size_t cell) { members[fill[cell]++] = i; });
+}
+
+void CellGrid::NextQuery() {
+    if (++queryStamp == 0) {  // after four billion queries: start the marks afresh
+        std::fill(lastQuery.begin(), lastQuery.end(), 0u);
+        queryStamp = 1;
+    }
+}
+
+int CellGrid::CellX(float x) const {
+    return std::clamp(static_cast<int>(std::floor((x - originX) / cellSize)), 0, columns - 1);
+}
+
+int CellGrid::CellZ(float z) const {
+    return std::clamp(static_cast<int>(std::floor((z - originZ) / cellSize)), 0, rows - 1);
+}
+
+bool CellGrid::CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const {
+    if (columns == 0) return false;
+    // Wholly beside the grid: nothing there.
+    const float endX = originX + cellSize * static_cast<float>(columns);
+    const float endZ = originZ + cellSize * static_cast<float>(rows);
+    if (query.maxX < originX || query.minX > endX || query.maxZ < originZ || query.minZ > endZ) return false;
+    x0 = CellX(query.minX);
+    x1 = CellX(query.maxX);
+    z0 = CellZ(query.minZ);
+    z1 = CellZ(query.maxZ);
+    return true;
+}
+
+}  // namespace eng
