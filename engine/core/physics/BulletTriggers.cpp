@@ -88,7 +88,7 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
     return ConvexDistance(*a.shape, a.pose, *b.shape, b.pose) <= 0;  // touching counts
 }
 
-void BulletWorld::SweepList::Refresh(bool sortAnew) {
+void BulletWorld::SweepList::ReadBounds() {
     widest = 0;
     layers = 0;
     for (SweepEntry& e : entries) {
@@ -103,6 +103,10 @@ void BulletWorld::SweepList::Refresh(bool sortAnew) {
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
     }
+}
+
+void BulletWorld::SweepList::Refresh(bool sortAnew) {
+    ReadBounds();
     const auto before = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
     };
@@ -134,7 +138,7 @@ void BulletWorld::PrepareSweepLists() {
             s->resting = s->placed;
             (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({.collider = s});
         }
-        sweepRestingSolids.Refresh(true);
+        sweepRestingSolids.ReadBounds();
         restingBoxes.clear();
         for (const SweepEntry& e : sweepRestingSolids.entries)
             restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});

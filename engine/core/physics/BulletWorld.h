@@ -204,9 +204,10 @@ private:
         // Reads the entries' bounds again and sorts them: anew, or by a few swaps when the order of the
         // last step is nearly right.
         void Refresh(bool sortAnew);
+        void ReadBounds();
     };
-    // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, sorted again only
-    // when one starts or stops moving.
+    // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, read again only
+    // when one starts or stops moving, and searched through its grid rather than along x.
     SweepList sweepTriggers, sweepMovingSolids, sweepRestingSolids;
     // The resting solids again, by cells over x and z (built with their list): the feet on the tiles.
     CellGrid restingGrid;

@@ -12,8 +12,7 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
     lastQuery.assign(boxes.size(), queryStamp);
     if (boxes.empty()) return;
     float minX = boxes[0].minX, maxX = boxes[0].maxX, minZ = boxes[0].minZ, maxZ = boxes[0].maxZ;
-    std::vector<float> widths;
-    widths.reserve(boxes.size());
+    widths.clear();
     for (const Box& b : boxes) {
         minX = std::min(minX, b.minX);
         maxX = std::max(maxX, b.maxX);
@@ -43,9 +42,9 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
     for (const Box& b : boxes) forEachCell(b, [&](std::size_t cell) { ++cellStart[cell + 1]; });
     for (std::size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
     members.resize(cellStart[cells]);
-    std::vector<std::uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    filled.assign(cellStart.begin(), cellStart.end() - 1);
     for (std::uint32_t i = 0; i < boxes.size(); ++i)
-        forEachCell(boxes[i], [&](std::size_t cell) { members[fill[cell]++] = i; });
+        forEachCell(boxes[i], [&](std::size_t cell) { members[filled[cell]++] = i; });
 }
 
 void CellGrid::NextQuery() {

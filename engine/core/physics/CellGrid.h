@@ -49,6 +49,8 @@ private:
     std::vector<std::uint32_t> members;    // box indices, cell after cell
     std::vector<std::uint32_t> lastQuery;  // per box, the query that last reported it
     std::uint32_t queryStamp = 0;
+    std::vector<float> widths;          // reused by Build
+    std::vector<std::uint32_t> filled;  // reused by Build
 };
 
 }  // namespace eng
