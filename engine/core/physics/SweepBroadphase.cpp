@@ -44,7 +44,7 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     proxy->m_uniqueId = nextUniqueId++;
-    const Entry entry{aabbMin.x(), proxy};
+    const Entry entry{.minX = aabbMin.x(), .proxy = proxy};
     sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), entry,
                                    [](const Entry& a, const Entry& b) { return a.minX < b.minX; }),
                   entry);
@@ -84,8 +84,15 @@ void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
 void SweepBroadphase::SortAlongX() {
     widest = 0;
     for (Entry& e : sorted) {
-        e.minX = e.proxy->m_aabbMin.x();
-        widest = std::max(widest, e.proxy->m_aabbMax.x() - e.minX);
+        const btVector3& low = e.proxy->m_aabbMin;
+        const btVector3& high = e.proxy->m_aabbMax;
+        e.minX = low.x();
+        e.maxX = high.x();
+        e.minY = low.y();
+        e.maxY = high.y();
+        e.minZ = low.z();
+        e.maxZ = high.z();
+        widest = std::max(widest, e.maxX - e.minX);
     }
     for (std::size_t i = 1; i < sorted.size(); ++i)
         for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j) std::swap(sorted[j], sorted[j - 1]);
@@ -97,12 +104,17 @@ void SweepBroadphase::FindNewPairs(Proxy& proxy) {
     const float to = proxy.m_aabbMax.x();
     auto it = std::lower_bound(sorted.begin(), sorted.end(), from,
                                [](const Entry& e, float x) { return e.minX < x; });
+    const btVector3& low = proxy.m_aabbMin;
+    const btVector3& high = proxy.m_aabbMax;
     for (; it != sorted.end() && it->minX <= to; ++it) {
+        if (it->maxX < low.x() || it->minY > high.y() || it->maxY < low.y() || it->minZ > high.z() ||
+            it->maxZ < low.z())
+            continue;
         Proxy& other = *it->proxy;
         if (&other == &proxy) continue;
         // Two moved proxies meet once, from the side of the older.
         if (other.moved && other.m_uniqueId < proxy.m_uniqueId) continue;
-        if (!Overlap(proxy, other) || BothFixed(proxy, other)) continue;
+        if (BothFixed(proxy, other)) continue;
         pairCache->addOverlappingPair(&proxy, &other);  // an existing pair stays as it is
     }
 }

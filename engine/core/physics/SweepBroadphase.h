@@ -43,8 +43,9 @@ private:
     struct Proxy : btBroadphaseProxy {
         bool moved = false;  // bounds set since the last pair search
     };
+    // A proxy's bounds copied beside it, so a search rejects most candidates without reading the proxy.
     struct Entry {
-        float minX = 0;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         Proxy* proxy = nullptr;
     };
     static bool Overlap(const Proxy& a, const Proxy& b);
