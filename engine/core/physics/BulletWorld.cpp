@@ -184,6 +184,10 @@ void BulletWorld::ApplyBodySettings(Body& body) {
     rigid.setFlags(falls ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                          : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(falls ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
+    // A body that cannot turn (the characters) has no use for the gyroscopic term Bullet adds each step.
+    const bool turns = !(d.lockRotation.x && d.lockRotation.y && d.lockRotation.z);
+    rigid.setFlags(turns ? rigid.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                         : rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (d.type == BodyType::Static) {
         rigid.forceActivationState(ISLAND_SLEEPING);
         rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
