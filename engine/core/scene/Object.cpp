@@ -5,48 +5,46 @@
 
 namespace eng {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-// Never freed: handles held by statics are still looked up while the process exits.
-std::vector<Slot>& Slots() {
-    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used: a default ObjectId resolves to nothing
-    return *slots;
-}
 std::vector<std::uint32_t>& FreeSlots() {
     static auto* free = new std::vector<std::uint32_t>();
     return *free;
 }
 }  // namespace
 
+// Never freed: handles held by statics are still looked up while the process exits.
+std::vector<Object::Slot>& Object::Table() {
+    static auto* table = new std::vector<Slot>(1);  // slot 0 is never used: a default ObjectId resolves to nothing
+    return *table;
+}
+
+// Resolve reads the table through these, so it needs no guard for the table's first use.
+void Object::Publish() {
+    const auto& table = Table();
+    slots = table.data();
+    slotCount = static_cast<std::uint32_t>(table.size());
+}
+
 Object::Object() {
-    auto& slots = Slots();
+    auto& table = Table();
     auto& free = FreeSlots();
     std::uint32_t index;
     if (!free.empty()) {
         index = free.back();
         free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
+        index = static_cast<std::uint32_t>(table.size());
+        table.emplace_back();
+        Publish();
     }
-    slots[index].object = this;
-    id_ = {index, slots[index].generation};
+    table[index].object = this;
+    id_ = {index, table[index].generation};
 }
 
 Object::~Object() {
-    auto& slot = Slots()[id_.index];
+    auto& slot = Table()[id_.index];
     slot.object = nullptr;
     ++slot.generation;
     FreeSlots().push_back(id_.index);
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const auto& slot = slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace eng

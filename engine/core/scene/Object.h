@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -20,9 +21,23 @@ public:
 
     ObjectId id() const { return id_; }
     // The live object in that slot, or nullptr once it has been destroyed (never the slot's next tenant).
-    static Object* Resolve(ObjectId id);
+    // Inline: every weak handle read goes through it.
+    static Object* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= slotCount) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // The slot table's storage as Object.cpp last left it; empty (zero) until the first object exists.
+    static inline const Slot* slots = nullptr;
+    static inline std::uint32_t slotCount = 0;
+    static std::vector<Slot>& Table();
+    static void Publish();
     ObjectId id_;
 };
 
