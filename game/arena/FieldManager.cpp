@@ -11,6 +11,8 @@
 #include "common/GameLayers.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/Observable.h"
+#include "engine/core/rx/Sources.h"
+#include "match/MainGameModel.h"
 
 namespace Skirmora {
 
@@ -36,7 +38,8 @@ eng::Task<> FieldManager::Initialize() {
     if (!fieldController)
         throw std::runtime_error("FieldManager: \"" + row->ResourceName() + "\" has no field controller");
     fieldController->Initialize();
-    fieldController->SetReachFloor(ReachFloor());
+    reachFloor = ReachFloor();
+    fieldController->SetReachFloor(reachFloor);
     eng::Trace::Emit("field", eng::Json{{"resource", row->ResourceName()},
                                         {"tiles", fieldController->TotalGroundCount()},
                                         {"startPoints", fieldController->startPointTrs.size()}});
@@ -59,14 +62,40 @@ void FieldManager::SubscribeDeadArea() {
     if (!deadArea) return;
     isDeadAreaSubscribed = true;
     // Works in every match state; Die ignores a character that is already dead or has no record.
+    eng::Ref<FieldManager> self(this);
     eng::AddTo(TriggerRelay::Of(deadArea->gameObject())
                    .OnTriggerEnterAsObservable()
-                   .Subscribe([](eng::Collider* const& other) {
+                   .Subscribe([self](eng::Collider* const& other) {
                        eng::GameObject& object = other->gameObject();
                        if (!object.CompareTag("Character")) return;
-                       if (auto* chara = object.GetComponent<CharaControllerBase>()) chara->Die();
+                       auto* chara = object.GetComponent<CharaControllerBase>();
+                       if (!chara) return;
+                       chara->Die();
+                       if (FieldManager* manager = self.get()) manager->WatchFalling(*chara);
                    }),
                *this);
+    eng::AddTo(eng::EveryUpdate().Subscribe([self](const eng::Unit&) {
+        if (FieldManager* manager = self.get()) manager->StepFalling();
+    }),
+               *this);
+}
+
+void FieldManager::WatchFalling(CharaControllerBase& chara) {
+    const MainGameModel::CharaDataPtr data = chara.InGameCharaData();
+    if (!data || data->IsAlive()) return;  // not taken out: no record, or not dead by this entry
+    for (const auto& f : falling)
+        if (f.get() == &chara) return;
+    falling.emplace_back(&chara);
+}
+
+void FieldManager::StepFalling() {
+    std::erase_if(falling, [this](const eng::Ref<CharaControllerBase>& ref) {
+        CharaControllerBase* chara = ref.get();
+        if (!chara) return true;
+        if (chara->transform().position().y >= reachFloor) return false;
+        chara->LeaveSimulation();
+        return true;
+    });
 }
 
 void FieldManager::OnDestroy() {

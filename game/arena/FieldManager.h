@@ -1,7 +1,9 @@
 // Loads the match's random field under the field holder and owns the dead area below it.
 #pragma once
 #include <string>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "arena/FieldController.h"
 #include "engine/core/assets/ObjectTemplate.h"
@@ -13,6 +15,8 @@
 #include "resource/ResourceCommand.h"
 
 namespace Skirmora {
+
+class CharaControllerBase;
 
 class FieldManager : public eng::Component {
 public:
@@ -53,10 +57,15 @@ public:
 private:
     void SubscribeDeadArea();
     float ReachFloor() const;
+    // The dead the area took, each until it has fallen past the reach floor and left the simulation.
+    void WatchFalling(CharaControllerBase& chara);
+    void StepFalling();
 
     eng::Ref<::Skirmora::FieldController> fieldController;
     std::optional<ResourceCommand<eng::ObjectTemplate>> fieldCommand;
     bool isDeadAreaSubscribed = false;
+    std::vector<eng::Ref<CharaControllerBase>> falling;
+    float reachFloor = -std::numeric_limits<float>::infinity();
 };
 
 }  // namespace Skirmora

@@ -258,6 +258,16 @@ void CharaControllerBase::Die() {
     if (attackCharaId == 1 && showBeatedCharaUi) showBeatedCharaUi(*data);
 }
 
+void CharaControllerBase::LeaveSimulation() {
+    // Colliders first: with the body gone first they would each become a body of their own.
+    std::vector<eng::Collider*> colliders;
+    gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+    for (eng::Collider* c : colliders) c->SetEnabled(false);
+    eng::Rigidbody* body = rigidbody.get();
+    if (!body) body = gameObject().GetComponent<eng::Rigidbody>();
+    if (body) body->SetEnabled(false);
+}
+
 void CharaControllerBase::OnDestroy() {
     blowingDisposable.Clear();
     initDisposable.Clear();

@@ -71,6 +71,9 @@ public:
                    const eng::ObjectTemplate* damagedParticleTemplate);
     // Called by the dead area, possibly again while the character keeps falling.
     virtual void Die();
+    // For a dead character fallen past everyone's reach: its colliders and body are switched off, so
+    // the physics stops carrying it down. It stays in the scene, as the dead do.
+    void LeaveSimulation();
 
     void OnDestroy() override;
 

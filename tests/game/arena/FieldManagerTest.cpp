@@ -150,4 +150,32 @@ TEST_F(FieldManagerTest, TheDeadAreaTakesEachTaggedCharaOutOnce) {
     EXPECT_EQ(model.DeadCharaCount(), 2);
 }
 
+// The dead keep falling until they pass the reach floor; there the physics lets go of them.
+TEST_F(FieldManagerTest, TheDeadLeaveTheSimulationOncePastTheReachFloor) {
+    Initialize();
+    MainGameModel& model = *MainGameModel::Instance();
+    model.AddEnemyChara(2, "Two");
+    model.StartGame("Me");
+    model.SetGameState(MainGameModel::GameState::InGame);
+    auto* enemy = Faller<FallingEnemy>("Enemy", 3.0f);
+    enemy->SetCharaId(2);
+    auto* body = enemy->gameObject().GetComponent<eng::Rigidbody>();
+    std::vector<eng::Collider*> colliders;
+    enemy->gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+    ASSERT_FALSE(colliders.empty());
+
+    StepFrames(30);  // dead, and still falling above the floor
+    ASSERT_EQ(deaths, (std::vector<int>{2}));
+    EXPECT_GT(enemy->transform().position().y, manager->FieldController()->ReachFloor());
+    EXPECT_TRUE(body->enabled());
+    StepFrames(45);  // well past it
+    EXPECT_FALSE(body->enabled());
+    for (eng::Collider* c : colliders) EXPECT_FALSE(c->enabled());
+    const float parked = enemy->transform().position().y;
+    EXPECT_LT(parked, manager->FieldController()->ReachFloor());
+    StepFrames(10);
+    EXPECT_EQ(enemy->transform().position().y, parked);
+    EXPECT_TRUE(enemy->gameObject().activeSelf());
+}
+
 }  // namespace
