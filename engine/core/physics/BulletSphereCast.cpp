@@ -37,8 +37,9 @@ struct NearestCast : btCollisionWorld::ConvexResultCallback {
         found = true;
         m_closestHitFraction = r.m_hitFraction;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -47,7 +48,8 @@ struct NearestCast : btCollisionWorld::ConvexResultCallback {
 
 std::optional<BulletWorld::CastHit> BulletWorld::CastAgainst(const CastProbe& probe, const ColliderRec& c) {
     // Most colliders are resting tiles far from the cast, told apart by the bounds they keep.
-    if (c.placed && !BoundsMeet(probe.sweepMin, probe.sweepMax, c.boundsMin, c.boundsMax)) return std::nullopt;
+    if (c.placed && !BoundsMeet(probe.sweepMin, probe.sweepMax, c.boundsMin, c.boundsMax))
+        return std::nullopt;
     btTransform pose;
     if (c.placed) {
         pose = c.pose;
@@ -79,11 +81,13 @@ std::optional<BulletWorld::CastHit> BulletWorld::CastAgainst(const CastProbe& pr
         const btTransform end(btQuaternion::getIdentity(), ToBt(probe.from + probe.move));
         btCollisionObject* object = c.triggerObject ? c.triggerObject.get() : c.body->rigid.get();
         NearestCast nearest;
-        btCollisionWorld::objectQuerySingle(&probe.sphere, start, end, object, c.shape.get(), pose, nearest, 0.0f);
+        btCollisionWorld::objectQuerySingle(&probe.sphere, start, end, object, c.shape.get(), pose, nearest,
+                                            0.0f);
         if (!nearest.found) return std::nullopt;
         const float length = nearest.normal.length();
-        contact = swept::Contact{nearest.m_closestHitFraction, ToGlm(nearest.point),
-                                 length > 0.0f ? ToGlm(nearest.normal / length) : -glm::normalize(probe.move)};
+        contact =
+            swept::Contact{nearest.m_closestHitFraction, ToGlm(nearest.point),
+                           length > 0.0f ? ToGlm(nearest.normal / length) : -glm::normalize(probe.move)};
     }
     if (!contact) return std::nullopt;
     return CastHit{&c, contact->fraction, contact->point, contact->normal};

@@ -28,8 +28,8 @@ bool SphereMeetsBox(const btVector3& centre, float radius, const btTransform& bo
 }  // namespace
 
 // Bullet's distance query between two convex shapes: negative when they overlap.
-btScalar BulletWorld::ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                        const btTransform& poseB) {
+btScalar BulletWorld::ConvexDistance(const btCollisionShape& a, const btTransform& poseA,
+                                     const btCollisionShape& b, const btTransform& poseB) {
     struct Nearest : btDiscreteCollisionDetectorInterface::Result {
         bool found = false;
         btScalar distance = BT_LARGE_FLOAT;
@@ -51,7 +51,8 @@ btScalar BulletWorld::ConvexDistance(const btCollisionShape& a, const btTransfor
     return nearest.found ? nearest.distance : BT_LARGE_FLOAT;
 }
 
-void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& boundsMin, btVector3& boundsMax) {
+void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& boundsMin,
+                         btVector3& boundsMax) {
     if (c.desc.shape == ShapeType::Sphere) {
         // A sphere looks the same turned: only its centre is needed, and its bounds are the radius round it.
         const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
@@ -160,8 +161,8 @@ void BulletWorld::PrepareSweepLists() {
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.
 void BulletWorld::CollectOverlaps() {
     std::vector<TriggerTracker::Pair>& overlaps = overlapBuffer;
-    // Entries whose bounds meet along x; the other two axes are read from the entries themselves.
-    const auto boundsMeet = [](const SweepEntry& a, const SweepEntry& b) {
+    // For entries already known to meet along x: the other two axes, read from the entries themselves.
+    const auto meetAcross = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     };
     const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
@@ -179,23 +180,24 @@ void BulletWorld::CollectOverlaps() {
         // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
         if (meets & sweepTriggers.layers)
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
-                if ((meets & triggers[j].layerBit) && boundsMeet(t, triggers[j]))
+                if ((meets & triggers[j].layerBit) && meetAcross(t, triggers[j]))
                     consider(*t.collider, *triggers[j].collider);
         if (meets & sweepMovingSolids.layers) {
             const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
             const SweepEntry from{.minX = t.minX - sweepMovingSolids.widest};
-            auto s = std::lower_bound(moving.begin(), moving.end(), from,
-                                      [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
+            auto s =
+                std::lower_bound(moving.begin(), moving.end(), from,
+                                 [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
             for (; s != moving.end() && s->minX <= t.maxX; ++s)
-                if ((meets & s->layerBit) && s->maxX >= t.minX && boundsMeet(t, *s))
+                if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s))
                     consider(*t.collider, *s->collider);
         }
         if (meets & sweepRestingSolids.layers) {
             const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
             restingGrid.ForEachNear({t.minX, t.maxX, t.minZ, t.maxZ}, [&](std::uint32_t index) {
                 const SweepEntry& s = resting[index];
-                if ((meets & s.layerBit) && s.minX <= t.maxX && s.maxX >= t.minX && boundsMeet(t, s))
+                if ((meets & s.layerBit) && s.minX <= t.maxX && s.maxX >= t.minX && meetAcross(t, s))
                     consider(*t.collider, *s.collider);
             });
         }

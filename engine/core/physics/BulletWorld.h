@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/physics/CellGrid.h"
@@ -98,7 +98,7 @@ private:
         // set since) and that set pose while the step runs.
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
-        int stillSteps = 0;  // kinematic bodies: steps since the last move (counts to a few, then stays)
+        int stillSteps = 0;    // kinematic bodies: steps since the last move (counts to a few, then stays)
         bool stirred = false;  // on the list of kinematic bodies the next step looks at
     };
     // btCollisionObject user index: what its user pointer points to.
@@ -137,11 +137,12 @@ private:
     void PrepareSweepLists();
     void CollectOverlaps();
     // Where a collider is now, from its body's pose; Place keeps it on the record.
-    static void Locate(const ColliderRec& collider, btTransform& pose, btVector3& boundsMin, btVector3& boundsMax);
+    static void Locate(const ColliderRec& collider, btTransform& pose, btVector3& boundsMin,
+                       btVector3& boundsMax);
     static void Place(ColliderRec& collider);
     static bool Touching(const ColliderRec& a, const ColliderRec& b);
-    static btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
-                                   const btTransform& poseB);
+    static btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA,
+                                   const btCollisionShape& b, const btTransform& poseB);
 
     // Sphere casts (BulletSphereCast.cpp) test the colliders themselves, not through Bullet's broadphase:
     // spheres and boxes in closed form, other shapes by Bullet's convex cast.
@@ -158,7 +159,8 @@ private:
     std::array<std::uint32_t, 32> layerMasks{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;  // outlive the dispatcher using them
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox,
+        boxSphere;  // outlive the dispatcher using them
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

@@ -92,9 +92,9 @@ void BulletWorld::Step(float seconds) {
     }
     // Bodies that have settled leave the list until something poses or wakes them again.
     std::erase_if(stirredKinematics, [](Body* body) {
-        const bool settled = body->desc.type != BodyType::Kinematic ||
-                             (body->stillSteps >= STILL_STEPS_TO_REST &&
-                              body->rigid->getActivationState() == ISLAND_SLEEPING);
+        const bool settled =
+            body->desc.type != BodyType::Kinematic ||
+            (body->stillSteps >= STILL_STEPS_TO_REST && body->rigid->getActivationState() == ISLAND_SLEEPING);
         if (settled) body->stirred = false;
         return settled;
     });

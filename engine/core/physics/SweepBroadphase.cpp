@@ -95,7 +95,8 @@ void SweepBroadphase::SortAlongX() {
         widest = std::max(widest, e.maxX - e.minX);
     }
     for (std::size_t i = 1; i < sorted.size(); ++i)
-        for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j) std::swap(sorted[j], sorted[j - 1]);
+        for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j)
+            std::swap(sorted[j], sorted[j - 1]);
 }
 
 // Every proxy whose bounds meet this one's starts no further left than the widest proxy's width.
@@ -142,8 +143,9 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
 // Queries are rare here (the world's own casts test colliders directly): every proxy whose bounds meet
 // the query's is handed to the callback, which makes the exact test.
-void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
-                              const btVector3& aabbMin, const btVector3& aabbMax) {
+void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                              btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
     btVector3 low = rayFrom, high = rayFrom;
     low.setMin(rayTo);
     high.setMax(rayTo);
@@ -153,7 +155,8 @@ void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
         if (BoxesMeet(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
 }
 
-void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                               btBroadphaseAabbCallback& callback) {
     for (const Entry& e : sorted)
         if (BoxesMeet(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
 }

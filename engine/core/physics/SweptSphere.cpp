@@ -29,7 +29,8 @@ float PointAgainstSphere(glm::vec3 from, glm::vec3 move, glm::vec3 centre, float
 
 // First time in [0, 1] the point is within `radius` of the edge from `a` to `b`, which runs along `axis`.
 float PointAgainstEdge(glm::vec3 from, glm::vec3 move, glm::vec3 a, glm::vec3 b, int axis, float radius) {
-    float best = std::min(PointAgainstSphere(from, move, a, radius), PointAgainstSphere(from, move, b, radius));
+    float best =
+        std::min(PointAgainstSphere(from, move, a, radius), PointAgainstSphere(from, move, b, radius));
     // The side of the capsule: the infinite cylinder round the edge, seen across the edge's axis.
     glm::vec3 w = from - a, m = move;
     w[axis] = 0.0f;

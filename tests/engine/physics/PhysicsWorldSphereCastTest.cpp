@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/physics/PhysicsWorld.h"
 

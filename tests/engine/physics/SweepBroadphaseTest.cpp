@@ -1,10 +1,9 @@
 // The sorted broadphase: pairs begin when bounds meet and end when they part, only for bodies that can
 // move each other, and go with a destroyed proxy; queries report the proxies their bounds meet.
-#include <gtest/gtest.h>
-
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <utility>

@@ -53,7 +53,9 @@ TEST_F(TransformTest, TranslateAndWorldToLocalFollowAMovedTurnedScaledParent) {
     parent->transform().SetLocalPosition({-4, 0, 1});
     child->transform().Translate({1, 0, 0});
     const Vec3 now = child->transform().position();
-    EXPECT_LT(glm::distance(parent->transform().InverseTransformPoint(now), child->transform().localPosition()), 1e-4f);
+    EXPECT_LT(
+        glm::distance(parent->transform().InverseTransformPoint(now), child->transform().localPosition()),
+        1e-4f);
     child->transform().SetPosition({7, 7, 7});
     EXPECT_LT(glm::distance(child->transform().position(), Vec3(7, 7, 7)), 1e-4f);
 }
