@@ -32,9 +32,10 @@ double gAccumulator = 0;
 void RunPhase(FramePhase phase) {
     PhaseList& list = gPhases[static_cast<int>(phase)];
     const size_t n = list.items.size();
-    for (size_t i = 0; i < n; ++i) {
-        // Copy the pointer: a callback may add to the list and reallocate it.
-        std::shared_ptr<Callback> cb = list.items[i];
+    for (size_t i = 0; i < n && i < list.items.size(); ++i) {
+        // A callback may add to the list and move its storage, but the callbacks themselves stay put until
+        // the compaction below: a plain pointer will do (no shared count touched per callback and frame).
+        Callback* cb = list.items[i].get();
         if (cb->alive) cb->fn();
     }
     if (list.dirty) {
