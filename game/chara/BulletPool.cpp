@@ -1,19 +1,13 @@
 // Handing out and taking back bullets; a reused bullet is reset before it is switched on again.
 #include "chara/BulletPool.h"
 
+#include "chara/PoolHost.h"
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace Skirmora {
 
-BulletPool& BulletPool::Of(eng::GameObject& host) {
-    for (eng::Transform* child : host.transform().children())
-        if (auto* pool = child->gameObject().GetComponent<BulletPool>()) return *pool;
-    eng::GameObject* node = eng::GameObject::Create(OBJECT_NAME, &host.transform());
-    // Switched off, so whatever waits under it touches nothing and draws nothing.
-    node->SetActive(false);
-    return *node->AddComponent<BulletPool>();
-}
+BulletPool& BulletPool::Of(eng::GameObject& host) { return FindOrMakePool<BulletPool>(host); }
 
 BulletPool::FreeList* BulletPool::Find(const BulletController* prototype) {
     for (FreeList& list : lists)
@@ -87,10 +81,6 @@ int BulletPool::FreeCount(const BulletController* prototype) const {
         if (bullet) ++count;
     return count;
 }
-
-}  // namespace Skirmora
-
-namespace Skirmora {
 
 bool BulletPool::Holds(const BulletController& bullet) const {
     for (const FreeList& list : lists)

@@ -1,18 +1,12 @@
 // Handing out and taking back one-shot effects; a reused effect is put back where a new copy would be.
 #include "chara/EffectPool.h"
 
+#include "chara/PoolHost.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace Skirmora {
 
-EffectPool& EffectPool::Of(eng::GameObject& host) {
-    for (eng::Transform* child : host.transform().children())
-        if (auto* pool = child->gameObject().GetComponent<EffectPool>()) return *pool;
-    eng::GameObject* node = eng::GameObject::Create(OBJECT_NAME, &host.transform());
-    // Switched off, so whatever waits under it plays nothing and draws nothing.
-    node->SetActive(false);
-    return *node->AddComponent<EffectPool>();
-}
+EffectPool& EffectPool::Of(eng::GameObject& host) { return FindOrMakePool<EffectPool>(host); }
 
 int EffectPool::Find(const eng::ObjectTemplate& effectTemplate) const {
     for (std::size_t i = 0; i < lists.size(); ++i)

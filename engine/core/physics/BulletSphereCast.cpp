@@ -1,6 +1,8 @@
 // Sphere casts: every collider on the asked layers whose bounds meet the cast's sweep is tested on its own.
 // Spheres and boxes (every collider the game casts against) have closed forms; other shapes go through
 // Bullet's convex cast. A collider the sphere already reaches into at the start is passed through.
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 
 #include "engine/core/physics/BulletConvert.h"
@@ -23,11 +25,6 @@ struct BulletWorld::CastProbe {
 
 namespace {
 
-bool BoundsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
-           minA.z() <= maxB.z() && minB.z() <= maxA.z();
-}
-
 // Bullet's convex cast of the probe's sphere against one shape, nearest hit only.
 struct NearestCast : btCollisionWorld::ConvexResultCallback {
     bool found = false;
@@ -48,7 +45,7 @@ struct NearestCast : btCollisionWorld::ConvexResultCallback {
 
 std::optional<BulletWorld::CastHit> BulletWorld::CastAgainst(const CastProbe& probe, const ColliderRec& c) {
     // Most colliders are resting tiles far from the cast, told apart by the bounds they keep.
-    if (c.placed && !BoundsMeet(probe.sweepMin, probe.sweepMax, c.boundsMin, c.boundsMax))
+    if (c.placed && !TestAabbAgainstAabb2(probe.sweepMin, probe.sweepMax, c.boundsMin, c.boundsMax))
         return std::nullopt;
     btTransform pose;
     if (c.placed) {
@@ -56,7 +53,7 @@ std::optional<BulletWorld::CastHit> BulletWorld::CastAgainst(const CastProbe& pr
     } else {
         btVector3 boundsMin, boundsMax;
         Locate(c, pose, boundsMin, boundsMax);  // the record itself is the trigger pass's to update
-        if (!BoundsMeet(probe.sweepMin, probe.sweepMax, boundsMin, boundsMax)) return std::nullopt;
+        if (!TestAabbAgainstAabb2(probe.sweepMin, probe.sweepMax, boundsMin, boundsMax)) return std::nullopt;
     }
 
     std::optional<swept::Contact> contact;

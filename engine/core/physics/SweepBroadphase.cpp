@@ -2,17 +2,13 @@
 #include "engine/core/physics/SweepBroadphase.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
 namespace eng {
 
 namespace {
-
-bool BoxesMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
-           minA.z() <= maxB.z() && minB.z() <= maxA.z();
-}
 
 // Two bodies that cannot move each other never make a contact worth solving; the world's pair filter
 // would refuse them anyway, after a hash lookup.
@@ -31,7 +27,7 @@ SweepBroadphase::~SweepBroadphase() {
 }
 
 bool SweepBroadphase::Overlap(const Proxy& a, const Proxy& b) {
-    return BoxesMeet(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
 }
 
 btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
@@ -152,13 +148,13 @@ void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
     low += aabbMin;
     high += aabbMax;
     for (const Entry& e : sorted)
-        if (BoxesMeet(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+        if (TestAabbAgainstAabb2(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
 }
 
 void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
     for (const Entry& e : sorted)
-        if (BoxesMeet(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+        if (TestAabbAgainstAabb2(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
 }
 
 void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

@@ -22,11 +22,14 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    const bool shouldRun = isActiveAndEnabled();
-    if (shouldRun && !enabledCalled_) {
+    SwitchRunning(isActiveAndEnabled());
+}
+
+void Component::SwitchRunning(bool run) {
+    if (run && !enabledCalled_) {
         World::StartRunning(this);
         OnEnable();
-    } else if (!shouldRun && enabledCalled_) {
+    } else if (!run && enabledCalled_) {
         World::StopRunning(this);
         OnDisable();
     }

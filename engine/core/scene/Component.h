@@ -55,6 +55,9 @@ public:
     }
 
 private:
+    // Calls OnEnable or OnDisable when `run` differs from the last of them, joining or leaving the world's
+    // hook lists just before.
+    void SwitchRunning(bool run);
     friend class GameObject;
     friend class World;
     friend struct WorldLists;  // the world's per-hook lists (World.cpp)

@@ -76,10 +76,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     if (activeInHierarchy() && !destroying_) {
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->isActiveAndEnabled() && !raw->enabledCalled_) {
-            World::StartRunning(raw);
-            raw->OnEnable();
-        }
+        if (raw->isActiveAndEnabled()) raw->SwitchRunning(true);
     }
 }
 
@@ -106,14 +103,7 @@ void GameObject::RefreshActivation() {
             c->awoken_ = true;
             c->Awake();
         }
-        const bool run = active && c->enabled_;
-        if (run && !c->enabledCalled_) {
-            World::StartRunning(c);
-            c->OnEnable();
-        } else if (!run && c->enabledCalled_) {
-            World::StopRunning(c);
-            c->OnDisable();
-        }
+        c->SwitchRunning(active && c->enabled_);
     }
     RefSnapshot<GameObject> children;
     for (Transform* child : transform_.children_) children.Add(&child->gameObject());
@@ -128,10 +118,7 @@ void GameObject::RunDestroyHooks() {
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
-        if (c->enabledCalled_) {
-            World::StopRunning(c);
-            c->OnDisable();
-        }
+        c->SwitchRunning(false);
     }
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         Component* c = snapshot.Get(i);

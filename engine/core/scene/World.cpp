@@ -140,10 +140,7 @@ void World::FlushDestroyed() {
             if (!c) continue;
             GameObject& owner = c->gameObject();
             auto& list = owner.components_;
-            if (c->enabledCalled_) {
-                StopRunning(c);
-                c->OnDisable();
-            }
+            c->SwitchRunning(false);
             c->OnDestroy();
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);

@@ -64,8 +64,6 @@ float UiRect::VisibleAlpha() const {
     return alpha;
 }
 
-Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen) const { return ScreenPointToLocalPoint(screen, LayoutRect()); }
-
 Vec2 UiRect::ScreenPointToLocalPoint(Vec2 screen, const Rect& layout) const {
     const Vec2 canvas = CanvasFit::ForScreen().ToCanvas(screen);
     return canvas - Vec2(layout.x + layout.width * pivot.x, layout.y + layout.height * pivot.y);

@@ -37,9 +37,8 @@ public:
     UiRect& At(Vec2 pos, Vec2 size) { anchoredPosition = pos; sizeDelta = size; return *this; }
     UiRect& Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; return *this; }
 
-    // A screen pixel to this rectangle's local point (relative to its pivot), in canvas units.
-    Vec2 ScreenPointToLocalPoint(Vec2 screen) const;
-    // The same against this rectangle's layout read before (many points projected in one frame).
+    // A screen pixel to this rectangle's local point (relative to its pivot), in canvas units, given the
+    // rectangle's layout (read once when many points are projected in one frame).
     Vec2 ScreenPointToLocalPoint(Vec2 screen, const Rect& layout) const;
     UiRect* ParentRect() const;
 };
