@@ -45,7 +45,8 @@ void ClickPath(const char* path) {
 // Ground that will still be there for a while: a tile under the point, level and not warned.
 bool SafeGround(const Vec3& point) {
     RaycastHit hit;
-    if (!Physics::SphereCast(point + Vec3(0, 3, 0), 0.3f, Vec3(0, -1, 0), 6.0f, Physics::LayerMask("Field"), hit))
+    if (!Physics::SphereCast(point + Vec3(0, 3, 0), 0.3f, Vec3(0, -1, 0), 6.0f, Physics::LayerMask("Field"),
+                             hit))
         return false;
     if (hit.point.y < -0.3f) return false;  // already sinking
     if (auto* r = hit.collider->gameObject().GetComponent<MeshRenderer>(); r && r->materials().size() > 1)
@@ -109,8 +110,10 @@ void Bot::Steer(double) {
     others.clear();
     for (const auto& ref : charas_)
         if (CharaControllerBase* chara = ref.get(); chara && chara->isActiveAndEnabled()) {
-            if (chara->IsPlayer()) player = chara;
-            else if (!chara->IsDead()) others.push_back(chara);
+            if (chara->IsPlayer())
+                player = chara;
+            else if (!chara->IsDead())
+                others.push_back(chara);
         }
     if (!model->IsInGameState() || !player || player->IsDead()) {
         Lift();
@@ -152,7 +155,8 @@ void Bot::Steer(double) {
     // Fire when the charge is enough and the target is in front and near.
     if (target && player->IsBulletEnoughPower() && best < FIRE_RANGE) {
         const Vec3 f = player->Tr()->forward();
-        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), want), -1.0f, 1.0f)));
+        const float angle = glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), want), -1.0f, 1.0f)));
         if (angle < FIRE_ANGLE) {
             Lift();
             return;

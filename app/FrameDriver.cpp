@@ -48,7 +48,8 @@ void FrameDriver::CountResults() {
     if (result && !inResult_) {
         ++results_;
         lastResultAt_ = eng::Time::unscaledTime();
-        if (options_.stats) std::fprintf(stderr, "skirmora: result %d, peak memory %ld kB\n", results_, PeakMemoryKb());
+        if (options_.stats)
+            std::fprintf(stderr, "skirmora: result %d, peak memory %ld kB\n", results_, PeakMemoryKb());
     }
     inResult_ = result;
 }
@@ -64,7 +65,8 @@ bool FrameDriver::Step(float realDelta) {
     const auto began = std::chrono::steady_clock::now();
     eng::Loop::Frame(realDelta);
     if (options_.stats) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         frameMs_.Record(ms);
         if (inMatch) {
             inMatchMs_ += ms;
@@ -85,10 +87,11 @@ std::string FrameDriver::StatsReport() const {
     char line[256];
     // Matches end early when the player falls, so their cost is also given per 45 seconds of play.
     const double per45 = inMatchSeconds_ > 0 ? inMatchMs_ / inMatchSeconds_ * 45.0 : 0.0;
-    std::snprintf(line, sizeof line,
-                  "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, CPU ms %.1f "
-                  "(%.1f per 45 s)",
-                  frameMs_.Count(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
+    std::snprintf(
+        line, sizeof line,
+        "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, CPU ms %.1f "
+        "(%.1f per 45 s)",
+        frameMs_.Count(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
     return line;
 }
 

@@ -12,25 +12,26 @@
 #include "Options.h"
 #include "TreeDump.h"
 #include "WindowRunner.h"
+#include "arena/FieldManager.h"
+#include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/loop/Loop.h"
-#include "arena/FieldManager.h"
-#include "match/MainGameModel.h"
-#include "data/PrintProfile.h"
-#include "master/MasterDataHolder.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/storage/PreferencesStore.h"
+#include "master/MasterDataHolder.h"
+#include "match/MainGameModel.h"
 
 namespace app {
 namespace {
 std::string gDataDir;
 
 void ReplaceAll(std::string& line, const std::string& from, const std::string& to) {
-    for (size_t pos; !from.empty() && (pos = line.find(from)) != std::string::npos;) line.replace(pos, from.size(), to);
+    for (size_t pos; !from.empty() && (pos = line.find(from)) != std::string::npos;)
+        line.replace(pos, from.size(), to);
 }
 
 std::string Sanitised(std::string line) {
@@ -75,9 +76,10 @@ int GameMain(int argc, char** argv) {
     gDataDir = dataDir;
     if (options.printProfile) return Skirmora::PrintProfile(dataDir, std::cout) ? 0 : 1;
 
-    const auto seed = options.seed ? *options.seed
-                                   : static_cast<unsigned long long>(
-                                         std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto seed =
+        options.seed
+            ? *options.seed
+            : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     eng::Random::Seed(seed);
     eng::Application::SetSystemLanguage(eng::Application::DetectSystemLanguage(options.lang));
     eng::Application::SetHeadless(options.headless);
@@ -127,7 +129,8 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", driver.error().c_str());
         code = driver.exitCode();
     }
-    if (options.headless && options.stats) std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
+    if (options.headless && options.stats)
+        std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     std::cout.flush();

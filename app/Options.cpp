@@ -1,9 +1,9 @@
 // Command-line parsing: every option is checked, a bad one is named in a one-line reason.
 #include "Options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 
 namespace app {
 namespace {
@@ -56,16 +56,23 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--dump-tree") o.dumpTree = true;
-        else if (a == "--print-profile") o.printProfile = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--bot") o.bot = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--dump-tree")
+            o.dumpTree = true;
+        else if (a == "--print-profile")
+            o.printProfile = true;
+        else if (a == "--stats")
+            o.stats = true;
+        else if (a == "--bot")
+            o.bot = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--seconds") {
             double d;
             if (!value(v)) return false;
-            if (!ParseDouble(v, d)) return error = "--seconds needs a number of seconds, not \"" + v + "\"", false;
+            if (!ParseDouble(v, d))
+                return error = "--seconds needs a number of seconds, not \"" + v + "\"", false;
             o.seconds = d;
         } else if (a == "--frames") {
             long long n;
@@ -80,7 +87,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--matches") {
             long long n;
             if (!value(v)) return false;
-            if (!ParseLong(v, n) || n < 1) return error = "--matches needs a whole number above 0, not \"" + v + "\"", false;
+            if (!ParseLong(v, n) || n < 1)
+                return error = "--matches needs a whole number above 0, not \"" + v + "\"", false;
             o.matches = static_cast<int>(n);
         } else if (a == "--at") {
             double d;
@@ -103,8 +111,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             int w = 0, h = 0;
             char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 || h < 100 || w > 8192 || h > 8192)
-                return error = "--window takes WIDTHxHEIGHT in pixels, like 540x960, not \"" + v + "\"", false;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 || h < 100 ||
+                w > 8192 || h > 8192)
+                return error = "--window takes WIDTHxHEIGHT in pixels, like 540x960, not \"" + v + "\"",
+                       false;
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (a == "--field") {

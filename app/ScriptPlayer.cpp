@@ -112,7 +112,8 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
                    quit = j.contains("quit"), snap = j.contains("snapshot");
         if (click + type + touch + quit + snap != 1)
             return error = where() + "needs exactly one of click, type, touch, snapshot, quit", false;
-        if (click && !j["click"].is_string()) return error = where() + "\"click\" must be an object path", false;
+        if (click && !j["click"].is_string())
+            return error = where() + "\"click\" must be an object path", false;
         if (type && (!j["type"].is_string() || !j.contains("text") || !j["text"].is_string()))
             return error = where() + "\"type\" needs an object path and a \"text\" string", false;
         if (touch) {
@@ -124,7 +125,8 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         }
         actions_.push_back({number, j["at"].get<double>(), j});
     }
-    std::stable_sort(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) { return a.at < b.at; });
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const Action& a, const Action& b) { return a.at < b.at; });
     return true;
 }
 
@@ -154,7 +156,8 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
         eng::Input::SetFinger(0, phase != "up", screen);
         return true;
     }
-    const std::string path = j.contains("click") ? j["click"].get<std::string>() : j["type"].get<std::string>();
+    const std::string path =
+        j.contains("click") ? j["click"].get<std::string>() : j["type"].get<std::string>();
     eng::GameObject* target = GameObjectPath::Find(path);
     if (!target) return error = where() + "no object at path \"" + path + "\"", false;
     auto skipped = [&](const char* why) {

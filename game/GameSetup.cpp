@@ -1,14 +1,14 @@
 // Scene builders and templates of the game.
 #include "GameSetup.h"
 
+#include "chara/EnemyManager.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
-#include "chara/EnemyManager.h"
-#include "resource/ContentKinds.h"
 #include "match/BootScene.h"
 #include "match/MainGameScene.h"
 #include "match/MainGameUiScene.h"
 #include "match/TransitionManager.h"
+#include "resource/ContentKinds.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/ResultRankListElement.h"

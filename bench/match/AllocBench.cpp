@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "match/MainGameModel.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Time.h"
+#include "match/MainGameModel.h"
 
 namespace {
 std::atomic<bool> gArmed{false};  // only after main starts, so static initialisers never query the clock

@@ -24,11 +24,13 @@ void BM_WholeMatchOnTheGrandField(benchmark::State& state) {
     long seed = 1;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
-        const int code = RunGame({"skirmora", "--headless", "--bot", "--matches", "1", "--field", "Field/Grand",
-                                  "--seed", std::to_string(seed++), "--data-dir", dir.string(), "--stats"});
+        const int code =
+            RunGame({"skirmora", "--headless", "--bot", "--matches", "1", "--field", "Field/Grand", "--seed",
+                     std::to_string(seed++), "--data-dir", dir.string(), "--stats"});
         if (code != 0) state.SkipWithError("the game did not finish cleanly");
     }
-    state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["matches_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WholeMatchOnTheGrandField)->Unit(benchmark::kMillisecond)->Iterations(5);

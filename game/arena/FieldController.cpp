@@ -26,7 +26,9 @@ std::vector<Ref<GameObject>> Shuffled(std::vector<Ref<GameObject>> items) {
 }
 }  // namespace
 
-std::vector<Ref<GameObject>> FieldController::GroundGroup::RandomGroundTrs() const { return Shuffled(groundTrs); }
+std::vector<Ref<GameObject>> FieldController::GroundGroup::RandomGroundTrs() const {
+    return Shuffled(groundTrs);
+}
 
 void FieldController::Initialize() {
     totalGroundCount = 0;
@@ -75,7 +77,8 @@ void FieldController::StartBattle() {
     Ref<FieldController> self(this);
     disposable.Add(AddTo(EveryUpdate().Subscribe([self](const Unit&) {
         if (FieldController* f = self.get()) f->StepSchedule();
-    }), *this));
+    }),
+                         *this));
     DropGround();
 }
 
@@ -123,7 +126,8 @@ void FieldController::DropGround() {
         ShuffleGroup(droppingGroupIndex);
         droppingGroundIndex = 0;
     }
-    if (GameObject* tile = droppingGroundTrs[static_cast<size_t>(droppingGroundIndex)].get()) WarnGround(*tile);
+    if (GameObject* tile = droppingGroundTrs[static_cast<size_t>(droppingGroundIndex)].get())
+        WarnGround(*tile);
     dropPending = true;
     dropWait.Start();
 }

@@ -1,8 +1,8 @@
 // Loads the match's random field under the field holder and owns the dead area below it.
 #pragma once
-#include <string>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "arena/FieldController.h"

@@ -166,9 +166,13 @@ Pool& PoolUnder(eng::Ref<Pool>& cached, eng::GameObject* global, eng::GameObject
 }
 }  // namespace
 
-BulletPool& CharaControllerBase::Pool() { return PoolUnder(bulletPool, globalBulletHolderTr.get(), gameObject()); }
+BulletPool& CharaControllerBase::Pool() {
+    return PoolUnder(bulletPool, globalBulletHolderTr.get(), gameObject());
+}
 
-EffectPool& CharaControllerBase::Effects() { return PoolUnder(effectPool, globalBulletHolderTr.get(), gameObject()); }
+EffectPool& CharaControllerBase::Effects() {
+    return PoolUnder(effectPool, globalBulletHolderTr.get(), gameObject());
+}
 
 void CharaControllerBase::ShootBullet() {
     BulletController* bullet = bulletController.get();
@@ -199,7 +203,8 @@ void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPo
         bulletController = nullptr;
     }
     if (eng::Trace::Enabled())
-        eng::Trace::Emit("hit", eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
+        eng::Trace::Emit("hit",
+                         eng::Json{{"attacker", attackCharaId}, {"target", CharaId()}, {"power", power}});
     eng::MessageBroker::Default().Publish(
         GetDamagedMessageBrokerData(attackCharaId, CharaId(), &transform()));
     if (damagedParticleTemplate) {
@@ -217,7 +222,8 @@ void CharaControllerBase::StartBattle() {
 // knock-back carries it, as when each knock-back subscribed its own step.
 void CharaControllerBase::SubscribeBlowing() {
     if (blowingDisposable.Count() > 0) return;
-    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this](const eng::Unit&) { StepBlowing(); }), blowingDisposable);
+    eng::AddTo(eng::EveryFixedUpdate().Subscribe([this](const eng::Unit&) { StepBlowing(); }),
+               blowingDisposable);
 }
 
 void CharaControllerBase::StepBlowing() {

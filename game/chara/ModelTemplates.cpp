@@ -135,7 +135,7 @@ void BuildPart(const PartSpec& partLayout, Transform* parent, const MaterialSet&
     tr.SetLocalScale(partLayout.scale);
     // The face's blink is a blend shape, which the character looks for on a skinned renderer.
     MeshRenderer* renderer = partLayout.mesh->blendShapes.empty() ? go->AddComponent<MeshRenderer>()
-                                                            : go->AddComponent<SkinnedMeshRenderer>();
+                                                                  : go->AddComponent<SkinnedMeshRenderer>();
     renderer->mesh = partLayout.mesh;
     renderer->SetMaterial(materials.at(partLayout.material));
     for (const PartSpec& child : partLayout.children) BuildPart(child, &tr, materials);

@@ -16,8 +16,8 @@ namespace CommonLibrary {
 eng::Observable<eng::AnimatorStateInfo> EndAsObservable(eng::Animator* animator, const std::string& stateName,
                                                         int layer = 0);
 // Switches to stateName from its start, then EndAsObservable.
-eng::Observable<eng::AnimatorStateInfo> PlayAsObservable(eng::Animator* animator, const std::string& stateName,
-                                                         int layer = 0);
+eng::Observable<eng::AnimatorStateInfo> PlayAsObservable(eng::Animator* animator,
+                                                         const std::string& stateName, int layer = 0);
 
 // A click passes; further clicks are ignored until `frame` rendered frames have passed.
 eng::Observable<eng::Unit> OnClickAsObservableWithFrame(eng::UiButton* button, int frame = 30);
@@ -32,7 +32,7 @@ eng::Observable<eng::Unit> DelayTime(eng::Component& component, float time);
 // without publishing `end`. The integer form truncates towards zero.
 eng::Observable<std::int64_t> NumberCountAsObservable(eng::Component& component, std::int64_t start,
                                                       std::int64_t end, float duration, bool isRealtime);
-eng::Observable<float> NumberCountAsObservable(eng::Component& component, float start, float end, float duration,
-                                               bool isRealtime);
+eng::Observable<float> NumberCountAsObservable(eng::Component& component, float start, float end,
+                                               float duration, bool isRealtime);
 
 }  // namespace CommonLibrary

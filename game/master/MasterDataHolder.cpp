@@ -23,6 +23,8 @@ bool MasterDataHolder::Load(std::string& error) {
 
 const MasterDataManager& MasterDataHolder::Instance() { return *Tables(); }
 
-void MasterDataHolder::Set(MasterDataManager tables) { Tables() = std::make_unique<MasterDataManager>(std::move(tables)); }
+void MasterDataHolder::Set(MasterDataManager tables) {
+    Tables() = std::make_unique<MasterDataManager>(std::move(tables));
+}
 
 }  // namespace Skirmora

@@ -4,9 +4,9 @@
 #include "common/ReactiveHelpers.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiRect.h"
+#include "match/BootServices.h"
 #include "match/SceneType.h"
 #include "match/SequenceManager.h"
-#include "match/BootServices.h"
 
 namespace Skirmora {
 using namespace eng;
@@ -23,11 +23,11 @@ void BootScene::Initialize() {
     BootServices::StartPlatformServices([self] {
         BootScene* s = self.get();
         if (!s) return;
-        s->compositeDisposable.Add(AddTo(
-            CommonLibrary::EndAsObservable(s->bootAnimator.get(), "Show", 0).Subscribe([self](const AnimatorStateInfo&) {
-                if (BootScene* b = self.get()) b->Proceed();
-            }),
-            *s));
+        s->compositeDisposable.Add(AddTo(CommonLibrary::EndAsObservable(s->bootAnimator.get(), "Show", 0)
+                                             .Subscribe([self](const AnimatorStateInfo&) {
+                                                 if (BootScene* b = self.get()) b->Proceed();
+                                             }),
+                                         *s));
         s->compositeDisposable.Add(AddTo(
             CommonLibrary::OnClickAsObservableWithFrame(s->button.get(), 30).Subscribe([self](const Unit&) {
                 if (BootScene* b = self.get()) b->Proceed();

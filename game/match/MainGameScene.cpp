@@ -11,13 +11,13 @@
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "chara/PlayerManager.h"
 #include "common/ReactiveHelpers.h"
-#include "engine/core/rx/MessageBroker.h"
-#include "master/MasterDataHolder.h"
 #include "data/GameManager.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
+#include "master/MasterDataHolder.h"
 #include "match/MainGameModel.h"
 #include "match/MainGameUiScene.h"
 #include "match/SequenceManager.h"
@@ -63,11 +63,12 @@ Task<> MainGameScene::LoadResources() {
     }),
           *this);
     // A hit by or on the player shakes the view.
-    AddTo(MessageBroker::Default().Receive<GetDamagedMessageBrokerData>().Subscribe([self](const GetDamagedMessageBrokerData& d) {
-        MainGameScene* s = self.get();
-        if (s && (d.IsAttackerPlayer() || d.IsDamagedPlayer()))
-            if (CameraManager* camera = s->cameraManager.get()) camera->GenerateImpulse();
-    }),
+    AddTo(MessageBroker::Default().Receive<GetDamagedMessageBrokerData>().Subscribe(
+              [self](const GetDamagedMessageBrokerData& d) {
+                  MainGameScene* s = self.get();
+                  if (s && (d.IsAttackerPlayer() || d.IsDamagedPlayer()))
+                      if (CameraManager* camera = s->cameraManager.get()) camera->GenerateImpulse();
+              }),
           *this);
 }
 
@@ -170,8 +171,9 @@ void MainGameScene::BuildScene() {
     scene->fieldManager = FieldManager::Build(&root->transform(), &master);
     PlayerManager* player = PlayerManager::Build(&root->transform(), &master);
     scene->playerManager = player;
-    scene->cameraManager = CameraManager::Build(&root->transform(), cameraObject,
-                                                player->playerController ? player->playerController->Tr() : nullptr);
+    scene->cameraManager =
+        CameraManager::Build(&root->transform(), cameraObject,
+                             player->playerController ? player->playerController->Tr() : nullptr);
     auto* enemies = GameObject::Create("EnemyManager", &root->transform())->AddComponent<EnemyManager>();
     enemies->globalBulletHolderTr = player->globalBulletHolderTr.get();
     enemies->masterDataManager = &master;

@@ -6,8 +6,8 @@
 
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "common/ReactiveHelpers.h"
-#include "engine/core/rx/MessageBroker.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "match/MainGameModel.h"
 #include "ui/InGameUi.h"
 #include "ui/ResultUi.h"

@@ -9,10 +9,14 @@ enum class SceneType : std::int32_t { None = 0, Boot = 1, MainGame = 2, MainGame
 
 inline std::string SceneTypeName(SceneType t) {
     switch (t) {
-        case SceneType::None: return "None";
-        case SceneType::Boot: return "Boot";
-        case SceneType::MainGame: return "MainGame";
-        case SceneType::MainGameUi: return "MainGameUi";
+        case SceneType::None:
+            return "None";
+        case SceneType::Boot:
+            return "Boot";
+        case SceneType::MainGame:
+            return "MainGame";
+        case SceneType::MainGameUi:
+            return "MainGameUi";
     }
     return "None";
 }

@@ -17,7 +17,8 @@ SceneBase* SequenceManager::GetSceneBase(SceneType sceneType) {
     if (!scene || scene->GetRootGameObjects().empty())
         throw std::runtime_error("scene \"" + name + "\" has no root object");
     auto* controller = scene->GetRootGameObjects().front()->GetComponent<SceneBase>();
-    if (!controller) throw std::runtime_error("scene \"" + name + "\" has no scene controller on its first root object");
+    if (!controller)
+        throw std::runtime_error("scene \"" + name + "\" has no scene controller on its first root object");
     return controller;
 }
 

@@ -114,8 +114,8 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
         float depth = 0;
         if (!ui->Project(c->transform(), p, depth)) return;
         const Rect& holder = ui->HolderLayout();
-        const auto placement = CharaNameUi::Place(p, depth, Vec2(holder.width, holder.height), data->IsPlayer(),
-                                                  data->IsAlive());
+        const auto placement = CharaNameUi::Place(p, depth, Vec2(holder.width, holder.height),
+                                                  data->IsPlayer(), data->IsAlive());
         if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
             l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);
         if (placement.aimArrow) l->UpdateArrow(placement.direction);
@@ -132,9 +132,7 @@ void InGameUi::Awake() {
     };
 }
 
-void InGameUi::OnDestroy() {
-    CharaControllerBase::showBeatedCharaUi = nullptr;
-}
+void InGameUi::OnDestroy() { CharaControllerBase::showBeatedCharaUi = nullptr; }
 
 void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
     UiRect* holder = uiHolderTr.get();

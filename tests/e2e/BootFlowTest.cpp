@@ -21,7 +21,8 @@ std::string RunGame(const std::string& args, int* exitCode = nullptr) {
 }
 
 std::string TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("skirmora-e2e-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("skirmora-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -30,8 +31,10 @@ std::string TempDir(const std::string& name) {
 
 TEST(BootFlow, ScriptedTapSkipsTheBootAndTheSameSeedGivesTheSameTrace) {
     const std::string dir = TempDir("boot");
-    std::ofstream(dir + "/tap.jsonl") << R"({"at":0.5,"click":"BootScene/SkipButton"})" << "\n";
-    const std::string args = "--headless --seconds 3 --seed 7 --trace - --data-dir " + dir + "/data --script " + dir + "/tap.jsonl";
+    std::ofstream(dir + "/tap.jsonl") << R"({"at":0.5,"click":"BootScene/SkipButton"})"
+                                      << "\n";
+    const std::string args = "--headless --seconds 3 --seed 7 --trace - --data-dir " + dir +
+                             "/data --script " + dir + "/tap.jsonl";
     int code = -1;
     const std::string first = RunGame(args, &code);
     EXPECT_EQ(code, 0);
@@ -49,8 +52,11 @@ TEST(BootFlow, ScriptedTapSkipsTheBootAndTheSameSeedGivesTheSameTrace) {
 
 TEST(BootFlow, BadScriptLineAndUnknownPathStopWithExitCodeTwo) {
     const std::string dir = TempDir("bad");
-    std::ofstream(dir + "/bad.jsonl") << R"({"at":1,"click":"A"})" << "\n" << "not json\n";
-    std::ofstream(dir + "/path.jsonl") << R"({"at":0.2,"click":"BootScene/Nope"})" << "\n";
+    std::ofstream(dir + "/bad.jsonl") << R"({"at":1,"click":"A"})"
+                                      << "\n"
+                                      << "not json\n";
+    std::ofstream(dir + "/path.jsonl") << R"({"at":0.2,"click":"BootScene/Nope"})"
+                                       << "\n";
     int code = 0;
     RunGame("--headless --seconds 1 --data-dir " + dir + " --script " + dir + "/bad.jsonl", &code);
     EXPECT_EQ(code, 2);

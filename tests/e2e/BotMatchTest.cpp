@@ -15,9 +15,10 @@ using nlohmann::json;
 
 std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir) {
     const std::string trace = dir + "/trace.jsonl";
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches 1 --field " +
-                            field + " --seed " + std::to_string(seed) + " --data-dir " + dir + "/data --trace " +
-                            trace + " > /dev/null 2>&1";
+    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
+                            "/skirmora --headless --bot --matches 1 --field " + field + " --seed " +
+                            std::to_string(seed) + " --data-dir " + dir + "/data --trace " + trace +
+                            " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<json> events;
     std::ifstream in(trace);
@@ -34,7 +35,8 @@ int StartPoints(const std::string& field) {
 
 TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
     const auto dir = std::filesystem::temp_directory_path() / ("skirmora-bot-" + std::to_string(::getpid()));
-    for (const std::string field : {"Field/Square", "Field/Cross", "Field/Ring", "Field/Islands", "Field/Grand"}) {
+    for (const std::string field :
+         {"Field/Square", "Field/Cross", "Field/Ring", "Field/Islands", "Field/Grand"}) {
         SCOPED_TRACE(field);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -67,7 +69,8 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
             if (i == 0) continue;
             const auto& prev = ranking[i - 1];
             const auto key = [](const json& r) {
-                return std::make_tuple(!r["alive"].get<bool>(), -r["knockouts"].get<int>(), r["id"].get<int>());
+                return std::make_tuple(!r["alive"].get<bool>(), -r["knockouts"].get<int>(),
+                                       r["id"].get<int>());
             };
             EXPECT_LT(key(prev), key(row)) << "ranking order at " << i;
         }
@@ -77,7 +80,8 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
 }
 
 TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-replay-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skirmora-replay-" + std::to_string(::getpid()));
     std::vector<std::string> traces;
     for (int run = 0; run < 2; ++run) {
         std::filesystem::remove_all(dir);

@@ -99,7 +99,8 @@ void Animator::Advance(float dt) {
         if (!l.state) continue;
         const float before = l.time;
         l.time += dt * speed;
-        if (!l.state->loop && !l.state->next.empty() && before < l.state->length && l.time >= l.state->length) {
+        if (!l.state->loop && !l.state->next.empty() && before < l.state->length &&
+            l.time >= l.state->length) {
             if (const AnimationState* n = controller_->layers[i].Find(l.state->next)) l = {n, 0};
         }
     }

@@ -1,4 +1,5 @@
-// Animator controller files: {"layers":[{"default":"Idle","states":[{"name","length","loop","next","tracks"}]}],
+// Animator controller files:
+// {"layers":[{"default":"Idle","states":[{"name","length","loop","next","tracks"}]}],
 // "triggers":{"Attack":"Attack"}}.
 #include "engine/core/anim/AnimatorController.h"
 
@@ -31,8 +32,8 @@ const AnimationState* AnimationLayer::Find(const std::string& name) const {
     return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& file,
-                                                              std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
+                                                              const std::string& file, std::string& error) {
     auto c = std::make_shared<AnimatorController>();
     c->file = file;
     try {
@@ -50,18 +51,21 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                 if (js.contains("tracks")) {
                     for (auto& [prop, keys] : js.at("tracks").items()) {
                         AnimationTrack track;
-                        for (const auto& k : keys) track.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
+                        for (const auto& k : keys)
+                            track.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
                         std::sort(track.keys.begin(), track.keys.end());
                         s.tracks[prop] = std::move(track);
                     }
                 }
                 layer.states.push_back(std::move(s));
             }
-            if (layer.defaultState.empty() && !layer.states.empty()) layer.defaultState = layer.states.front().name;
+            if (layer.defaultState.empty() && !layer.states.empty())
+                layer.defaultState = layer.states.front().name;
             c->layers.push_back(std::move(layer));
         }
         if (j.contains("triggers"))
-            for (auto& [trigger, state] : j.at("triggers").items()) c->triggers[trigger] = state.get<std::string>();
+            for (auto& [trigger, state] : j.at("triggers").items())
+                c->triggers[trigger] = state.get<std::string>();
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
         return nullptr;

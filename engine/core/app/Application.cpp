@@ -42,7 +42,8 @@ void Application::SetSystemLanguage(SystemLanguage lang) { gLang = lang; }
 
 SystemLanguage Application::LanguageFromTag(const std::string& tag) {
     if (tag.rfind("ja", 0) == 0) return SystemLanguage::Japanese;
-    if (tag.rfind("en", 0) == 0 || tag.empty() || tag == "C" || tag == "POSIX") return SystemLanguage::English;
+    if (tag.rfind("en", 0) == 0 || tag.empty() || tag == "C" || tag == "POSIX")
+        return SystemLanguage::English;
     return SystemLanguage::Other;
 }
 

@@ -1,5 +1,6 @@
 // What a task can wait for: frames, seconds of scaled or real time, a condition, the end of the frame,
-// the next physics step, the main thread. Each wait ends with OperationCanceledException when its token fires.
+// the next physics step, the main thread. Each wait ends with OperationCanceledException when its token
+// fires.
 #pragma once
 #include <coroutine>
 #include <functional>
@@ -52,7 +53,9 @@ private:
     State* state_;
 };
 
-inline WaitAwaiter NextFrame(CancellationToken t = {}) { return WaitAwaiter({WaitKind::Frames, 1, 0, {}, t}); }
+inline WaitAwaiter NextFrame(CancellationToken t = {}) {
+    return WaitAwaiter({WaitKind::Frames, 1, 0, {}, t});
+}
 inline WaitAwaiter DelayFrame(int frames, CancellationToken t = {}) {
     return WaitAwaiter({WaitKind::Frames, frames, 0, {}, t});
 }

@@ -1,7 +1,7 @@
 // Cancellation signals: an owner object's lifetime ends the tasks and streams bound to it.
 #pragma once
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>

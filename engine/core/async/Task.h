@@ -118,11 +118,15 @@ public:
         struct Awaiter {
             Handle h;
             bool await_ready() const noexcept { return !h || h.promise().done; }
-            void await_suspend(std::coroutine_handle<> awaiting) noexcept { h.promise().continuation = awaiting; }
+            void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+                h.promise().continuation = awaiting;
+            }
             decltype(auto) await_resume() {
                 if (!h) {
-                    if constexpr (std::is_void_v<T>) return;
-                    else throw std::logic_error("awaited an empty task");
+                    if constexpr (std::is_void_v<T>)
+                        return;
+                    else
+                        throw std::logic_error("awaited an empty task");
                 }
                 auto& p = h.promise();
                 p.observed = true;

@@ -29,8 +29,9 @@ struct Color {
 
     // 0xRRGGBB as written in code for fixed engine colours.
     static constexpr Color FromRgb(unsigned rgb, float alpha = 1.0f) {
-        return Color{static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+        return Color{static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                     alpha};
     }
 
     friend constexpr bool operator==(const Color&, const Color&) = default;

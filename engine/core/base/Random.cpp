@@ -42,11 +42,14 @@ std::uint64_t Random::NextU64() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
-    do { r = NextU64(); } while (r >= limit);
+    do {
+        r = NextU64();
+    } while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
 }
 

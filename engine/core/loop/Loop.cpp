@@ -6,12 +6,12 @@
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/base/Time.h"
-#include "engine/core/physics/Physics.h"
-#include "engine/core/ui/EventSystem.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
+#include "engine/core/physics/Physics.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/scene/World.h"
+#include "engine/core/ui/EventSystem.h"
 
 namespace eng {
 namespace {
@@ -84,8 +84,10 @@ void Loop::Frame(float unscaledDelta) {
         World::RunFixedUpdate();
         RunPhase(FramePhase::FixedUpdate);
         Scheduler::RunFixedStep();
-        if (gPhysics) gPhysics();
-        else Physics::Step();
+        if (gPhysics)
+            gPhysics();
+        else
+            Physics::Step();
         RunPhase(FramePhase::AfterPhysicsStep);
         Time::LeaveFixedStep();
     }

@@ -72,7 +72,9 @@ void Run(std::vector<Waiter>& list, PassBuffers& pass) {
 }
 }  // namespace
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { Scheduler::Add(state_->request, h, &state_->cancelled); }
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    Scheduler::Add(state_->request, h, &state_->cancelled);
+}
 
 bool SwitchToMainThreadAwaiter::await_ready() const { return MainThreadQueue::IsMainThread(); }
 void SwitchToMainThreadAwaiter::await_suspend(std::coroutine_handle<> h) const {

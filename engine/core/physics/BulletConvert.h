@@ -5,8 +5,8 @@
 #include <LinearMath/btVector3.h>
 
 #include <glm/glm.hpp>
-#include <memory>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 namespace eng::bullet {
 
@@ -33,6 +33,8 @@ typename Map::node_type NewRecordNode() {
 }
 
 // Where a collider sits in its body.
-inline btTransform LocalTransform(glm::quat rotation, glm::vec3 center) { return ToBt(Unit(rotation), center); }
+inline btTransform LocalTransform(glm::quat rotation, glm::vec3 center) {
+    return ToBt(Unit(rotation), center);
+}
 
 }  // namespace eng::bullet

@@ -38,7 +38,8 @@ void Unlist(std::vector<T*>& list, T* item, bool& listed) {
 
 Rigidbody* FindRigidbody(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled() && rb->body())
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>();
+            rb && rb->isActiveAndEnabled() && rb->body())
             return rb;
     return nullptr;
 }
@@ -50,8 +51,10 @@ void Deliver(GameObject& to, Collider& other, bool enter) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         Component* c = targets.Get(i);
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (enter) c->OnTriggerEnter(other);
-        else c->OnTriggerExit(other);
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
     }
 }
 
@@ -74,7 +77,8 @@ void DeliverToSide(Collider& self, Collider& other, bool enter) {
     Ref<Collider> selfRef(&self), otherRef(&other);
     Deliver(self.gameObject(), other, enter);
     Rigidbody* rb = self.attachedRigidbody();
-    if (rb && selfRef && otherRef && &rb->gameObject() != &self.gameObject()) Deliver(rb->gameObject(), other, enter);
+    if (rb && selfRef && otherRef && &rb->gameObject() != &self.gameObject())
+        Deliver(rb->gameObject(), other, enter);
 }
 }  // namespace
 
@@ -112,7 +116,9 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
     return hit.collider != nullptr;
 }
 
-void Physics::Install() { Loop::SetPhysicsStepHook([] { Step(); }); }
+void Physics::Install() {
+    Loop::SetPhysicsStepHook([] { Step(); });
+}
 
 void Physics::Step() {
     if (!gWorld) return;
@@ -132,9 +138,8 @@ void Physics::Step() {
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
         const Vec4 params = c->ShapeParams();
-        if (key == c->describedKey_ && params == c->describedParams_ &&
-            c->center == c->describedCenter_ && c->isTrigger == c->describedTrigger_ &&
-            c->gameObject().layer() == c->describedLayer_)
+        if (key == c->describedKey_ && params == c->describedParams_ && c->center == c->describedCenter_ &&
+            c->isTrigger == c->describedTrigger_ && c->gameObject().layer() == c->describedLayer_)
             continue;
         c->describedKey_ = key;
         c->describedParams_ = params;
@@ -224,8 +229,9 @@ ColliderDesc Collider::Describe() const {
 }
 
 bool Collider::SameDesc(const ColliderDesc& a, const ColliderDesc& b) {
-    return a.shape == b.shape && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
-           a.center == b.center && a.rotation == b.rotation && a.isTrigger == b.isTrigger && a.layer == b.layer;
+    return a.shape == b.shape && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.height == b.height && a.center == b.center && a.rotation == b.rotation &&
+           a.isTrigger == b.isTrigger && a.layer == b.layer;
 }
 
 void Collider::OnEnable() {
@@ -274,7 +280,9 @@ void Collider::Refresh() {
     OnEnable();
 }
 
-ColliderDesc BoxCollider::Shape(const Vec3& scale) const { return ColliderDesc::Box(glm::abs(size * scale) * 0.5f); }
+ColliderDesc BoxCollider::Shape(const Vec3& scale) const {
+    return ColliderDesc::Box(glm::abs(size * scale) * 0.5f);
+}
 
 ColliderDesc SphereCollider::Shape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);

@@ -148,13 +148,15 @@ void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
     low += aabbMin;
     high += aabbMax;
     for (const Entry& e : sorted)
-        if (TestAabbAgainstAabb2(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+        if (TestAabbAgainstAabb2(low, high, e.proxy->m_aabbMin, e.proxy->m_aabbMax))
+            callback.process(e.proxy);
 }
 
 void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
     for (const Entry& e : sorted)
-        if (TestAabbAgainstAabb2(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax)) callback.process(e.proxy);
+        if (TestAabbAgainstAabb2(aabbMin, aabbMax, e.proxy->m_aabbMin, e.proxy->m_aabbMax))
+            callback.process(e.proxy);
 }
 
 void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

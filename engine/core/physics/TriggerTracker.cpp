@@ -18,15 +18,21 @@ const std::vector<TriggerTracker::Change>& TriggerTracker::Update(const std::vec
     changes.clear();
     // Exits: in current, not in next.
     for (auto a = current.begin(), b = next.begin(); a != current.end();) {
-        if (b == next.end() || *a < *b) changes.push_back({false, *a++});
-        else if (*b < *a) ++b;
-        else ++a, ++b;
+        if (b == next.end() || *a < *b)
+            changes.push_back({false, *a++});
+        else if (*b < *a)
+            ++b;
+        else
+            ++a, ++b;
     }
     // Enters: in next, not in current.
     for (auto a = next.begin(), b = current.begin(); a != next.end();) {
-        if (b == current.end() || *a < *b) changes.push_back({true, *a++});
-        else if (*b < *a) ++b;
-        else ++a, ++b;
+        if (b == current.end() || *a < *b)
+            changes.push_back({true, *a++});
+        else if (*b < *a)
+            ++b;
+        else
+            ++a, ++b;
     }
     current.swap(next);
     return changes;

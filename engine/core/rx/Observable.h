@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/async/Cancellation.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/rx/Subscription.h"
 #include "engine/core/scene/GameObject.h"
-#include "engine/core/async/Cancellation.h"
 
 namespace eng {
 
@@ -55,7 +55,8 @@ public:
         });
     }
 
-    Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) const {
+    Subscription Subscribe(std::function<void(const T&)> onNext,
+                           std::function<void()> onCompleted = {}) const {
         auto obs = std::make_shared<ObserverState<T>>();
         obs->onNext = std::move(onNext);
         obs->onCompleted = std::move(onCompleted);
@@ -161,7 +162,9 @@ inline Subscription AddTo(Subscription s, GameObject& owner) {
     owner.GetCancellationTokenOnDestroy().Register([s] { s.Dispose(); });
     return s;
 }
-inline Subscription AddTo(Subscription s, Component& owner) { return AddTo(std::move(s), owner.gameObject()); }
+inline Subscription AddTo(Subscription s, Component& owner) {
+    return AddTo(std::move(s), owner.gameObject());
+}
 inline Subscription AddTo(Subscription s, CompositeDisposable& bag) {
     bag.Add(s);
     return s;

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
@@ -20,7 +22,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 }
 
 Mat4 Camera::ViewMatrixGL() const {
-    const Mat4 world = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 world =
+        glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
@@ -30,7 +33,8 @@ Mat4 Camera::ProjectionMatrixGL() const {
 
 Camera* Camera::main() {
     for (Component* c : World::AllComponents())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled() && cam->gameObject().CompareTag("MainCamera"))
+        if (auto* cam = dynamic_cast<Camera*>(c);
+            cam && cam->isActiveAndEnabled() && cam->gameObject().CompareTag("MainCamera"))
             return cam;
     return nullptr;
 }

@@ -13,8 +13,6 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
 // The game's world is left-handed: +Y up, +Z forward, +X right.
-inline Quat QuatFromEulerDegrees(float x, float y, float z) {
-    return Quat(glm::radians(Vec3(x, y, z)));
-}
+inline Quat QuatFromEulerDegrees(float x, float y, float z) { return Quat(glm::radians(Vec3(x, y, z))); }
 inline Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
 }  // namespace eng

@@ -13,7 +13,8 @@ std::vector<std::uint32_t>& FreeSlots() {
 
 // Never freed: handles held by statics are still looked up while the process exits.
 std::vector<Object::Slot>& Object::Table() {
-    static auto* table = new std::vector<Slot>(1);  // slot 0 is never used: a default ObjectId resolves to nothing
+    static auto* table =
+        new std::vector<Slot>(1);  // slot 0 is never used: a default ObjectId resolves to nothing
     return *table;
 }
 

@@ -50,7 +50,9 @@ public:
     Ref(T* p) : ptr_(p) {
         if (p) id_ = static_cast<const Object*>(p)->id();
     }
-    T* get() const { return (ptr_ && Object::Resolve(id_) == static_cast<const Object*>(ptr_)) ? ptr_ : nullptr; }
+    T* get() const {
+        return (ptr_ && Object::Resolve(id_) == static_cast<const Object*>(ptr_)) ? ptr_ : nullptr;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -17,7 +17,9 @@ std::map<std::string, Resources::Entry>& Resources::Assets() {
     return a;
 }
 
-void Resources::RegisterTemplate(const std::string& name, Factory factory) { Templates()[name] = std::move(factory); }
+void Resources::RegisterTemplate(const std::string& name, Factory factory) {
+    Templates()[name] = std::move(factory);
+}
 bool Resources::HasTemplate(const std::string& name) { return Templates().count(name) > 0; }
 
 GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {

@@ -43,7 +43,9 @@ void Unload(Scene* scene) {
 }
 }  // namespace
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
 bool SceneManager::HasScene(const std::string& name) { return Builders().count(name) > 0; }
 
 Scene* SceneManager::PersistentScene() {
@@ -96,7 +98,8 @@ void SceneManager::CompletePendingLoads() {
         gBuilding = previous;
         *load.result = scene;
         *load.done = true;
-        Trace::Emit("scene_loaded", {{"scene", load.name}, {"mode", load.mode == LoadSceneMode::Single ? "single" : "additive"}});
+        Trace::Emit("scene_loaded", {{"scene", load.name},
+                                     {"mode", load.mode == LoadSceneMode::Single ? "single" : "additive"}});
     }
 }
 

@@ -133,7 +133,8 @@ void Transform::SetRotation(const Quat& world) {
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotation) {
     const Vec3 position = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
-    const Quat rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    const Quat rotation =
+        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
     localRotation_ = rotation;
@@ -141,9 +142,13 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
     MarkDirty();
 }
 
-void Transform::LookAt(const Vec3& target, const Vec3& worldUp) { SetRotation(LookRotation(target - position(), worldUp)); }
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    SetRotation(LookRotation(target - position(), worldUp));
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1));

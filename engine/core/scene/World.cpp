@@ -50,7 +50,8 @@ struct WorldLists {
             if (!gListHasGaps[k]) continue;
             std::vector<Component*>& list = *gLists[k];
             std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->worldSlots_[k] = static_cast<std::uint32_t>(i);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                list[i]->worldSlots_[k] = static_cast<std::uint32_t>(i);
             gListHasGaps[k] = false;
         }
         gNeedsCompact = false;
@@ -70,7 +71,6 @@ void Walk(std::vector<Component*>& list, F&& f) {
     WorldLists::Compact();
 }
 }  // namespace
-
 
 void World::Register(Component* c) {
     WorldLists::List(c, 0);

@@ -27,7 +27,8 @@ GameObject* HitInTree(GameObject& node, Vec2 canvasPoint) {
         if (GameObject* hit = HitInTree((*it)->gameObject(), canvasPoint)) return hit;
     auto* graphic = node.GetComponent<UiGraphic>();
     auto* rect = node.GetComponent<UiRect>();
-    if (graphic && graphic->enabled() && graphic->raycastTarget && rect && rect->VisibleRect().Contains(canvasPoint))
+    if (graphic && graphic->enabled() && graphic->raycastTarget && rect &&
+        rect->VisibleRect().Contains(canvasPoint))
         return &node;
     return nullptr;
 }
@@ -66,8 +67,10 @@ void EventSystem::ProcessTouches() {
     for (const Touch& t : Input::touches()) {
         if (t.phase == TouchPhase::Began) {
             GameObject* target = Interactive(HitTest(t.position));
-            if (Ref<GameObject>* slot = PressedBy(t.fingerId)) *slot = target;
-            else gPressed.emplace_back(t.fingerId, target);
+            if (Ref<GameObject>* slot = PressedBy(t.fingerId))
+                *slot = target;
+            else
+                gPressed.emplace_back(t.fingerId, target);
             if (target)
                 if (auto* b = target->GetComponent<UiButton>()) b->pressed = true;
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
@@ -77,8 +80,10 @@ void EventSystem::ProcessTouches() {
             if (!down) continue;
             if (auto* b = down->GetComponent<UiButton>()) b->pressed = false;
             if (t.phase == TouchPhase::Canceled || Interactive(HitTest(t.position)) != down) continue;
-            if (auto* b = down->GetComponent<UiButton>()) b->Click();
-            else if (auto* tg = down->GetComponent<UiToggle>()) tg->Click();
+            if (auto* b = down->GetComponent<UiButton>())
+                b->Click();
+            else if (auto* tg = down->GetComponent<UiToggle>())
+                tg->Click();
             else if (auto* f = down->GetComponent<UiInputField>(); f && f->interactable) {
                 if (UiInputField* old = gFocused.get(); old && old != f) old->EndEdit();
                 f->focused = true;

@@ -33,9 +33,23 @@ public:
     }
 
     // Helpers for building screens.
-    UiRect& Anchor(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; return *this; }
-    UiRect& At(Vec2 pos, Vec2 size) { anchoredPosition = pos; sizeDelta = size; return *this; }
-    UiRect& Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; return *this; }
+    UiRect& Anchor(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+        return *this;
+    }
+    UiRect& At(Vec2 pos, Vec2 size) {
+        anchoredPosition = pos;
+        sizeDelta = size;
+        return *this;
+    }
+    UiRect& Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+        return *this;
+    }
 
     // A screen pixel to this rectangle's local point (relative to its pivot), in canvas units, given the
     // rectangle's layout (read once when many points are projected in one frame).

@@ -162,18 +162,48 @@ TEST_F(PhysicsWorldTest, TriggerOverlapFollowsTheShapes) {
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
     const Case cases[] = {
         // A box turned by 45° has its corners on the axes and a face 1 from the centre along the diagonal.
-        {"sphere in the bounds of a turned box, off its face", ball, {1.1f, 0.0f, 1.1f}, unitBox, quarterTurn, false, false},
+        {"sphere in the bounds of a turned box, off its face",
+         ball,
+         {1.1f, 0.0f, 1.1f},
+         unitBox,
+         quarterTurn,
+         false,
+         false},
         {"sphere on the turned box's face", ball, {1.05f, 0.0f, 1.05f}, unitBox, quarterTurn, false, true},
-        {"sphere at the turned box's corner", ball, {diagonal + 0.45f, 0.0f, 0.0f}, unitBox, quarterTurn, false, true},
-        {"sphere just past the corner", ball, {diagonal + 0.55f, 0.0f, 0.0f}, unitBox, quarterTurn, false, false},
+        {"sphere at the turned box's corner",
+         ball,
+         {diagonal + 0.45f, 0.0f, 0.0f},
+         unitBox,
+         quarterTurn,
+         false,
+         true},
+        {"sphere just past the corner",
+         ball,
+         {diagonal + 0.55f, 0.0f, 0.0f},
+         unitBox,
+         quarterTurn,
+         false,
+         false},
         {"box trigger on a sphere, face apart", unitBox, {0.0f, 1.55f, 0.0f}, ball, none, false, false},
         {"box trigger on a sphere, face touching", unitBox, {0.0f, 1.45f, 0.0f}, ball, none, false, true},
         {"capsule beside a box", pill, {1.55f, 0.0f, 0.0f}, unitBox, none, true, false},
         {"capsule against a box", pill, {1.45f, 0.0f, 0.0f}, unitBox, none, true, true},
         {"capsule cap over a sphere", pill, {0.0f, 2.05f, 0.0f}, ball, none, false, false},
         {"capsule cap on a sphere", pill, {0.0f, 1.95f, 0.0f}, ball, none, false, true},
-        {"boxes edge to edge, turned", unitBox, {1.0f + diagonal + 0.05f, 0.0f, 0.0f}, unitBox, quarterTurn, true, false},
-        {"boxes overlapping, turned", unitBox, {1.0f + diagonal - 0.05f, 0.0f, 0.0f}, unitBox, quarterTurn, true, true},
+        {"boxes edge to edge, turned",
+         unitBox,
+         {1.0f + diagonal + 0.05f, 0.0f, 0.0f},
+         unitBox,
+         quarterTurn,
+         true,
+         false},
+        {"boxes overlapping, turned",
+         unitBox,
+         {1.0f + diagonal - 0.05f, 0.0f, 0.0f},
+         unitBox,
+         quarterTurn,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +224,8 @@ TEST_F(PhysicsWorldTest, TriggerOverlapFollowsTheShapes) {
         fresh.AddCollider(fresh.CreateBody(moving), trigger);
         fresh.Step(STEP);
         // Two triggers are reported once, under the one made first.
-        EXPECT_EQ(Describe(fresh.TriggerEvents()), c.touching ? (c.otherIsTrigger ? "enter 2-1(t) " : "enter 1-2 ") : "");
+        EXPECT_EQ(Describe(fresh.TriggerEvents()),
+                  c.touching ? (c.otherIsTrigger ? "enter 2-1(t) " : "enter 1-2 ") : "");
     }
 }
 

@@ -33,13 +33,15 @@ protected:
             FieldController::GroundGroup group;
             for (int i = 0; i < size; ++i) {
                 auto* tile = GameObject::Create("Tile" + std::to_string(n++), &root->transform());
-                tile->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>(Material::Solid("ground", Color::White())));
+                tile->AddComponent<MeshRenderer>()->SetMaterial(
+                    std::make_shared<Material>(Material::Solid("ground", Color::White())));
                 group.groundTrs.emplace_back(tile);
             }
             field->groundGroups.push_back(group);
         }
         for (int i = 0; i < startPoints; ++i)
-            field->startPointTrs.emplace_back(GameObject::Create("Start" + std::to_string(i), &root->transform()));
+            field->startPointTrs.emplace_back(
+                GameObject::Create("Start" + std::to_string(i), &root->transform()));
         field->Initialize();
         return field;
     }

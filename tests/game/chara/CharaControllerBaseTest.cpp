@@ -5,8 +5,8 @@
 #include "CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
-#include "engine/core/render/ParticleSystem.h"
 #include "chara/GetDamagedMessageBrokerData.h"
+#include "engine/core/render/ParticleSystem.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
 

@@ -18,9 +18,9 @@ struct Registered : SingletonComponent<Registered> {};
 
 std::shared_ptr<AnimatorController> OneState(const std::string& name, float length) {
     std::string error;
-    auto c = AnimatorController::Parse(R"({"layers":[{"states":[{"name":")" + name + R"(","length":)" +
-                                           std::to_string(length) + "}]}]}",
-                                       "test", error);
+    auto c = AnimatorController::Parse(
+        R"({"layers":[{"states":[{"name":")" + name + R"(","length":)" + std::to_string(length) + "}]}]}",
+        "test", error);
     EXPECT_TRUE(c) << error;
     return c;
 }
@@ -79,7 +79,8 @@ TEST_F(Helpers, EndWaitStopsWithoutFiringWhenTheAnimatorIsDeactivated) {
     auto* animator = go->AddComponent<Animator>();
     animator->SetController(OneState("Show", 0.2f));
     bool fired = false, completed = false;
-    EndAsObservable(animator, "Show", 0).Subscribe([&](const AnimatorStateInfo&) { fired = true; }, [&] { completed = true; });
+    EndAsObservable(animator, "Show", 0)
+        .Subscribe([&](const AnimatorStateInfo&) { fired = true; }, [&] { completed = true; });
     StepFrames(2);
     go->SetActive(false);
     StepFrames(20);

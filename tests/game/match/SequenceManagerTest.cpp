@@ -139,7 +139,8 @@ protected:
 
 TEST_F(Boot, TapBeforeTheAnimationEndsLeadsOnOnce) {
     StepFrames(10);
-    auto* button = SceneManager::GetSceneByName("Boot")->GetRootGameObjects().front()->transform().FindPath("SkipButton");
+    auto* button = SceneManager::GetSceneByName("Boot")->GetRootGameObjects().front()->transform().FindPath(
+        "SkipButton");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->gameObject().GetComponent<UiButton>()->Click());
     StepFrames(150);  // well past the end of the boot animation
