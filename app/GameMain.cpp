@@ -13,6 +13,7 @@
 #include "TreeDump.h"
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
+#include "chara/EnemyManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/base/AssetPaths.h"
@@ -114,6 +115,9 @@ int GameMain(int argc, char** argv) {
         return 1;
     }
     Skirmora::FieldManager::forcedField = options.field;
+    if (options.enemyLevel == "Weak") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Weak;
+    if (options.enemyLevel == "Normal") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Normal;
+    if (options.enemyLevel == "Strong") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Strong;
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();

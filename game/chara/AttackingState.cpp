@@ -3,6 +3,7 @@
 
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace Skirmora {
@@ -10,8 +11,16 @@ namespace Skirmora {
 void AttackingState::OnWake() { controller = gameObject().GetComponent<CharaControllerBase>(); }
 
 void AttackingState::OnBegin() {
+    const bool fires = controller && controller->IsBulletValid();
+    if (eng::Trace::Enabled() && controller)
+        eng::Trace::Emit("attacking", eng::Json{{"id", controller->CharaId()}, {"fires", fires}});
     if (controller) controller->ShootBullet();
     timer = ATTACK_DURATION;
+}
+
+void AttackingState::OnEnd() {
+    if (eng::Trace::Enabled() && controller)
+        eng::Trace::Emit("attacking_end", eng::Json{{"id", controller->CharaId()}});
 }
 
 void AttackingState::OnUpdate() {

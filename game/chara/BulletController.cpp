@@ -134,6 +134,7 @@ void BulletController::HandleHit(eng::GameObject& other) {
 
 void BulletController::EndWithHit() {
     if (state == BulletState::Charging) {
+        if (eng::Trace::Enabled()) eng::Trace::Emit("direct_hit", eng::Json{{"owner", ownerCharaId}});
         if (OnDirectHit) OnDirectHit();
         StopEffect(chargeParticle.get());
     }
