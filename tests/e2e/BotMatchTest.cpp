@@ -1,5 +1,6 @@
 // One match on every field with the pilot playing, checked against the match rules: the roster has one
 // character per start point, deaths match the ranking, the ranking is ordered, knock-outs are credited.
+// A handful of matches on the grand field, checked for attacks that fire nothing without a cause.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,16 +8,17 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 using nlohmann::json;
 
-std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir) {
+std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir, int matches = 1) {
     const std::string trace = dir + "/trace.jsonl";
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
-                            "/skirmora --headless --bot --matches 1 --field " + field + " --seed " +
+    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches " +
+                            std::to_string(matches) + " --field " + field + " --seed " +
                             std::to_string(seed) + " --data-dir " + dir + "/data --trace " + trace +
                             " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -92,5 +94,37 @@ TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
     }
     ASSERT_NE(traces[0].find(R"("event":"result")"), std::string::npos);
     EXPECT_EQ(traces[0], traces[1]);
+    std::filesystem::remove_all(dir);
+}
+
+// Nobody stands in the attack pose for nothing: every entry into Attacking, of the player or an enemy,
+// comes with a shot by that character in the same frame or follows a direct hit of its held bullet in
+// the same or the previous frame. Five matches: the fifth has enemies of every level.
+TEST(BotMatch, EveryAttackFollowsAShotOrADirectHitOfTheHeldBullet) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skirmora-attack-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto events = RunBotMatch("Field/Grand", 3, dir.string(), 5);
+    std::set<std::pair<int, long>> shots, directHits;
+    for (const auto& e : events) {
+        if (e["event"] == "shot") shots.emplace(e["shooter"].get<int>(), e["frame"].get<long>());
+        if (e["event"] == "direct_hit") directHits.emplace(e["owner"].get<int>(), e["frame"].get<long>());
+    }
+    int entries = 0, results = 0;
+    for (const auto& e : events) {
+        if (e["event"] == "result") ++results;
+        if (e["event"] != "attacking") continue;
+        ++entries;
+        const int id = e["id"];
+        const long frame = e["frame"];
+        const bool shot = shots.count({id, frame}) > 0;
+        EXPECT_EQ(e["fires"].get<bool>(), shot) << "id " << id << " at " << e["t"];
+        EXPECT_TRUE(shot || directHits.count({id, frame}) || directHits.count({id, frame - 1}))
+            << "character " << id << " entered Attacking at " << e["t"] << " with no cause";
+    }
+    EXPECT_EQ(results, 5);
+    EXPECT_GT(entries, 50) << "the matches had fights to check";
+    EXPECT_FALSE(directHits.empty());
     std::filesystem::remove_all(dir);
 }

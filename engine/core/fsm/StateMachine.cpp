@@ -81,6 +81,17 @@ bool StateMachine::Transition(const std::string& stateName) {
     return true;
 }
 
+bool StateMachine::ReplacePendingTransition(const std::string& from, const std::string& to) {
+    if (pending_ < 0 || pending_ != IndexOf(from)) return false;
+    const int index = IndexOf(to);
+    if (index < 0) {
+        Log::Error("StateMachine on \"" + gameObject().name() + "\": no state \"" + to + "\"");
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
 void StateMachine::Start() { EnsureStarted(); }
 
 void StateMachine::Update() {

@@ -378,3 +378,34 @@ TEST_F(CharaBase, AHeldBulletStrikingAnotherCharacterSendsTheOwnerIntoAttackingW
     EXPECT_TRUE(a->IsMoving());
     EXPECT_TRUE(a->IsBulletValid());  // a fresh one on entering Moving again
 }
+
+// An attack is asked for (the pilot lifting its finger, an enemy close to its target) and a hit lands
+// before the attack has begun: the hit wins, its knock-back is not spent frozen in the attack pose with
+// nothing to fire. A hit after the attack has begun interrupts it as usual.
+TEST_F(CharaBase, AHitBeforeAnAskedForAttackBeginsTakesItsPlace) {
+    StartMatch({2, 3});
+    TestChara* chara = Spawn(2, {0, 0, 0});
+    NoGravity(chara);
+    chara->StartBattle();
+    StepFrames(2);
+    ASSERT_NE(chara->HeldBullet(), nullptr);
+    chara->HeldBullet()->ChargeBullet(60.0f);
+    auto& attacks = CaptureTrace("attacking");
+    chara->SendTrigger("Attacking");
+    chara->GetDamage(3, {0, 0, -1}, 1.0f, nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(chara->IsDamaged());
+    EXPECT_TRUE(attacks.empty());
+
+    chara->SendTrigger("Moving");  // landed
+    StepFrames(2);
+    ASSERT_NE(chara->HeldBullet(), nullptr);
+    chara->HeldBullet()->ChargeBullet(60.0f);
+    chara->SendTrigger("Attacking");
+    StepFrames(1);
+    ASSERT_TRUE(chara->IsAttacking());
+    chara->GetDamage(3, {0, 0, -1}, 1.0f, nullptr);
+    StepFrames(1);
+    EXPECT_TRUE(chara->IsDamaged());
+    EXPECT_EQ(attacks.size(), 1u);
+}
