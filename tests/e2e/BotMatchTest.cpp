@@ -109,7 +109,10 @@ TEST(BotMatch, EveryAttackFollowsAShotOrADirectHitOfTheHeldBullet) {
     std::set<std::pair<int, long>> shots, directHits;
     for (const auto& e : events) {
         if (e["event"] == "shot") shots.emplace(e["shooter"].get<int>(), e["frame"].get<long>());
-        if (e["event"] == "direct_hit") directHits.emplace(e["owner"].get<int>(), e["frame"].get<long>());
+        if (e["event"] != "direct_hit") continue;
+        // Only what can still be struck causes one: not a finished bullet or a switched-off sphere.
+        EXPECT_TRUE(e["live"].get<bool>()) << e.dump();
+        if (e["live"].get<bool>()) directHits.emplace(e["owner"].get<int>(), e["frame"].get<long>());
     }
     int entries = 0, results = 0;
     for (const auto& e : events) {
