@@ -71,6 +71,22 @@ TEST(BootFlow, BadScriptLineAndUnknownPathStopWithExitCodeTwo) {
     EXPECT_EQ(code, 0);
 }
 
+// A field address the field table does not know is a bad argument, named in the message; a known one plays.
+TEST(BootFlow, UnknownFieldStopsWithExitCodeTwoNamingIt) {
+    const std::string dir = TempDir("field");
+    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
+                            "/skirmora --headless --frames 5 --field Field/Nope --data-dir " + dir + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
+    EXPECT_NE(out.find("\"Field/Nope\""), std::string::npos) << out;
+    int code = -1;
+    RunGame("--headless --frames 5 --field Field/Ring --data-dir " + dir, &code);
+    EXPECT_EQ(code, 0);
+}
+
 TEST(BootFlow, DumpTreeListsPathsAndLabelTexts) {
     const std::string dir = TempDir("tree");
     const std::string out = RunGame("--headless --frames 5 --dump-tree --data-dir " + dir);
