@@ -4,6 +4,7 @@
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/fsm/StateMachine.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace Skirmora {
@@ -29,10 +30,15 @@ void AttackingState::OnUpdate() {
 }
 
 void AttackingState::OnTrigger(const std::string& message) {
-    if (message == "Damaged")
-        Transition(damagedState);
-    else if (message == "Dead")
-        Transition(deadState);
+    if (message == "Damaged") {
+        // A hit right as the attack ends still counts: it overtakes the return to Moving.
+        if (!Transition(damagedState)) machine().ReplacePendingTransition(movingState, damagedState);
+    } else if (message == "Dead") {
+        // Death overtakes whatever was asked for before it took effect (an attack, a landing): the
+        // character is out either way.
+        if (!Transition(deadState))
+            machine().ReplacePendingTransition(machine().PendingStateName(), deadState);
+    }
 }
 
 }  // namespace Skirmora
