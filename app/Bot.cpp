@@ -338,9 +338,10 @@ void Bot::Steer(double) {
             const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
             if (d < best) best = d, dir = Flat(tile.center - p);
         }
-    } else {
-        // The direction with the most ground ahead, leaning towards the goal and the present facing
-        // (a sharp turn runs a curve the probes did not look at).
+    } else if (Clearance(p, goal) < 2 * PROBE_STEPS) {
+        // The goal runs onto warned tiles or off the ground: the direction with the most ground ahead,
+        // leaning towards the goal and the present facing (a sharp turn runs a curve the probes did not
+        // look at).
         float best = -std::numeric_limits<float>::max();
         for (int i = 0; i <= DIRECTIONS; ++i) {
             const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
