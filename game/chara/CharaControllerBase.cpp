@@ -16,6 +16,7 @@
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
+#include "match/HudMessages.h"
 
 namespace Skirmora {
 
@@ -261,7 +262,7 @@ void CharaControllerBase::Die() {
     model.AddBeatInfo(attackCharaId, CharaId());
     if (eng::Trace::Enabled())
         eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
-    if (attackCharaId == 1 && showBeatedCharaUi) showBeatedCharaUi(*data);
+    eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get()});
 }
 
 void CharaControllerBase::LeaveSimulation() {

@@ -1,6 +1,7 @@
 // The record every hit publishes on the message broker: who fired, who was hit, and where the hit one is.
 #pragma once
 #include "engine/core/scene/GameObject.h"
+#include "match/Define.h"
 
 namespace Skirmora {
 
@@ -19,8 +20,8 @@ public:
         eng::GameObject* chara = damagedChara.get();
         return chara ? &chara->transform() : nullptr;
     }
-    bool IsAttackerPlayer() const { return attackerCharaId == 1; }
-    bool IsDamagedPlayer() const { return damagedCharaId == 1; }
+    bool IsAttackerPlayer() const { return attackerCharaId == Define::PLAYER_CHARA_ID; }
+    bool IsDamagedPlayer() const { return damagedCharaId == Define::PLAYER_CHARA_ID; }
 
 private:
     int attackerCharaId;

@@ -6,16 +6,17 @@
 
 #include "data/GameManager.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
 
 namespace Skirmora {
 
 const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
                                                            int currentCharaId) {
     if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
-    return masterData.GetCharaMasterById(PLAYER_CHARA_ID);
+    return masterData.GetCharaMasterById(STARTER_CHARA_ID);
 }
 
 eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
@@ -56,7 +57,7 @@ void PlayerController::Move(float degree, float speed) {
     if (speed > 0.0f) {
         if (BulletController* bullet = HeldBullet()) bullet->ChargeBullet(CharaMaster().ChargeSpeed());
     }
-    if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->DebugSetRotationText(degree, degree);
+    eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
 }
 
 void PlayerController::Stop() {

@@ -69,7 +69,6 @@ protected:
         globalBulletHolder = eng::GameObject::Create("GlobalBulletHolder");
     }
     void TearDown() override {
-        Skirmora::CharaControllerBase::showBeatedCharaUi = nullptr;
         eng::Trace::SetSink(nullptr);
         eng::Loop::ResetForTests();
         Skirmora::ResourceLoader::Instance()->ReleaseAll();
