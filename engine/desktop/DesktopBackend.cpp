@@ -274,8 +274,8 @@ int WindowRun::Run() {
 }
 }  // namespace
 
-int DesktopBackend::Run(const DesktopRunSettings& settings, const std::function<bool(float)>& step) {
-    WindowRun run(settings, step);
+int DesktopBackend::Run(const FrameStep& step) {
+    WindowRun run(settings_, step);
     return run.Run();
 }
 
