@@ -1,5 +1,5 @@
 // Templates loaded by address: a sleeping prototype to inspect, live copies, prototype gone on release.
-#include "engine/assets/AssetFolder.h"
+#include "support/AssetFolder.h"
 #include "engine/core/assets/ObjectTemplate.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include "GameSetup.h"
 #include "arena/FieldController.h"
 #include "arena/FieldTemplates.h"
-#include "engine/assets/AssetFolder.h"
+#include "support/AssetFolder.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshRenderer.h"

@@ -2,7 +2,7 @@
 // bullet, and flight through the physics world.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
+#include "support/CombatFixture.h"
 #include "engine/core/rx/Sources.h"
 
 using namespace Skirmora;

@@ -2,7 +2,7 @@
 // bullets are kept apart by template, switched off, and go with their pool.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
+#include "support/CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "engine/core/render/ParticleSystem.h"
 

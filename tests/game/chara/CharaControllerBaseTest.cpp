@@ -2,7 +2,7 @@
 // the blink and the held bullet's direct hit.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
+#include "support/CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"

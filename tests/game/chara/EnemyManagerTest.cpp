@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "EnemyFixture.h"
+#include "support/EnemyFixture.h"
 #include "arena/FieldController.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Random.h"

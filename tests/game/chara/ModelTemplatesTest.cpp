@@ -6,7 +6,7 @@
 
 #include "GameSetup.h"
 #include "chara/ModelTemplates.h"
-#include "engine/assets/AssetFolder.h"
+#include "support/AssetFolder.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "master/MasterDataManager.h"

@@ -2,7 +2,7 @@
 // lifted fingers in any state, and picking another character without doubling the wiring.
 #include <gtest/gtest.h>
 
-#include "PlayerFixture.h"
+#include "support/PlayerFixture.h"
 #include "common/SwipeManager.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"

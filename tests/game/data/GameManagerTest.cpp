@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProfileTestFolder.h"
+#include "support/ProfileTestFolder.h"
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "engine/core/base/Trace.h"

@@ -1,7 +1,7 @@
 // Records, lists and maps as encrypted JSON values: exact stored text, and every unreadable value as missing.
 #include <gtest/gtest.h>
 
-#include "ProfileTestFolder.h"
+#include "support/ProfileTestFolder.h"
 #include "data/OwnedCharaData.h"
 #include "data/PlayerInfo.h"
 #include "data/PrefsUtils.h"

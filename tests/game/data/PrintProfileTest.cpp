@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ProfileTestFolder.h"
+#include "support/ProfileTestFolder.h"
 #include "common/BuildSettings.h"
 #include "data/GameManager.h"
 #include "data/PrintProfile.h"

@@ -2,7 +2,7 @@
 // failures and owners destroyed mid-load.
 #include <gmock/gmock.h>
 
-#include "engine/assets/AssetFolder.h"
+#include "support/AssetFolder.h"
 #include "resource/ResourceCommand.h"
 #include "resource/ResourceLoader.h"
 

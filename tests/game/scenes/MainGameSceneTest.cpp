@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
+#include "support/MatchScreensFixture.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"

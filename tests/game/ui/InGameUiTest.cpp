@@ -1,6 +1,6 @@
 // The HUD's clock text, its opening cue and tutorial, and the knock-out notices.
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
+#include "support/MatchScreensFixture.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
 #include "ui/BeatedCharaUi.h"
