@@ -3,8 +3,6 @@
 // A handful of matches on the grand field, checked for attacks that fire nothing without a cause.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,21 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-using nlohmann::json;
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
-std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir, int matches = 1) {
-    const std::string trace = dir + "/trace.jsonl";
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches " +
-                            std::to_string(matches) + " --field " + field + " --seed " +
-                            std::to_string(seed) + " --data-dir " + dir + "/data --trace " + trace +
-                            " > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<json> events;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
-    return events;
-}
+namespace {
+using json = nlohmann::ordered_json;
+using testing_support::RunGame;
+using testing_support::TempDir;
 
 int StartPoints(const std::string& field) {
     const std::string name = field.substr(field.find('/') + 1);
@@ -36,13 +26,14 @@ int StartPoints(const std::string& field) {
 }  // namespace
 
 TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-bot-" + std::to_string(::getpid()));
     for (const std::string field :
          {"Field/Square", "Field/Cross", "Field/Ring", "Field/Islands", "Field/Grand"}) {
         SCOPED_TRACE(field);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        const auto events = RunBotMatch(field, 5, dir.string());
+        TempDir dir("skirmora-e2e-bot");
+        const auto run = RunGame({"--headless", "--bot", "--matches", "1", "--field", field, "--seed", "5",
+                                  "--data-dir", dir.File("data")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto& events = run.events;
         const json* result = nullptr;
         int spawned = 0, shots = 0;
         std::map<int, int> creditedTo;
@@ -78,47 +69,37 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
         }
         EXPECT_EQ(deadInRanking, static_cast<int>(dead.size())) << "each death is counted once";
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("skirmora-replay-" + std::to_string(::getpid()));
     std::vector<std::string> traces;
     for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        RunBotMatch("Field/Cross", 21, dir.string());
-        std::ifstream in(dir / "trace.jsonl");
-        traces.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TempDir dir("skirmora-e2e-replay");
+        traces.push_back(RunGame({"--headless", "--bot", "--matches", "1", "--field", "Field/Cross", "--seed",
+                                  "21", "--data-dir", dir.File("data")})
+                             .traceText);
     }
     ASSERT_NE(traces[0].find(R"("event":"result")"), std::string::npos);
     EXPECT_EQ(traces[0], traces[1]);
-    std::filesystem::remove_all(dir);
 }
 
 // Nobody stands in the attack pose for nothing: every entry into Attacking, of the player or an enemy,
 // comes with a shot by that character in the same frame or follows a direct hit of its held bullet in
 // the same or the previous frame. Five matches: the fifth has enemies of every level.
 TEST(BotMatch, EveryAttackFollowsAShotOrADirectHitOfTheHeldBullet) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("skirmora-attack-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto events = RunBotMatch("Field/Grand", 3, dir.string(), 5);
+    TempDir dir("skirmora-e2e-attack");
+    const auto run = RunGame({"--headless", "--bot", "--matches", "5", "--field", "Field/Grand", "--seed",
+                              "3", "--data-dir", dir.File("data")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     std::set<std::pair<int, long>> shots, directHits;
-    for (const auto& e : events) {
-        if (e["event"] == "shot") shots.emplace(e["shooter"].get<int>(), e["frame"].get<long>());
-        if (e["event"] != "direct_hit") continue;
+    for (const auto& e : run.Named("shot")) shots.emplace(e["shooter"].get<int>(), e["frame"].get<long>());
+    for (const auto& e : run.Named("direct_hit")) {
         // Only what can still be struck causes one: not a finished bullet or a switched-off sphere.
         EXPECT_TRUE(e["live"].get<bool>()) << e.dump();
         if (e["live"].get<bool>()) directHits.emplace(e["owner"].get<int>(), e["frame"].get<long>());
     }
-    int entries = 0, results = 0;
-    for (const auto& e : events) {
-        if (e["event"] == "result") ++results;
-        if (e["event"] != "attacking") continue;
-        ++entries;
+    const auto attacks = run.Named("attacking");
+    for (const auto& e : attacks) {
         const int id = e["id"];
         const long frame = e["frame"];
         const bool shot = shots.count({id, frame}) > 0;
@@ -126,8 +107,7 @@ TEST(BotMatch, EveryAttackFollowsAShotOrADirectHitOfTheHeldBullet) {
         EXPECT_TRUE(shot || directHits.count({id, frame}) || directHits.count({id, frame - 1}))
             << "character " << id << " entered Attacking at " << e["t"] << " with no cause";
     }
-    EXPECT_EQ(results, 5);
-    EXPECT_GT(entries, 50) << "the matches had fights to check";
+    EXPECT_EQ(run.Named("result").size(), 5u);
+    EXPECT_GT(attacks.size(), 50u) << "the matches had fights to check";
     EXPECT_FALSE(directHits.empty());
-    std::filesystem::remove_all(dir);
 }

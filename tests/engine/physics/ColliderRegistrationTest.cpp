@@ -192,7 +192,7 @@ TEST_P(ColliderRegistration, OneEntryAndSilenceOnceSwitchedOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ColliderRegistration, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 // A collider kept switched on while only its body goes carries on as a static body of its own, once.
 TEST_F(EngineTest, ColliderOutlivesItsSwitchedOffBodyOnce) {
