@@ -66,9 +66,10 @@ protected:
         ASSERT_TRUE(store.Save());
     }
 
+    // Read-only, so it also works while a store under test holds the folder.
     std::string Reopened(const std::string& key) {
         PreferencesStore store;
-        EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Loaded);
+        EXPECT_EQ(store.OpenReadOnly(dir), PreferencesStore::OpenResult::Loaded);
         return store.Get(key, "<none>");
     }
 
@@ -97,7 +98,7 @@ TEST_F(PreferencesStoreTest, ChangesStayInMemoryUntilSaveThenReadBack) {
     EXPECT_EQ(Reopened("a"), "3") << "DeleteAll must not reach the file before Save";
     ASSERT_TRUE(store.Save());
     PreferencesStore emptied;
-    EXPECT_EQ(emptied.Open(dir), PreferencesStore::OpenResult::Loaded);
+    EXPECT_EQ(emptied.OpenReadOnly(dir), PreferencesStore::OpenResult::Loaded);
     EXPECT_TRUE(emptied.Values().empty());
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME});
 }
@@ -226,6 +227,8 @@ TEST_F(PreferencesStoreTest, ProcessDyingBeforeEachStepLeavesOldOrNewWhole) {
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 7);
         EXPECT_EQ(Reopened("k"), c.expectedOnDisk);
+        PreferencesStore next;
+        EXPECT_EQ(next.Open(dir), PreferencesStore::OpenResult::Loaded);
         EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME})
             << "the dead save's temporary file is cleared at the next open";
     }
