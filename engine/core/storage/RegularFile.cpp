@@ -31,7 +31,8 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
     if (fd < 0) {
         const int error = errno;
         problem = std::strerror(error);
-        return error == ENOENT ? Status::Missing : Status::Failed;
+        if (error == ELOOP) problem = "is a symbolic link loop (" + problem + ")";
+        return error == ENOENT ? Status::Missing : error == ELOOP ? Status::NotRegular : Status::Failed;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {

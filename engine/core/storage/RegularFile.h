@@ -10,7 +10,7 @@ public:
     enum class Status {
         Read,        // `text` holds the whole file
         Missing,     // no such file (a dangling symbolic link included)
-        NotRegular,  // a FIFO, device, socket or folder: never read
+        NotRegular,  // a FIFO, device, socket, folder or symbolic link loop: never read
         TooLarge,    // larger than the limit: not read
         Failed,      // the system refused (permissions, a symbolic link loop, a name too long, I/O)
     };
