@@ -57,7 +57,8 @@ struct TraceOutput {
     }
     void Failed() {
         error = errno != 0 ? errno : EIO;
-        std::fprintf(stderr, "skirmora: cannot write the trace to %s: %s\n", name.c_str(), std::strerror(error));
+        std::fprintf(stderr, "skirmora: cannot write the trace to %s: %s\n", name.c_str(),
+                     std::strerror(error));
     }
 };
 

@@ -2,8 +2,8 @@
 #include "Options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +40,8 @@ const char* Usage() {
            "  --headless            run without a window on a virtual clock (1/30 s a frame)\n"
            "  --seconds S           stop after S seconds of game time (0 to 86400)\n"
            "  --frames N            stop after N frames (0 to 2147483647)\n"
-           "  --seed N              seed of the game's random generator, 0 to 2^64-1 (default: from the clock)\n"
+           "  --seed N              seed of the game's random generator, 0 to 2^64-1 (default: from the "
+           "clock)\n"
            "  --data-dir DIR        folder of the saved profile (default: $XDG_DATA_HOME/skirmora)\n"
            "  --lang ja|en          language of the texts (default: from the locale)\n"
            "  --script FILE         timed actions, one JSON object per line\n"
@@ -92,7 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             double d;
             if (!value(v)) return false;
             if (!ParseDouble(v, 0, MAX_SECONDS, d))
-                return error = "--seconds needs a number of seconds from 0 to 86400, not \"" + v + "\"", false;
+                return error = "--seconds needs a number of seconds from 0 to 86400, not \"" + v + "\"",
+                       false;
             o.seconds = d;
         } else if (a == "--frames") {
             long n;
@@ -104,14 +106,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             unsigned long long n;
             if (!value(v)) return false;
             if (!ParseWhole(v, 0ULL, std::numeric_limits<unsigned long long>::max(), n))
-                return error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"",
+                return error =
+                           "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"",
                        false;
             o.seed = n;
         } else if (a == "--matches") {
             long n;
             if (!value(v)) return false;
             if (!ParseWhole(v, 1L, MAX_COUNT, n))
-                return error = "--matches needs a whole number from 1 to 2147483647, not \"" + v + "\"", false;
+                return error = "--matches needs a whole number from 1 to 2147483647, not \"" + v + "\"",
+                       false;
             o.matches = static_cast<int>(n);
         } else if (a == "--at") {
             double d;

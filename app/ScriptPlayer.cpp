@@ -105,7 +105,8 @@ size_t FirstInvalidUtf8(const std::string& text) {
 // syntax error while parsing value - number overflow parsing '1e400'".
 std::string JsonProblem(const json::exception& e) {
     std::string what = e.what();
-    if (const size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+    if (const size_t tag = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
         what.erase(0, tag + 2);
     return what;
 }

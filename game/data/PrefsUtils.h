@@ -1,8 +1,8 @@
 // Saves and loads records, lists and maps as encrypted JSON values of the preferences store.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +60,7 @@ public:
         const RecordRead read = JsonValue<T>::ReadRecord(*json, loaded.value);
         if (read.Unreadable()) {
             loaded.value = T{};
-            loaded.problem = !read.isObject          ? "is not a JSON object"
+            loaded.problem = !read.isObject              ? "is not a JSON object"
                              : read.wrongMembers.empty() ? "has none of the record's members"
                                                          : "has no member of the right type";
             return loaded;

@@ -28,7 +28,8 @@ TEST(OptionsTest, RefusesValuesThatAreNotWholeFiniteAndInRange) {
         std::vector<std::string> args;
         const char* error;
     } refused[] = {
-        {{"--matches", "2147483648"}, "--matches needs a whole number from 1 to 2147483647, not \"2147483648\""},
+        {{"--matches", "2147483648"},
+         "--matches needs a whole number from 1 to 2147483647, not \"2147483648\""},
         {{"--matches", "4294967297"}, "--matches needs a whole number from 1 to 2147483647"},
         {{"--matches", "0"}, "--matches needs a whole number from 1"},
         {{"--matches", "+3"}, "--matches needs"},

@@ -40,7 +40,8 @@ TEST(ScriptPlayerTest, NamesTheLineAndWhatIsWrongWithIt) {
     }
     app::ScriptPlayer fine;
     std::string error;
-    EXPECT_TRUE(fine.LoadText("{\"at\":1,\"type\":\"A\",\"text\":\"\xe3\x83\xAC\xf0\x9f\x98\x80\"}\n", "s", error))
+    EXPECT_TRUE(
+        fine.LoadText("{\"at\":1,\"type\":\"A\",\"text\":\"\xe3\x83\xAC\xf0\x9f\x98\x80\"}\n", "s", error))
         << error;
 }
 

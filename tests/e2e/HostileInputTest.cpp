@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -96,8 +97,8 @@ TEST_F(HostileInput, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgr
 
 TEST_F(HostileInput, SpecialFilesNeverHangTheGame) {
     ASSERT_EQ(mkfifo((dir + "/script.fifo").c_str(), 0600), 0);
-    const GameRun fifoScript = RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir +
-                                   "/script.fifo");
+    const GameRun fifoScript =
+        RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir + "/script.fifo");
     EXPECT_EQ(fifoScript.code, 2);
     EXPECT_NE(fifoScript.out.find("is a FIFO"), std::string::npos) << fifoScript.out;
     const GameRun folderScript = RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir);
@@ -113,10 +114,46 @@ TEST_F(HostileInput, SpecialFilesNeverHangTheGame) {
     EXPECT_TRUE(fs::is_regular_file(dir + "/fifo-data/preferences.json"));
 }
 
+// A real profile whose player value lost one bit: reported by --print-profile and at start, and the file as
+// it was is still there after the next match saved over the record.
+TEST_F(HostileInput, ADamagedRecordIsReportedAndKeptWhenTheNextMatchSaves) {
+    const std::string data = dir + "/data";
+    ASSERT_EQ(RunGame("--headless --bot --matches 2 --seed 5 --data-dir " + data).code, 0);
+    const fs::path file = data + "/preferences.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    auto profile = nlohmann::json::parse(text.str());
+    std::string value = profile["PlayerPrefsKeyPlayerInfo"];
+    value[20] = value[20] == 'A' ? 'B' : 'A';
+    profile["PlayerPrefsKeyPlayerInfo"] = value;
+    std::ofstream(file) << profile.dump(1, '\t');
+    std::stringstream damaged;
+    damaged << std::ifstream(file).rdbuf();
+
+    const GameRun print = RunGame("--print-profile --data-dir " + data);
+    EXPECT_EQ(print.code, 1) << print.out;
+    EXPECT_NE(print.out.find("PlayerPrefsKeyPlayerInfo (unreadable"), std::string::npos) << print.out;
+
+    const GameRun play = RunGame("--headless --bot --matches 1 --seed 5 --data-dir " + data);
+    EXPECT_EQ(play.code, 0) << play.out;
+    EXPECT_NE(play.out.find("the stored record PlayerPrefsKeyPlayerInfo cannot be read"), std::string::npos)
+        << play.out;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (entry.path().filename().string().rfind("preferences.json.damaged-record-", 0) != 0) continue;
+        ++kept;
+        std::stringstream copy;
+        copy << std::ifstream(entry.path()).rdbuf();
+        EXPECT_EQ(copy.str(), damaged.str());
+    }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(HostileInput, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
     const GameRun full = RunGame("--headless --seconds 3 --data-dir " + dir + " --trace /dev/full");
     EXPECT_EQ(full.code, 1);
-    EXPECT_EQ(Count(full.out, "cannot write the trace to /dev/full: No space left on device"), 1u) << full.out;
+    EXPECT_EQ(Count(full.out, "cannot write the trace to /dev/full: No space left on device"), 1u)
+        << full.out;
 
     const GameRun fine = RunGame("--headless --seconds 3 --data-dir " + dir + " --trace " + dir + "/t.jsonl");
     EXPECT_EQ(fine.code, 0) << fine.out;
@@ -126,11 +163,13 @@ TEST_F(HostileInput, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
 TEST_F(HostileInput, ABadScriptLineIsNamedWithItsRealProblem) {
     std::ofstream(dir + "/big.jsonl") << "{\"at\":1e400,\"quit\":true}\n";
     std::ofstream(dir + "/utf8.jsonl") << "{\"at\":1,\"quit\":true}\n{\"at\":2,\"snapshot\":\"\xff\"}\n";
-    const GameRun big = RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir + "/big.jsonl");
+    const GameRun big =
+        RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir + "/big.jsonl");
     EXPECT_EQ(big.code, 2);
     EXPECT_NE(big.out.find("big.jsonl line 1: not valid JSON: "), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("number overflow"), std::string::npos) << big.out;
-    const GameRun utf8 = RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir + "/utf8.jsonl");
+    const GameRun utf8 =
+        RunGame("--headless --frames 5 --data-dir " + dir + "/data --script " + dir + "/utf8.jsonl");
     EXPECT_EQ(utf8.code, 2);
     EXPECT_NE(utf8.out.find("utf8.jsonl line 2: invalid UTF-8 at byte 21"), std::string::npos) << utf8.out;
 }

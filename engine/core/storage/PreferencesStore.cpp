@@ -2,8 +2,8 @@
 #include "engine/core/storage/PreferencesStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -201,13 +201,14 @@ void PreferencesStore::MoveAside(const std::string& path, const std::string& why
         aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     // rename moves the name itself, so a link, FIFO or folder in the file's place is kept as it was.
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::Error("preferences: " + path + " " + why + " and cannot be moved aside (" + std::strerror(errno) +
-                   "); starting empty and leaving the file untouched");
+        Log::Error("preferences: " + path + " " + why + " and cannot be moved aside (" +
+                   std::strerror(errno) + "); starting empty and leaving the file untouched");
         keepDamagedFile = true;
         return;
     }
     const std::string asideName = fs::path(aside).filename().string();
-    Log::Error("preferences: " + path + " " + why + "; moved it aside as " + asideName + " and starting empty");
+    Log::Error("preferences: " + path + " " + why + "; moved it aside as " + asideName +
+               " and starting empty");
     Trace::Emit("prefs_corrupt", Json{{"file", asideName}});
 }
 
@@ -223,8 +224,9 @@ bool PreferencesStore::KeepCopy() {
         aside = path + "." + keepCopyAs + "-" + UtcStamp() + "-" + std::to_string(n);
     // A second name for the same file: the save's rename then replaces only the main name.
     if (link(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-        Log::Error("preferences: cannot keep a copy of " + path + " as " + fs::path(aside).filename().string() +
-                   " (" + std::strerror(errno) + "); not saving over a record that could not be read");
+        Log::Error("preferences: cannot keep a copy of " + path + " as " +
+                   fs::path(aside).filename().string() + " (" + std::strerror(errno) +
+                   "); not saving over a record that could not be read");
         return false;
     }
     if (fs::exists(fs::symlink_status(aside, ec))) {

@@ -1,4 +1,5 @@
-// Reads a whole file only when it is a regular file of bounded size, so FIFOs and devices never hang or flood.
+// Reads a whole file only when it is a regular file of bounded size, so FIFOs and devices never hang or
+// flood.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -17,7 +18,8 @@ public:
 
     // Reads `path` into `text`. On anything but Read, `problem` says what was wrong in a few words
     // ("is a FIFO", "is larger than 1048576 bytes", "Too many levels of symbolic links").
-    static Status Read(const std::string& path, std::size_t maxBytes, std::string& text, std::string& problem);
+    static Status Read(const std::string& path, std::size_t maxBytes, std::string& text,
+                       std::string& problem);
 };
 
 }  // namespace eng

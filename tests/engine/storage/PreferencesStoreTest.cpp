@@ -161,7 +161,8 @@ TEST_F(PreferencesStoreTest, SpecialFilesAreMovedAsideWithoutBeingRead) {
         {"link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", file); }, "is a character device"},
         {"link loop", [&] { fs::create_symlink(file, file); }, "Too many levels of symbolic links"},
         {"folder", [&] { fs::create_directory(file); }, "is a folder"},
-        {"far too large", [&] { WriteFile(file, "{\"k\":\"" + std::string(PreferencesStore::MAX_FILE_BYTES, 'v') + "\"}"); },
+        {"far too large",
+         [&] { WriteFile(file, "{\"k\":\"" + std::string(PreferencesStore::MAX_FILE_BYTES, 'v') + "\"}"); },
          "is larger than"},
     };
     for (const auto& c : cases) {

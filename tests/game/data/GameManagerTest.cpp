@@ -137,20 +137,26 @@ TEST_F(GameManagerTest, DamagedRecordIsReportedAndTheFileKeptBeforeTheNextSave) 
              value[10] = value[10] == 'A' ? 'B' : 'A';
              Store().Set(PLAYER, value);
          },
-         {PLAYER}, 0, ""},
+         {PLAYER},
+         0,
+         ""},
         {"player and settings values swapped",
          [] {
              const std::string player = Store().Get(PLAYER);
              Store().Set(PLAYER, Store().Get(SETTING));
              Store().Set(SETTING, player);
          },
-         {SETTING, PLAYER}, 0, ""},
+         {SETTING, PLAYER},
+         0,
+         ""},
         {"coins stored as a float",
          [] {
              StorePlain(PLAYER, R"({"currentCharaId":1,"playerName":"Mika","playCount":0,"winCount":0,)"
                                 R"("coin":5000.0,"isReviewRequestShown":false,"isAdsRemoved":false})");
          },
-         {PLAYER}, 0, "Mika"},
+         {PLAYER},
+         0,
+         "Mika"},
     };
     const std::filesystem::path file = Store().FilePath();
     for (const auto& c : cases) {
