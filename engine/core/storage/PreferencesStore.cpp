@@ -101,6 +101,7 @@ PreferencesStore::OpenResult PreferencesStore::OpenReadOnly(const std::string& d
     return Load(dir, false);
 }
 
+// Loaded here only means the folder is held and can take a new file; the caller reads the file next.
 PreferencesStore::OpenResult PreferencesStore::TakeFolder() {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
