@@ -16,6 +16,7 @@
 #include "engine/core/rx/Subscription.h"
 #include "engine/core/scene/Component.h"
 #include "master/CharaMaster.h"
+#include "match/Define.h"
 #include "match/InGameCharaData.h"
 #include "match/MainGameModel.h"
 #include "resource/ResourceCommand.h"
@@ -34,7 +35,6 @@ public:
 
     // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
     // no HUD nothing is shown.
-    static inline std::function<void(const ::Skirmora::InGameCharaData&)> showBeatedCharaUi;
 
     virtual int CharaId() const { return charaId; }
     const ::Skirmora::CharaMaster::Param& CharaMaster() const { return charaMaster; }
@@ -42,7 +42,7 @@ public:
     bool IsMovableWhenDamaged() const { return isMovableWhenDamaged; }
     void SetMovableWhenDamaged() { isMovableWhenDamaged = true; }
 
-    bool IsPlayer() const { return CharaId() == 1; }
+    bool IsPlayer() const { return CharaId() == Define::PLAYER_CHARA_ID; }
     // This character's record in the match, or none before the match has one.
     MainGameModel::CharaDataPtr InGameCharaData() const;
     bool IsState(const std::string& stateName) const;

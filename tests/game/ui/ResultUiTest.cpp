@@ -3,8 +3,8 @@
 #include "data/GameManager.h"
 #include "game/ui/MatchScreensFixture.h"
 #include "match/Define.h"
-#include "match/MainGameUiScene.h"
-#include "match/SequenceManager.h"
+#include "scenes/MainGameUiScene.h"
+#include "scenes/SequenceManager.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"
 
