@@ -50,7 +50,7 @@ RegularFile::Status RegularFile::Read(const std::string& path, std::size_t maxBy
         close(fd);
         return Status::TooLarge;
     }
-    // The size is read again as the file is read: one that grows meanwhile is still cut at the limit.
+    // A file that grows while it is read is still cut at the limit.
     text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
