@@ -55,6 +55,25 @@ std::string HomeFolder() {
     return ".";
 }
 
+// Copies `from` to the new file `to`, flushed to disk; 0 or the errno of the step that failed.
+int CopyFile(const std::string& from, const std::string& to) {
+    std::string text, problem;
+    if (RegularFile::Read(from, PreferencesStore::MAX_FILE_BYTES, text, problem) != RegularFile::Status::Read)
+        return EIO;
+    const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) unlink(to.c_str());
+    return error;
+}
+
 // The store file holds one JSON object whose members are all strings; anything else is damage.
 bool Parse(const std::string& text, std::map<std::string, std::string>& out) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
@@ -223,10 +242,13 @@ bool PreferencesStore::KeepCopy() {
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = path + "." + keepCopyAs + "-" + UtcStamp() + "-" + std::to_string(n);
-    // A second name for the same file: the save's rename then replaces only the main name.
-    if (link(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+    // A second name for the same file: the save's rename then replaces only the main name. Where the file
+    // system has no hard links, a copy of the bytes does.
+    int error = link(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    if (error != 0 && error != ENOENT) error = CopyFile(path, aside);
+    if (error != 0 && error != ENOENT) {
         Log::Error("preferences: cannot keep a copy of " + path + " as " +
-                   fs::path(aside).filename().string() + " (" + std::strerror(errno) +
+                   fs::path(aside).filename().string() + " (" + std::strerror(error) +
                    "); not saving over a record that could not be read");
         return false;
     }
