@@ -48,10 +48,15 @@ struct TraceOutput {
         errno = 0;
         if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) Failed();
     }
+    // Pushes out what is buffered; the error flag also catches a flush that another writer of standard
+    // output (std::cout) made fail.
+    void Flush() {
+        errno = 0;
+        if (file != nullptr && error == 0 && (std::fflush(file) != 0 || std::ferror(file) != 0)) Failed();
+    }
     // Flushes (and closes a file); false once any write failed.
     bool Finish() {
-        errno = 0;
-        if (file != nullptr && error == 0 && std::fflush(file) != 0) Failed();
+        Flush();
         if (file != nullptr && file != stdout && std::fclose(file) != 0 && error == 0) Failed();
         file = nullptr;
         return error == 0;
@@ -166,6 +171,7 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
+    trace->Flush();  // before std::cout's flush, which would take the trace's write error with it
     std::cout.flush();
     eng::Loop::Shutdown();
     return finishTrace(code);

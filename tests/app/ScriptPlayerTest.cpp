@@ -1,15 +1,14 @@
 // Script lines: each malformed line is refused with its number and its real problem; the file must be a
 // regular file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/ScriptPlayer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -46,9 +45,8 @@ TEST(ScriptPlayerTest, NamesTheLineAndWhatIsWrongWithIt) {
 }
 
 TEST(ScriptPlayerTest, OnlyARegularFileIsReadAsAScript) {
-    char pattern[] = "/tmp/script-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    testing_support::TempDir folder("skirmora-script");
+    const std::string& dir = folder.path();
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir + "/zero");
     const struct {
@@ -68,7 +66,6 @@ TEST(ScriptPlayerTest, OnlyARegularFileIsReadAsAScript) {
         alarm(0);
         EXPECT_EQ(error, "cannot read script " + c.file + ": " + c.error);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

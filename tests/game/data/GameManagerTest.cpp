@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "ProfileTestFolder.h"
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "data/PrintProfile.h"
 #include "engine/core/base/Trace.h"
+#include "support/ProfileTestFolder.h"
 
 using CommonLibrary::GameManager;
 using CommonLibrary::OwnedCharaData;

@@ -2,11 +2,11 @@
 // records kept member by member.
 #include <gtest/gtest.h>
 
-#include "ProfileTestFolder.h"
 #include "data/OwnedCharaData.h"
 #include "data/PlayerInfo.h"
 #include "data/PrefsUtils.h"
 #include "data/SettingInfo.h"
+#include "support/ProfileTestFolder.h"
 
 using namespace CommonLibrary;
 
