@@ -144,7 +144,7 @@ TEST(HostileInput, ADamagedRecordIsReportedAndKeptWhenTheNextMatchSaves) {
 TEST(HostileInput, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
     TempDir dir("skirmora-hostile");
     const std::string run =
-        testing_support::GameBinary() + " --headless --seconds 3 --data-dir " + dir.File("data");
+        testing_support::GameBinary() + " --headless --seconds 2 --data-dir " + dir.File("data");
     const struct {
         std::string redirect;
         const char* said;
@@ -160,7 +160,7 @@ TEST(HostileInput, ATraceThatCannotBeWrittenIsReportedOnceAndFailsTheRun) {
         const std::string err = ReadWhole(dir.File("err"));
         EXPECT_EQ(Count(err, c.said), 1u) << err;
     }
-    const GameRun fine = RunGame({"--headless", "--seconds", "3", "--data-dir", dir.File("data")});
+    const GameRun fine = RunGame({"--headless", "--seconds", "2", "--data-dir", dir.File("data")});
     EXPECT_EQ(fine.exitCode, 0) << fine.err;
     EXPECT_FALSE(fine.events.empty());
 }
