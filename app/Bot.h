@@ -1,9 +1,10 @@
 // The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start
-// and the result's next button, and one finger that swipes towards opponents, away from edges and
-// sinking tiles, and lifts to fire.
+// and the result's next button, answers to popups (PopupPilot), and one finger that swipes towards opponents,
+// away from edges and sinking tiles, and lifts to fire.
 #pragma once
 #include <vector>
 
+#include "PopupPilot.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
 
@@ -29,6 +30,8 @@ private:
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
     bool charasInGame_ = false;
 
+    PopupPilot popups_;
+    bool shopDecided_ = false;
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
     bool fingerDown_ = false;
