@@ -37,7 +37,7 @@ void CharaGetPopup::Setup(const PlayableCharaData& charaData, std::function<void
 }
 
 GameObject* CharaGetPopup::BuildTemplate(Transform* parent) {
-    PopupFrame f = PopupFrame::Build("CharaGetPopup", parent, {640, 900}, "NEW CHARACTER!", true);
+    PopupFrame f = PopupFrame::Build("CharaGetPopup", parent, {640, 900}, "キャラクター獲得！", true);
     auto* popup = f.root->AddComponent<CharaGetPopup>();
     Transform* w = f.window;
     // A sunburst of light behind the character.

@@ -1,6 +1,9 @@
 // The row's watches, its tap (mark or buy) and its template.
 #include "ui/CharaSelectListElement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chara/PlayableCharaData.h"
 #include "chara/PlayableCharaManager.h"
 #include "common/ReactiveHelpers.h"
@@ -18,6 +21,18 @@ constexpr unsigned ROW_FACE = 0xF4F7FB;
 constexpr unsigned SELECTED = 0xFF8A00;
 constexpr unsigned AFFORDABLE = 0xFF8A00;
 constexpr unsigned UNAFFORDABLE = 0x78909C;
+
+// Five pips each for running speed and bullet power, scaled over the range the table uses.
+std::string Pips(float value, float low, float high) {
+    const int n = std::clamp(static_cast<int>(std::lround(1 + 4 * (value - low) / (high - low))), 1, 5);
+    std::string s;
+    for (int i = 0; i < 5; ++i) s += i < n ? "●" : "○";
+    return s;
+}
+
+std::string StatsLine(const CharaMaster::Param& row) {
+    return "速さ" + Pips(row.MoveSpeed(), 3.2f, 5.7f) + "  力" + Pips(row.BulletPower(), 0.7f, 1.55f);
+}
 }  // namespace
 
 void CharaSelectListElement::Setup(const PlayableCharaData& charaData, std::function<void()> onChanged) {
@@ -29,17 +44,21 @@ void CharaSelectListElement::Setup(const PlayableCharaData& charaData, std::func
     if (Transform* holder = transform().Find("PortraitHolder"))
         CharaPortrait::Build("Portrait", holder, {0, 0}, {124, 150},
                              charaData.CharaMaster().CharaResourceName(), false);
-    // A locked row's name sits above its condition tag.
-    if (UiText* t = charaNameText.get(); t && !charaData.IsUnlocked())
-        t->gameObject().GetComponent<UiRect>()->anchoredPosition.y = 26;
+    // The name sits above the character's speed and power, or above the condition tag while locked.
+    if (UiText* t = charaNameText.get()) t->gameObject().GetComponent<UiRect>()->anchoredPosition.y = 26;
+    if (Transform* s = transform().Find("StatsText"))
+        s->gameObject().GetComponent<UiText>()->text = StatsLine(charaData.CharaMaster());
 
     Ref<CharaSelectListElement> self(this);
     const PlayableCharaData* watched = &charaData;
     AddTo(ObserveEveryValueChanged([watched] {
               return watched->IsUnlocked();
           }).Subscribe([self](const bool& on) {
-        if (CharaSelectListElement* s = self.get())
-            if (GameObject* cover = s->lockedObj.get()) cover->SetActive(!on);
+        CharaSelectListElement* s = self.get();
+        if (!s) return;
+        if (GameObject* cover = s->lockedObj.get()) cover->SetActive(!on);
+        // The condition tag takes the stats' place while the character is locked.
+        if (Transform* stats = s->transform().Find("StatsText")) stats->gameObject().SetActive(on);
     }),
           *this);
     if (!charaData.IsUnlocked())
@@ -120,6 +139,8 @@ GameObject* CharaSelectListElement::BuildTemplate(Transform* parent) {
     UiBuilder::Image("PortraitBack", tr, portraitAt, {136, 136}, "circle", Color::FromRgb(0xDCEBFA))
         ->raycastTarget = false;
     UiBuilder::Node("PortraitHolder", tr, portraitAt, {124, 150});
+    auto* stats = UiBuilder::Label("StatsText", tr, {50, -34}, {320, 40}, "", 24, Color::FromRgb(0x78909C));
+    stats->alignment = TextAlign::Left;
     auto* name = UiBuilder::Label("CharaNameText", tr, {40, 0}, {300, 70}, "", 44);
     name->bold = true;
     name->alignment = TextAlign::Left;
@@ -132,14 +153,18 @@ GameObject* CharaSelectListElement::BuildTemplate(Transform* parent) {
     shade->cornerRadius = 24;
     shade->raycastTarget = false;
     UiBuilder::Image("PortraitShade", &cover->transform(), portraitAt, {136, 136}, "circle",
-                     Color::FromRgb(0x263238, 0.55f))
+                     Color::FromRgb(0x263238, 0.45f))
         ->raycastTarget = false;
-    UiBuilder::Image("LockShackle", &cover->transform(), portraitAt + Vec2(0, 18), {46, 46}, "ring",
+    // A padlock badge on the portrait's lower right: the character stays recognisable behind it.
+    const Vec2 lockAt = portraitAt + Vec2(44, -40);
+    UiBuilder::Image("LockBadge", &cover->transform(), lockAt, {64, 64}, "circle", Color::FromRgb(0x37474F))
+        ->raycastTarget = false;
+    UiBuilder::Image("LockShackle", &cover->transform(), lockAt + Vec2(0, 9), {28, 28}, "ring",
                      Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
-    auto* lockBody = UiBuilder::Image("LockBody", &cover->transform(), portraitAt + Vec2(0, -12), {62, 48},
+    auto* lockBody = UiBuilder::Image("LockBody", &cover->transform(), lockAt + Vec2(0, -7), {36, 26},
                                       "panel", Color::FromRgb(0xFFC83D));
-    lockBody->cornerRadius = 10;
+    lockBody->cornerRadius = 6;
     lockBody->raycastTarget = false;
     auto* tag = UiBuilder::Image("PriceTag", &cover->transform(), {60, -38}, {310, 56}, "panel",
                                  Color::FromRgb(UNAFFORDABLE));

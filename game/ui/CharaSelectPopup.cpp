@@ -36,7 +36,9 @@ void CharaSelectPopup::SetUp(int currentCharaId, std::function<void(bool)> onCha
             auto* row = go ? go->GetComponent<CharaSelectListElement>() : nullptr;
             if (!row) continue;
             // Rows hang from the top of the list, one under another.
-            go->GetComponent<UiRect>()->anchoredPosition = {
+            auto* rect = go->GetComponent<UiRect>();
+            rect->anchorMin = rect->anchorMax = {0.5f, 1};
+            rect->anchoredPosition = {
                 0, -LIST_PADDING - CharaSelectListElement::ROW_HEIGHT * (static_cast<float>(index) + 0.5f)};
             const int id = chara.Id();
             row->Setup(chara, [self, id] {
