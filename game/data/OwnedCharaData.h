@@ -12,7 +12,7 @@ class OwnedCharaData {
 public:
     // Only for reading a stored list; every entry the game makes names its character.
     OwnedCharaData() = default;
-    explicit OwnedCharaData(int charaId) : charaId(charaId) {}
+    explicit OwnedCharaData(int id) : charaId(id) {}
     // The entry for a character of the list (defined beside PlayableCharaData).
     explicit OwnedCharaData(const Skirmora::PlayableCharaData& charaData);
 
