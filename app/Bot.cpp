@@ -34,7 +34,8 @@ constexpr float FINGER_REACH = 40.0f;  // screen pixels from the trailing point:
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
     if (!go || !go->activeInHierarchy()) return false;
-    return PopupPilot::Reachable(go->GetComponent<UiButton>());
+    auto* b = go->GetComponent<UiButton>();
+    return b && b->interactable && b->isActiveAndEnabled();
 }
 
 void ClickPath(const char* path) {
