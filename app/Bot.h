@@ -1,9 +1,11 @@
 // The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start
-// and the result's next button, and one finger that keeps the player on solid ground away from edges and
-// warned tiles, charges by running, turns to face an opponent and lifts to fire.
+// and the result's next button, answers to popups (PopupPilot), and one finger that keeps the player on
+// solid ground away from edges and warned tiles, charges by running, turns to face an opponent and lifts to
+// fire.
 #pragma once
 #include <vector>
 
+#include "PopupPilot.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
@@ -68,6 +70,9 @@ private:
     bool styleChosen_ = false;
     bool patient_ = false;  // this match the pilot holds back
 
+    PopupPilot popups_;
+    bool shopDecided_ = false;
+    bool shopping_ = false;  // the character list is to be opened as soon as the title is uncovered
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
     bool fingerDown_ = false;

@@ -12,17 +12,22 @@
 #include "chara/PlayerManager.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
+#include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "master/MasterDataHolder.h"
+#include "match/Define.h"
 #include "match/MainGameModel.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "ui/CharaSelectPopup.h"
 #include "ui/InGameUi.h"
+#include "ui/PopupManager.h"
 #include "ui/ResultUi.h"
+#include "ui/ReviewRequestPopup.h"
 #include "ui/TitleUi.h"
 
 namespace Skirmora {
@@ -50,9 +55,10 @@ Task<> MainGameScene::LoadResources() {
     }
 
     Ref<MainGameScene> self(this);
-    AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([](const Unit&) {
-        // The character-select popup opens here once character selection exists.
+    AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([self](const Unit&) {
         Trace::Emit("ui", Json{{"screen", "Title"}, {"action", "chara_select_pressed"}});
+        if (MainGameScene* s = self.get(); s && MainGameModel::Instance()->IsTitleState())
+            s->OpenCharaSelect();
     }),
           *this);
     AddTo(ui->TitleUi()->OnStartButtonClickAsObservable().Subscribe([self](const Unit&) {
@@ -73,7 +79,43 @@ Task<> MainGameScene::LoadResources() {
 }
 
 void MainGameScene::OnShowAnimationCompleted() {
-    // The review request opens here once the popups exist.
+    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+    CommonLibrary::PlayerInfo& info = manager->PlayerInfo();
+    if (!info.IsReviewRequestRequired() || info.IsReviewRequestShown()) return;
+    PopupManager* popups = PopupManager::Instance();
+    ReviewRequestPopup* popup = popups ? popups->ReviewRequestPopup() : nullptr;
+    if (!popup) return;
+    Ref<ReviewRequestPopup> ref(popup);
+    AddTo(popup->OnOkButtonClickAsObservable().Subscribe([ref](const Unit&) {
+        Trace::Emit("review_requested");
+        // The store's review prompt takes over here once it exists; until then the game's store page.
+        eng::Application::OpenURL(Define::ANDROID_STORE_URL);
+        if (ReviewRequestPopup* p = ref.get()) p->Hide();
+    }),
+          *popup);
+    // One offer per player, whatever the answer: marked and saved as soon as it is shown.
+    info.SetReviewRequestShown();
+    manager->SaveData();
+}
+
+void MainGameScene::OpenCharaSelect() {
+    PopupManager* popups = PopupManager::Instance();
+    CharaSelectPopup* popup = popups ? popups->CharaSelectPopup() : nullptr;
+    if (!popup) return;
+    Ref<MainGameScene> self(this);
+    Ref<CharaSelectPopup> ref(popup);
+    popup->SetUp(CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId(),
+                 [self, ref](bool isCharaChanged) {
+                     MainGameScene* s = self.get();
+                     CharaSelectPopup* p = ref.get();
+                     if (!isCharaChanged || !s || !p) return;
+                     CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+                     manager->PlayerInfo().SetCurrentCharaId(p->TempSelectCharaId());
+                     Trace::Emit("chara_selected", Json{{"id", p->TempSelectCharaId()}});
+                     manager->SaveData();
+                     // The player's character is rebuilt in place, not awaited.
+                     if (PlayerManager* player = s->playerManager.get()) player->InitializePlayer().Forget();
+                 });
 }
 
 Task<> MainGameScene::StartMatch() {

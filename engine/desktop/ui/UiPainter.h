@@ -53,6 +53,8 @@ private:
     std::vector<Canvas*> canvases;
     std::size_t firstDrawn = 0;
     bool caretShown = false;
+    // The scroll views' viewports being drawn into, in drawable pixels: each clips what it holds.
+    std::vector<Rect> clips;
     Rect caret;
 };
 
