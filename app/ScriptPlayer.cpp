@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TreeDump.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
@@ -104,8 +105,11 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto where = [&] { return name + " line " + std::to_string(number) + ": "; };
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return error = where() + "not a JSON object", false;
+        json j;
+        std::string why;
+        // The bounded reader: a line nested without end would otherwise exhaust the stack when copied.
+        if (!eng::JsonReader::TryParseUnordered(line, j, why)) return error = where() + why, false;
+        if (!j.is_object()) return error = where() + "not a JSON object", false;
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
@@ -120,7 +124,9 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
             const auto phase = j["touch"].is_string() ? j["touch"].get<std::string>() : "";
             if (phase != "down" && phase != "move" && phase != "up")
                 return error = where() + "\"touch\" must be down, move or up", false;
-            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+            float x = 0.0f, y = 0.0f;
+            if (!j.contains("x") || !eng::JsonReader::Float(j["x"], x) || !j.contains("y") ||
+                !eng::JsonReader::Float(j["y"], y))
                 return error = where() + "a touch needs numeric x and y (canvas units)", false;
         }
         actions_.push_back({number, j["at"].get<double>(), j});

@@ -12,7 +12,7 @@
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
-#include "resource/ContentJson.h"
+#include "common/ContentJson.h"
 
 namespace Skirmora {
 using namespace eng;

@@ -11,7 +11,7 @@
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
-#include "resource/ContentJson.h"
+#include "common/ContentJson.h"
 
 namespace Skirmora {
 using namespace eng;
