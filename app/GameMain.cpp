@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ContentCheck.h"
 #include "FrameDriver.h"
 #include "GameSetup.h"
 #include "Options.h"
@@ -116,6 +117,11 @@ int GameMain(int argc, char** argv) {
     Skirmora::FieldManager::forcedField = options.field;
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
+    // A run that could never play must not start (and, headless, must not look like success).
+    if (!Skirmora::ContentCheck::Run(error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return 1;
+    }
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 
     int code = 0;

@@ -199,4 +199,30 @@ std::string JsonReader::Locate(std::string_view text, const std::string& pointer
     return found;
 }
 
+std::string JsonReader::Place(std::string_view text, const std::string& message) {
+    if (message.find("line ") != std::string::npos && message.find(", column ") != std::string::npos)
+        return "";
+    // Candidates: each word that starts a pointer ("/a/0/b") or a dotted node path ("root.children[1]").
+    for (size_t start = 0; start < message.size(); ++start) {
+        if (start > 0 && message[start - 1] != ' ' && message[start - 1] != '"') continue;
+        size_t end = start;
+        while (end < message.size() && message[end] != ' ' && message[end] != ':' && message[end] != '"')
+            ++end;
+        std::string word = message.substr(start, end - start);
+        if (word.rfind("root", 0) == 0) {
+            std::string pointer;
+            for (char c : word) {
+                if (c == '.' || c == '[')
+                    pointer += '/';
+                else if (c != ']')
+                    pointer += c;
+            }
+            word = "/" + pointer;
+        }
+        if (word.size() < 2 || word.front() != '/') continue;
+        if (std::string place = Locate(text, word); !place.empty()) return place;
+    }
+    return "";
+}
+
 }  // namespace eng

@@ -44,6 +44,10 @@ public:
     // "line L, column C" of the value at `pointer` (such as "/tiles/3/size") in `text`, or "" when the
     // text has no such value; lets a reader that checks a parsed document point an author at the place.
     static std::string Locate(std::string_view text, const std::string& pointer);
+    // "line L, column C" of the place a reader's error `message` about `text` points at: a JSON pointer
+    // in it ("/tiles/3/size: ...") or a node path ("node root.children[1] ..."). "" when the message
+    // already says its line or names no place found in the text.
+    static std::string Place(std::string_view text, const std::string& message);
 
 private:
     // Throws Error for the first place nlohmann's parser would not bound or name.
