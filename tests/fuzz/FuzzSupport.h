@@ -15,7 +15,10 @@ inline void Init() {
     eng::AssetPaths::SetRoot(SKIRMORA_SOURCE_DIR "/assets");
 }
 
+// The input as text. The error lines the last input left are dropped first: kept, they would grow without
+// end and make every input look like a leak to the fuzzer's leak check.
 inline std::string Text(const uint8_t* data, size_t size) {
+    eng::Log::Clear();
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
