@@ -2,6 +2,7 @@
 #include "data/PrefsUtils.h"
 
 #include "data/AesManager.h"
+#include "engine/core/base/JsonReader.h"
 
 namespace CommonLibrary {
 
@@ -18,8 +19,9 @@ std::optional<Json> PrefsUtils::LoadJson(const eng::PreferencesStore& store, con
     if (!store.Has(key)) return std::nullopt;
     auto text = AesManager::DecryptString(store.Get(key));
     if (!text) return std::nullopt;
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
+    Json json;
+    std::string error;
+    if (!eng::JsonReader::TryParse(*text, json, error)) return std::nullopt;
     return json;
 }
 

@@ -89,6 +89,8 @@ TEST_F(PrefsUtilsTest, ObjectsWithMembersOfTheWrongShapeLoadAsNoneOrEmpty) {
     }
     StorePlain("s", R"({"bgmVolume":0.5,"seVolume":true})");
     EXPECT_FALSE(PrefsUtils::LoadClass<SettingInfo>("s").has_value());
+    StorePlain("s", R"({"bgmVolume":1e300})");
+    EXPECT_FALSE(PrefsUtils::LoadClass<SettingInfo>("s").has_value()) << "no float holds 1e300";
 
     const char* lists[] = {R"({"target":{"charaId":1}})", R"({"target":[{"charaId":1},{"charaId":"2"}]})",
                            R"({"target":[{"charaId":2147483648}]})", R"({"target":[1]})"};
