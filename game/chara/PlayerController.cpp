@@ -6,19 +6,20 @@
 
 #include "data/GameManager.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
 
 namespace Skirmora {
 
 const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
                                                            int currentCharaId) {
     if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
-    return masterData.GetCharaMasterById(PLAYER_CHARA_ID);
+    return masterData.GetCharaMasterById(STARTER_CHARA_ID);
 }
 
-eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
+eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* holderTr) {
     if (!masterData)
         throw std::logic_error("PlayerController: no master data to find the chosen character in");
     const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
@@ -26,7 +27,7 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
     if (!row)
         throw std::runtime_error("PlayerController: neither character " + std::to_string(chosen) +
                                  " nor character 1 is in the character table");
-    auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
+    auto load = CharaControllerBase::Initialize(*row, holderTr);
     co_await load;
     // The character's theme is loaded and started as the music here once the sound manager exists.
     if (startPosTr) {
@@ -56,7 +57,7 @@ void PlayerController::Move(float degree, float speed) {
     if (speed > 0.0f) {
         if (BulletController* bullet = HeldBullet()) bullet->ChargeBullet(CharaMaster().ChargeSpeed());
     }
-    if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->DebugSetRotationText(degree, degree);
+    eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
 }
 
 void PlayerController::Stop() {

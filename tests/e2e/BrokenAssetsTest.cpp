@@ -1,39 +1,16 @@
 // A copy of the shipped assets with one file broken: the game refuses to start and names the place.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
+using testing_support::ReadWhole;
 
 namespace {
-
-struct GameRun {
-    int code;
-    std::string err;
-};
-
-GameRun RunGame(const std::string& args) {
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora " + args + " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {WEXITSTATUS(status), out};
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Break {
     const char* name;
@@ -50,23 +27,19 @@ class BrokenAssetsTest : public testing::TestWithParam<Break> {};
 
 TEST_P(BrokenAssetsTest, StartFailsNamingTheFileAndThePlace) {
     const Break& b = GetParam();
-    const fs::path dir =
-        fs::temp_directory_path() / ("skirmora-broken-" + std::to_string(::getpid()) + b.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(fs::path(SKIRMORA_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
-    const fs::path target = dir / "assets" / b.file;
-    std::string text = Read(target);
+    const testing_support::TempDir dir("skirmora-broken");
+    const fs::path assets = fs::path(dir.path()) / "assets";
+    fs::copy(fs::path(SKIRMORA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::string text = ReadWhole((assets / b.file).string());
     const size_t at = text.find(b.find);
     ASSERT_NE(at, std::string::npos) << b.file << " no longer holds " << b.find;
     text.replace(at, std::string(b.find).size(), b.replace);
-    std::ofstream(target, std::ios::binary | std::ios::trunc) << text;
+    dir.Write(std::string("assets/") + b.file, text);
 
-    const GameRun run = RunGame("--headless --bot --matches 1 --seed 1 --assets " +
-                                (dir / "assets").string() + " --data-dir " + (dir / "data").string());
-    EXPECT_EQ(run.code, 1) << run.err;
+    const auto run = testing_support::RunGame({"--headless", "--bot", "--matches", "1", "--seed", "1",
+                                               "--assets", assets.string(), "--data-dir", dir.File("data")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_THAT(run.err, testing::HasSubstr(b.mentions));
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
