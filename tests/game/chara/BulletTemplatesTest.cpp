@@ -88,6 +88,8 @@ TEST_F(BulletKind, ABrokenFileNamesTheOffendingSetting) {
         {file(effect, R"("lifeTime": "long", )"), "/lifeTime: expected a number"},
         {R"({"charge": {"emitters": []}})", "missing \"projectile\""},
         {file(R"({"emitters": [{"burstCount": 1e9}]})"), "/charge/emitters/0/burstCount: 1000000000"},
+        {file(R"({"emitters": [{"shape": "cube"}]})"),
+         "/charge/emitters/0/shape: expected one of point, sphere"},
         {file(R"({"emitters": [{"drag": 1e300}]})"), "/charge/emitters/0/drag: expected a finite number"},
         {file(effect, R"("lifeTime": 1e400, )"),
          "line 1, column 37 (/lifeTime): the number 1e400 is out of range"},
