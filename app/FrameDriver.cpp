@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/async/Task.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
@@ -74,6 +75,11 @@ bool FrameDriver::Step(float realDelta) {
         }
     }
     CountResults();
+    // Headless nobody sees the game stuck on a scene that failed to load: the run ends there and fails.
+    if (options_.headless && exitCode_ == 0 && eng::UnobservedTaskFailureCount() > failuresAtStart_) {
+        exitCode_ = 1;
+        error_ = "an unobserved task failure ended the headless run (see the error above)";
+    }
     return exitCode_ == 0 && !ShouldStop();
 }
 

@@ -8,16 +8,19 @@
 #include "FrameTimes.h"
 #include "Options.h"
 #include "ScriptPlayer.h"
+#include "engine/core/async/Task.h"
 
 namespace app {
 
 class FrameDriver {
 public:
-    explicit FrameDriver(const Options& options) : options_(options) {}
+    explicit FrameDriver(const Options& options)
+        : options_(options), failuresAtStart_(eng::UnobservedTaskFailureCount()) {}
     bool LoadScript(std::string& error);
     // Advances one frame by `realDelta` seconds; false once the run should stop.
     bool Step(float realDelta);
-    // 0, or 2 when the script failed (its message is in error()).
+    // 0; 2 when the script failed; headless, 1 once an unobserved task failure happened (the message is in
+    // error()).
     int exitCode() const { return exitCode_; }
     // Frame CPU times of the run so far, for --stats: "frames N; frame CPU ms median … p95 … p99 …;
     // in match … s of play, CPU ms … (… per 45 s)".
@@ -39,6 +42,8 @@ private:
     bool hasScript_ = false;
     int exitCode_ = 0;
     std::string error_;
+    // Failures before this run (an earlier run in the same process) are not this run's.
+    int failuresAtStart_;
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ContentCheck.h"
 #include "FrameDriver.h"
 #include "GameSetup.h"
 #include "Options.h"
@@ -177,6 +178,11 @@ int GameMain(int argc, char** argv) {
     if (options.enemyLevel == "Strong") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Strong;
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
+    // A run that could never play must not start (and, headless, must not look like success).
+    if (!Skirmora::ContentCheck::Run(error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return 1;
+    }
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
 
     const eng::FrameStep step = [&driver](float realDelta) { return driver.Step(realDelta); };

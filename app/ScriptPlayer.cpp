@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TreeDump.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
@@ -102,15 +103,6 @@ size_t FirstInvalidUtf8(const std::string& text) {
     return std::string::npos;
 }
 
-// The parser's message without its "[json.exception.…] " tag, e.g. "parse error at line 1, column 12:
-// syntax error while parsing value - number overflow parsing '1e400'".
-std::string JsonProblem(const json::exception& e) {
-    std::string what = e.what();
-    if (const size_t tag = what.find("] ");
-        what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
-        what.erase(0, tag + 2);
-    return what;
-}
 }  // namespace
 
 eng::GameObject* GameObjectPath::Find(std::string_view path) {
@@ -150,11 +142,10 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         if (const size_t bad = FirstInvalidUtf8(line); bad != std::string::npos)
             return error = where() + "invalid UTF-8 at byte " + std::to_string(bad + 1), false;
         json j;
-        try {
-            j = json::parse(line);
-        } catch (const json::exception& e) {
-            return error = where() + "not valid JSON: " + JsonProblem(e), false;
-        }
+        std::string why;
+        // The bounded reader: a line nested without end would otherwise exhaust the stack when copied.
+        if (!eng::JsonReader::TryParseUnordered(line, j, why))
+            return error = where() + "not valid JSON: " + why, false;
         if (!j.is_object()) return error = where() + "not a JSON object", false;
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
@@ -172,7 +163,9 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
             const auto phase = j["touch"].is_string() ? j["touch"].get<std::string>() : "";
             if (phase != "down" && phase != "move" && phase != "up")
                 return error = where() + "\"touch\" must be down, move or up", false;
-            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+            float x = 0.0f, y = 0.0f;
+            if (!j.contains("x") || !eng::JsonReader::Float(j["x"], x) || !j.contains("y") ||
+                !eng::JsonReader::Float(j["y"], y))
                 return error = where() + "a touch needs numeric x and y (canvas units)", false;
         }
         actions_.push_back({number, j["at"].get<double>(), j});

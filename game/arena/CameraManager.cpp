@@ -2,10 +2,7 @@
 #include "arena/CameraManager.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
-#include "engine/core/base/AssetPaths.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/rx/Observable.h"
 #include "engine/core/rx/Sources.h"
@@ -14,40 +11,6 @@
 namespace Skirmora {
 
 namespace {
-using OrderedJson = nlohmann::ordered_json;
-
-// Reads `key` of `object` into `out` when present; throws naming the key when it has the wrong type.
-void ReadNumber(const OrderedJson& object, const char* key, float& out) {
-    if (!object.contains(key)) return;
-    const OrderedJson& value = object[key];
-    if (!value.is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is " + value.dump() + ", expected a number");
-    out = value.get<float>();
-}
-
-void ReadVector(const OrderedJson& object, const char* key, eng::Vec3& out) {
-    if (!object.contains(key)) return;
-    const OrderedJson& value = object[key];
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-        !value[2].is_number())
-        throw std::runtime_error(std::string("\"") + key + "\" is " + value.dump() + ", expected [x, y, z]");
-    out = eng::Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-}
-
-void ReadView(const OrderedJson& root, const char* key, CameraManager::ViewSettings& view) {
-    if (!root.contains(key)) return;
-    const OrderedJson& object = root[key];
-    if (!object.is_object()) throw std::runtime_error(std::string("\"") + key + "\" is not an object");
-    float priority = static_cast<float>(view.priority);
-    ReadNumber(object, "priority", priority);
-    view.priority = static_cast<int>(priority);
-    ReadVector(object, "followOffset", view.followOffset);
-    ReadNumber(object, "followDamping", view.followDamping);
-    ReadVector(object, "lookAtOffset", view.lookAtOffset);
-    ReadNumber(object, "lookAtDamping", view.lookAtDamping);
-    ReadNumber(object, "fieldOfView", view.fieldOfView);
-}
-
 void ApplyView(eng::VirtualCamera& camera, const CameraManager::ViewSettings& view) {
     camera.priority = view.priority;
     camera.followOffset = view.followOffset;
@@ -56,50 +19,45 @@ void ApplyView(eng::VirtualCamera& camera, const CameraManager::ViewSettings& vi
     camera.lookAtDamping = view.lookAtDamping;
     camera.fieldOfView = view.fieldOfView;
 }
+
+// One view's rows below `group`; both views start from the same defaults.
+void AddViewRows(std::vector<SettingsTable::Row>& rows, const std::string& group,
+                 CameraManager::ViewSettings& view) {
+    using Range = SettingsTable::Range;
+    rows.emplace_back(group + "/priority", view.priority, 10, -1000, 1000);
+    rows.emplace_back(group + "/followOffset", view.followOffset, eng::Vec3(0, 10, -10));
+    rows.emplace_back(group + "/followDamping", view.followDamping, 0.3f, Range::AtLeast(0.0f));
+    rows.emplace_back(group + "/lookAtOffset", view.lookAtOffset, eng::Vec3(0, 0, 0));
+    rows.emplace_back(group + "/lookAtDamping", view.lookAtDamping, 0.2f, Range::AtLeast(0.0f));
+    rows.emplace_back(group + "/fieldOfView", view.fieldOfView, 50.0f, Range{0.0f, 180.0f, true, true});
+}
 }  // namespace
 
+CameraManager::Settings::Settings() { SettingsTable::ApplyDefaults(Rows()); }
+
+std::vector<SettingsTable::Row> CameraManager::Settings::Rows() {
+    using Range = SettingsTable::Range;
+    std::vector<SettingsTable::Row> rows;
+    AddViewRows(rows, "titleView", titleView);
+    AddViewRows(rows, "inGameView", inGameView);
+    rows.emplace_back("blendTime", blendTime, 1.0f, Range::AtLeast(0.0f));
+    rows.emplace_back("impulse/amplitude", impulseAmplitude, 0.25f, Range::AtLeast(0.0f));
+    rows.emplace_back("impulse/frequency", impulseFrequency, 15.0f, Range::AtLeast(0.0f));
+    rows.emplace_back("impulse/duration", impulseDuration, 0.5f, Range::AtLeast(0.0f));
+    rows.emplace_back("impulse/decay", impulseDecay, 2.0f, Range::AtLeast(0.0f));
+    return rows;
+}
+
 CameraManager::Settings CameraManager::LoadSettings(const std::string& relativePath) {
-    std::string text;
-    std::string error;
-    Settings settings;
-    if (!eng::AssetPaths::ReadText(relativePath, text, error)) {
-        eng::Log::Error("CameraManager: " + error + "; the camera uses its default settings");
-        return settings;
-    }
-    if (!ParseSettings(text, settings, error))
-        eng::Log::Error("CameraManager: assets/" + relativePath + ": " + error +
-                        "; the camera uses its default settings");
-    return settings;
+    return SettingsTable::Load<Settings>(relativePath, "CameraManager",
+                                         "the camera uses its default settings");
 }
 
 bool CameraManager::ParseSettings(const std::string& text, Settings& out, std::string& error) {
-    try {
-        const OrderedJson root = OrderedJson::parse(text);
-        if (!root.is_object()) throw std::runtime_error("the top level is not an object");
-        for (const auto& [key, value] : root.items()) {
-            (void)value;
-            // A misspelt key would otherwise leave its value at the default without a word.
-            if (key != "titleView" && key != "inGameView" && key != "blendTime" && key != "impulse")
-                throw std::runtime_error("unknown key \"" + key + "\"");
-        }
-        Settings read = out;
-        ReadView(root, "titleView", read.titleView);
-        ReadView(root, "inGameView", read.inGameView);
-        ReadNumber(root, "blendTime", read.blendTime);
-        if (root.contains("impulse")) {
-            const OrderedJson& impulse = root["impulse"];
-            if (!impulse.is_object()) throw std::runtime_error("\"impulse\" is not an object");
-            ReadNumber(impulse, "amplitude", read.impulseAmplitude);
-            ReadNumber(impulse, "frequency", read.impulseFrequency);
-            ReadNumber(impulse, "duration", read.impulseDuration);
-            ReadNumber(impulse, "decay", read.impulseDecay);
-        }
-        out = read;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    Settings read;
+    if (!SettingsTable::ReadText(text, read.Rows(), error)) return false;
+    out = read;
+    return true;
 }
 
 void CameraManager::Initialize() {

@@ -2,7 +2,9 @@
 // with its chromatic-aberration flash.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "common/SettingsTable.h"
 #include "engine/core/camera/CameraBrain.h"
 #include "engine/core/camera/ChromaticAberrationControl.h"
 #include "engine/core/camera/ImpulseSource.h"
@@ -21,21 +23,26 @@ public:
 
     // What an editor would hold on the rig; read from SETTINGS_PATH by Build.
     struct ViewSettings {
-        int priority = 10;
-        eng::Vec3 followOffset{0, 10, -10};
-        float followDamping = 0.3f;
-        eng::Vec3 lookAtOffset{0, 0, 0};
-        float lookAtDamping = 0.2f;
-        float fieldOfView = 50.0f;
+        int priority;
+        eng::Vec3 followOffset;
+        float followDamping;
+        eng::Vec3 lookAtOffset;
+        float lookAtDamping;
+        float fieldOfView;
     };
     struct Settings {
+        // Every value at its default.
+        Settings();
+        // The table of what the file may hold, bound to this object.
+        std::vector<SettingsTable::Row> Rows();
+
         ViewSettings titleView;
         ViewSettings inGameView;
-        float blendTime = 1.0f;
-        float impulseAmplitude = 0.25f;
-        float impulseFrequency = 15.0f;
-        float impulseDuration = 0.5f;
-        float impulseDecay = 2.0f;
+        float blendTime;
+        float impulseAmplitude;
+        float impulseFrequency;
+        float impulseDuration;
+        float impulseDecay;
     };
     static constexpr const char* SETTINGS_PATH = "config/Camera.json";
     // On any problem one error line names the file and the defaults are used, so the match still shows.

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "arena/FieldController.h"
+#include "common/ContentJson.h"
 #include "common/GameLayers.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
-#include "resource/ContentJson.h"
 
 namespace Skirmora {
 using namespace eng;

@@ -1,15 +1,13 @@
 // Reading bullet files and building bullet objects from them.
 #include "chara/BulletTemplates.h"
 
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "chara/BulletController.h"
 #include "chara/EffectAutoDestroy.h"
 #include "common/GameLayers.h"
+#include "common/SettingsTable.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/MeshFactory.h"
@@ -19,7 +17,7 @@
 namespace Skirmora {
 namespace {
 
-using Json = nlohmann::json;
+using Json = SettingsTable::Json;
 
 struct Orb {
     std::shared_ptr<const eng::MeshData> mesh;
@@ -39,179 +37,87 @@ struct BulletFile {
     Effect charge, projectile, hit, damaged;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
+// Far above any shipped emitter; a bound keeps a mistyped count from reserving memory without end.
+constexpr int MAX_PARTICLE_COUNT = 10000;
+
+std::vector<SettingsTable::Row> EmitterRows(eng::ParticleSettings& s) {
+    using Row = SettingsTable::Row;
+    return {
+        {"duration", s.duration},
+        {"looping", s.looping},
+        {"playOnAwake", s.playOnAwake},
+        {"rateOverTime", s.rateOverTime},
+        {"burstCount", s.burstCount, 0, MAX_PARTICLE_COUNT},
+        Row::Pair("lifetime", s.lifetimeMin, s.lifetimeMax),
+        Row::Pair("speed", s.speedMin, s.speedMax),
+        Row::Pair("size", s.sizeMin, s.sizeMax),
+        {"sizeEndFactor", s.sizeEndFactor},
+        {"colorStart", s.colorStart},
+        {"colorEnd", s.colorEnd},
+        {"gravity", s.gravity},
+        {"drag", s.drag},
+        Row::Pair("spin", s.spinMin, s.spinMax),
+        Row::Choice<eng::EmitterShape>("shape", s.shape,
+                                       {{"point", eng::EmitterShape::Point},
+                                        {"sphere", eng::EmitterShape::Sphere},
+                                        {"cone", eng::EmitterShape::Cone},
+                                        {"ring", eng::EmitterShape::Ring}}),
+        {"shapeRadius", s.shapeRadius},
+        {"coneAngle", s.coneAngle},
+        Row::Choice<eng::ParticleSprite>("sprite", s.sprite,
+                                         {{"circle", eng::ParticleSprite::Circle},
+                                          {"star", eng::ParticleSprite::Star},
+                                          {"ring", eng::ParticleSprite::Ring},
+                                          {"spark", eng::ParticleSprite::Spark}}),
+        {"additive", s.additive},
+        {"worldSpace", s.worldSpace},
+        {"maxParticles", s.maxParticles, 0, MAX_PARTICLE_COUNT},
+    };
 }
 
-float Number(const Json& value, const std::string& where) {
-    if (!value.is_number()) Fail(where, "expected a number");
-    return value.get<float>();
-}
-
-bool Flag(const Json& value, const std::string& where) {
-    if (!value.is_boolean()) Fail(where, "expected true or false");
-    return value.get<bool>();
-}
-
-eng::Color ColorOf(const Json& value, const std::string& where) {
-    if (!value.is_string()) Fail(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-    std::optional<eng::Color> color = eng::Color::FromHex(value.get<std::string>());
-    if (!color)
-        Fail(where, "\"" + value.get<std::string>() + "\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-    return *color;
-}
-
-// [min, max]
-void Range(const Json& value, const std::string& where, float& min, float& max) {
-    if (!value.is_array() || value.size() != 2) Fail(where, "expected [min, max]");
-    min = Number(value[0], where + "[0]");
-    max = Number(value[1], where + "[1]");
-}
-
-glm::vec3 Vector(const Json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != 3) Fail(where, "expected [x, y, z]");
-    return {Number(value[0], where + "[0]"), Number(value[1], where + "[1]"),
-            Number(value[2], where + "[2]")};
-}
-
-template <class E>
-E Choice(const Json& value, const std::string& where, const std::map<std::string, E>& choices) {
-    if (value.is_string())
-        if (auto it = choices.find(value.get<std::string>()); it != choices.end()) return it->second;
-    std::string names;
-    for (const auto& [name, _] : choices) names += (names.empty() ? "" : ", ") + name;
-    Fail(where, "expected one of " + names);
-}
-
-eng::ParticleSettings ReadEmitter(const Json& node, const std::string& where) {
-    if (!node.is_object()) Fail(where, "expected an object");
-    eng::ParticleSettings s;
-    for (const auto& [key, value] : node.items()) {
-        const std::string at = where + "." + key;
-        if (key == "duration")
-            s.duration = Number(value, at);
-        else if (key == "looping")
-            s.looping = Flag(value, at);
-        else if (key == "playOnAwake")
-            s.playOnAwake = Flag(value, at);
-        else if (key == "rateOverTime")
-            s.rateOverTime = Number(value, at);
-        else if (key == "burstCount")
-            s.burstCount = static_cast<int>(Number(value, at));
-        else if (key == "lifetime")
-            Range(value, at, s.lifetimeMin, s.lifetimeMax);
-        else if (key == "speed")
-            Range(value, at, s.speedMin, s.speedMax);
-        else if (key == "size")
-            Range(value, at, s.sizeMin, s.sizeMax);
-        else if (key == "sizeEndFactor")
-            s.sizeEndFactor = Number(value, at);
-        else if (key == "colorStart")
-            s.colorStart = ColorOf(value, at);
-        else if (key == "colorEnd")
-            s.colorEnd = ColorOf(value, at);
-        else if (key == "gravity")
-            s.gravity = Vector(value, at);
-        else if (key == "drag")
-            s.drag = Number(value, at);
-        else if (key == "spin")
-            Range(value, at, s.spinMin, s.spinMax);
-        else if (key == "shape")
-            s.shape = Choice<eng::EmitterShape>(value, at,
-                                                {{"point", eng::EmitterShape::Point},
-                                                 {"sphere", eng::EmitterShape::Sphere},
-                                                 {"cone", eng::EmitterShape::Cone},
-                                                 {"ring", eng::EmitterShape::Ring}});
-        else if (key == "shapeRadius")
-            s.shapeRadius = Number(value, at);
-        else if (key == "coneAngle")
-            s.coneAngle = Number(value, at);
-        else if (key == "sprite")
-            s.sprite = Choice<eng::ParticleSprite>(value, at,
-                                                   {{"circle", eng::ParticleSprite::Circle},
-                                                    {"star", eng::ParticleSprite::Star},
-                                                    {"ring", eng::ParticleSprite::Ring},
-                                                    {"spark", eng::ParticleSprite::Spark}});
-        else if (key == "additive")
-            s.additive = Flag(value, at);
-        else if (key == "worldSpace")
-            s.worldSpace = Flag(value, at);
-        else if (key == "maxParticles")
-            s.maxParticles = static_cast<int>(Number(value, at));
-        else
-            Fail(at, "unknown setting");
-    }
-    return s;
-}
-
-Orb ReadOrb(const Json& node, const std::string& where) {
-    if (!node.is_object()) Fail(where, "expected an object");
+Orb ReadOrb(const Json& node, const std::string& path) {
     float radius = 0.3f;
     auto material = std::make_shared<eng::Material>();
     material->name = "BulletOrb";
     material->lit = false;
     material->rim = 0.0f;
-    for (const auto& [key, value] : node.items()) {
-        const std::string at = where + "." + key;
-        if (key == "radius")
-            radius = Number(value, at);
-        else if (key == "color")
-            material->color = ColorOf(value, at);
-        else if (key == "emission")
-            material->emission = ColorOf(value, at);
-        else
-            Fail(at, "unknown setting");
-    }
+    SettingsTable::ReadObject(
+        node, path, {{"radius", radius}, {"color", material->color}, {"emission", material->emission}});
     return Orb{std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(radius, 16, 12)), material};
 }
 
-Effect ReadEffect(const Json& doc, const std::string& key) {
-    if (!doc.contains(key)) Fail(key, "missing");
-    const Json& node = doc.at(key);
-    if (!node.is_object()) Fail(key, "expected an object");
+Effect ReadEffect(const Json& node, const std::string& path) {
+    using Row = SettingsTable::Row;
     Effect effect;
-    for (const auto& [part, value] : node.items()) {
-        const std::string at = key + "." + part;
-        if (part == "orb") {
-            effect.orb = ReadOrb(value, at);
-        } else if (part == "emitters") {
-            if (!value.is_array()) Fail(at, "expected a list");
-            for (size_t i = 0; i < value.size(); ++i)
-                effect.emitters.push_back(ReadEmitter(value[i], at + "[" + std::to_string(i) + "]"));
-        } else {
-            Fail(at, "unknown part");
+    const auto orb = [&effect](const Json& value, const std::string& at) { effect.orb = ReadOrb(value, at); };
+    const auto emitters = [&effect](const Json& value, const std::string& at) {
+        ContentJson::Array(value, at);
+        for (size_t i = 0; i < value.size(); ++i) {
+            eng::ParticleSettings settings;
+            SettingsTable::ReadObject(value[i], at + "/" + std::to_string(i), EmitterRows(settings));
+            effect.emitters.push_back(settings);
         }
-    }
+    };
+    SettingsTable::ReadObject(node, path,
+                              {Row::Custom("orb", orb, false), Row::Custom("emitters", emitters, false)});
     return effect;
 }
 
 BulletFile ReadFile(const std::string& bytes) {
-    Json doc;
-    try {
-        doc = Json::parse(bytes);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(e.what());  // names the byte position
-    }
-    if (!doc.is_object()) Fail("document", "expected an object");
+    using Row = SettingsTable::Row;
     BulletFile file;
-    for (const auto& [key, value] : doc.items()) {
-        if (key == "colliderRadius")
-            file.colliderRadius = Number(value, key);
-        else if (key == "lifeTime")
-            file.lifeTime = Number(value, key);
-        else if (key == "destroyDuration")
-            file.destroyDuration = Number(value, key);
-        else if (key == "hitSe") {
-            if (!value.is_string()) Fail(key, "expected a clip name");
-            file.hitSe = value.get<std::string>();
-        } else if (key != "charge" && key != "projectile" && key != "hit" && key != "damaged") {
-            Fail(key, "unknown setting");
-        }
-    }
-    file.charge = ReadEffect(doc, "charge");
-    file.projectile = ReadEffect(doc, "projectile");
-    file.hit = ReadEffect(doc, "hit");
-    file.damaged = ReadEffect(doc, "damaged");
+    const auto effect = [](Effect& target) {
+        return [&target](const Json& value, const std::string& at) { target = ReadEffect(value, at); };
+    };
+    SettingsTable::ReadObject(ContentJson::Parse(bytes), "",
+                              {{"colliderRadius", file.colliderRadius},
+                               {"lifeTime", file.lifeTime},
+                               {"destroyDuration", file.destroyDuration},
+                               {"hitSe", file.hitSe},
+                               Row::Custom("charge", effect(file.charge), true),
+                               Row::Custom("projectile", effect(file.projectile), true),
+                               Row::Custom("hit", effect(file.hit), true),
+                               Row::Custom("damaged", effect(file.damaged), true)});
     return file;
 }
 

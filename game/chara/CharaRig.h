@@ -30,7 +30,7 @@ public:
 
     // A character object carrying a new `Controller` (a CharaControllerBase) wired to the rig's parts.
     template <class Controller, class... Args>
-    static Controller* Build(const std::string& name, eng::Transform* parent, const Shape& shape = {},
+    static Controller* Build(const std::string& name, eng::Transform* parent, const Shape& shape,
                              Args&&... args) {
         Controller* controller = nullptr;
         Build(name, parent, shape, [&](eng::GameObject& root) -> CharaControllerBase* {
@@ -38,6 +38,13 @@ public:
             return controller;
         });
         return controller;
+    }
+
+    // The same with the authored placement. An overload, not a default argument: a default built from a
+    // nested struct's member initialisers is not allowed inside the enclosing class (clang refuses it).
+    template <class Controller>
+    static Controller* Build(const std::string& name, eng::Transform* parent) {
+        return Build<Controller>(name, parent, Shape());
     }
 
     // The same with the controller added by `addController`; returns the root.

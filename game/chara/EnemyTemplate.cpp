@@ -8,6 +8,7 @@
 #include "chara/CharaRig.h"
 #include "common/GameLayers.h"
 #include "engine/core/ai/BehaviourTreeRunner.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 
@@ -18,17 +19,18 @@ using Json = nlohmann::ordered_json;
 
 float PositiveNumber(const Json& doc, const char* key, const std::string& source) {
     const Json& v = doc[key];
-    if (!v.is_number() || v.get<float>() <= 0)
+    float number = 0.0f;
+    if (!eng::JsonReader::Float(v, number) || number <= 0)
         throw std::runtime_error(source + ": \"" + key + "\" must be a number above 0, got " + v.dump());
-    return v.get<float>();
+    return number;
 }
 }  // namespace
 
 std::shared_ptr<EnemyTemplate> EnemyTemplate::Parse(const std::string& bytes, const std::string& sourceName) {
     Json doc;
     try {
-        doc = Json::parse(bytes);
-    } catch (const Json::parse_error& e) {
+        doc = eng::JsonReader::Parse(bytes);
+    } catch (const eng::JsonReader::Error& e) {
         throw std::runtime_error(sourceName + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object()) throw std::runtime_error(sourceName + ": an enemy file holds one object");

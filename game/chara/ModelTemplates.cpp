@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/ContentJson.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/anim/AnimatorController.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
-#include "resource/ContentJson.h"
 
 namespace Skirmora {
 using namespace eng;

@@ -2,11 +2,8 @@
 #include "common/SwipeManager.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "common/InputManager.h"
-#include "engine/core/base/AssetPaths.h"
-#include "engine/core/base/Log.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/rx/Sources.h"
 
@@ -26,59 +23,25 @@ float RoundHalfToEven(float value) {
 }
 }  // namespace
 
+SwipeManager::Settings::Settings() { Skirmora::SettingsTable::ApplyDefaults(Rows()); }
+
+std::vector<Skirmora::SettingsTable::Row> SwipeManager::Settings::Rows() {
+    using Skirmora::SettingsTable;
+    return {
+        {"prevThresholdTemp", prevThresholdTemp, 20.0f, SettingsTable::Range::AtLeast(0.0f)},
+        // 0 would pin the point to where the touch began; above 1 it would overshoot the finger.
+        {"trailingRate", trailingRate, 0.5f, SettingsTable::Range{0.0f, 1.0f, true, false}},
+    };
+}
+
 SwipeManager::Settings SwipeManager::LoadSettings(const std::string& relativePath) {
-    std::string text;
-    std::string error;
-    Settings settings;
-    if (!eng::AssetPaths::ReadText(relativePath, text, error)) {
-        eng::Log::Error("SwipeManager: " + error + "; swiping uses its default settings");
-        return settings;
-    }
-    if (!ParseSettings(text, settings, error)) {
-        eng::Log::Error("SwipeManager: assets/" + relativePath + ": " + error +
-                        "; swiping uses its default settings");
-    }
-    return settings;
+    return Skirmora::SettingsTable::Load<Settings>(relativePath, "SwipeManager",
+                                                   "swiping uses its default settings");
 }
 
 bool SwipeManager::ParseSettings(const std::string& text, Settings& out, std::string& error) {
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = e.what();  // carries the byte position of the fault
-        return false;
-    }
-    if (!root.is_object()) {
-        error = "the top level is not an object";
-        return false;
-    }
-    Settings read = out;
-    for (const auto& [key, value] : root.items()) {
-        if (!value.is_number()) {
-            error = "\"" + key + "\" is " + value.dump() + ", expected a number";
-            return false;
-        }
-        const float number = value.get<float>();
-        if (key == "prevThresholdTemp") {
-            if (!(number >= 0.0f)) {
-                error = "\"prevThresholdTemp\" is " + value.dump() + ", expected 0 or more pixels";
-                return false;
-            }
-            read.prevThresholdTemp = number;
-        } else if (key == "trailingRate") {
-            // 0 would pin the point to where the touch began; above 1 it would overshoot the finger.
-            if (!(number > 0.0f && number <= 1.0f)) {
-                error = "\"trailingRate\" is " + value.dump() + ", expected more than 0 and at most 1";
-                return false;
-            }
-            read.trailingRate = number;
-        } else {
-            // A misspelt key would otherwise leave its value at the default without a word.
-            error = "unknown key \"" + key + "\"";
-            return false;
-        }
-    }
+    Settings read;
+    if (!Skirmora::SettingsTable::ReadText(text, read.Rows(), error)) return false;
     out = read;
     return true;
 }

@@ -1,7 +1,9 @@
 // Turns the first finger into a direction and speed once per physics step, plus a signal when it lifts.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "common/SettingsTable.h"
 #include "common/SingletonComponent.h"
 #include "engine/core/rx/Observable.h"
 #include "engine/core/scene/Math.h"
@@ -27,10 +29,15 @@ public:
 
     // What an editor would hold on the component; read from SETTINGS_PATH when the component wakes.
     struct Settings {
+        // Every value at its default.
+        Settings();
+        // The table of what the file may hold, bound to this object.
+        std::vector<Skirmora::SettingsTable::Row> Rows();
+
         // Screen pixels the finger may stray from the trailing point before the point follows it.
-        float prevThresholdTemp = 20.0f;
+        float prevThresholdTemp;
         // Share of the gap to the finger the trailing point closes in one step once it follows.
-        float trailingRate = 0.5f;
+        float trailingRate;
     };
     static constexpr const char* SETTINGS_PATH = "config/Swipe.json";
 

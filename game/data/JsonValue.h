@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/JsonReader.h"
+
 namespace CommonLibrary {
 
 // Field order matters in the stored text, so every saved value uses the order-keeping JSON type.
@@ -71,9 +73,8 @@ struct JsonValue<float> {
         return std::strtod(buf, nullptr);
     }
     static bool Read(const Json& json, float& out) {
-        if (!json.is_number()) return false;
-        out = json.get<float>();
-        return true;
+        // A number no float holds (1e300) is the wrong shape, not a cast without meaning.
+        return eng::JsonReader::Float(json, out);
     }
 };
 

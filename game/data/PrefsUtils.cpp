@@ -2,6 +2,7 @@
 #include "data/PrefsUtils.h"
 
 #include "data/AesManager.h"
+#include "engine/core/base/JsonReader.h"
 
 namespace CommonLibrary {
 
@@ -22,8 +23,9 @@ std::optional<Json> PrefsUtils::LoadJson(const eng::PreferencesStore& store, con
         problem = "does not decrypt";
         return std::nullopt;
     }
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
+    Json json;
+    std::string error;
+    if (!eng::JsonReader::TryParse(*text, json, error)) {
         problem = "decrypts to text that is not JSON";
         return std::nullopt;
     }

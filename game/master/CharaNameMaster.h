@@ -6,23 +6,22 @@
 #include "master/MasterColumn.h"
 #include "master/MasterRow.h"
 
+// The columns in the order the export must have them.
+#define SKIRMORA_CHARA_NAME_MASTER_COLUMNS(COLUMN) COLUMN(String, name, Name)
+
 namespace Skirmora {
 
 class CharaNameMaster {
 public:
     class Param : public MasterRow {
     public:
-        // Copies every column of `param` into this row; the table import uses it, the game does not.
-        virtual void SetData(const Param& param);
-
-        const std::string& Name() const { return name; }
-        void SetName(const std::string& value) { name = value; }
+        SKIRMORA_CHARA_NAME_MASTER_COLUMNS(SKIRMORA_MASTER_ACCESSORS)
 
         // The columns in the order the export must have them.
         static const std::vector<MasterColumn<Param>>& Columns();
 
     private:
-        std::string name;
+        SKIRMORA_CHARA_NAME_MASTER_COLUMNS(SKIRMORA_MASTER_FIELD)
     };
 
     static constexpr const char* ASSET_PATH = "master/CharaNameMaster.csv";

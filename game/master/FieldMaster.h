@@ -6,29 +6,25 @@
 #include "master/MasterColumn.h"
 #include "master/MasterRow.h"
 
+// The columns in the order the export must have them.
+#define SKIRMORA_FIELD_MASTER_COLUMNS(COLUMN) \
+    COLUMN(Int, id, Id)                       \
+    COLUMN(String, name, Name)                \
+    COLUMN(String, resourceName, ResourceName)
+
 namespace Skirmora {
 
 class FieldMaster {
 public:
     class Param : public MasterRow {
     public:
-        // Copies every column of `param` into this row; the table import uses it, the game does not.
-        virtual void SetData(const Param& param);
-
-        int Id() const { return id; }
-        void SetId(int value) { id = value; }
-        const std::string& Name() const { return name; }
-        void SetName(const std::string& value) { name = value; }
-        const std::string& ResourceName() const { return resourceName; }
-        void SetResourceName(const std::string& value) { resourceName = value; }
+        SKIRMORA_FIELD_MASTER_COLUMNS(SKIRMORA_MASTER_ACCESSORS)
 
         // The columns in the order the export must have them.
         static const std::vector<MasterColumn<Param>>& Columns();
 
     private:
-        int id = 0;
-        std::string name;
-        std::string resourceName;
+        SKIRMORA_FIELD_MASTER_COLUMNS(SKIRMORA_MASTER_FIELD)
     };
 
     static constexpr const char* ASSET_PATH = "master/FieldMaster.csv";

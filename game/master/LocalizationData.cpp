@@ -1,24 +1,13 @@
-// Column list and row copy of the text table.
+// Column list of the text table.
 #include "master/LocalizationData.h"
 
 #include "master/MasterTableLoader.h"
 
 namespace Skirmora {
 
-void LocalizationData::Param::SetData(const Param& param) {
-    category = param.category;
-    key = param.key;
-    jp = param.jp;
-    en = param.en;
-}
-
 const std::vector<MasterColumn<LocalizationData::Param>>& LocalizationData::Param::Columns() {
     static const std::vector<MasterColumn<Param>> columns = {
-        {"category", &Param::SetCategory},
-        {"key", &Param::SetKey},
-        {"jp", &Param::SetJp},
-        {"en", &Param::SetEn},
-    };
+        SKIRMORA_LOCALIZATION_DATA_COLUMNS(SKIRMORA_MASTER_COLUMN)};
     return columns;
 }
 

@@ -6,32 +6,26 @@
 #include "master/MasterColumn.h"
 #include "master/MasterRow.h"
 
+// The columns in the order the export must have them.
+#define SKIRMORA_LOCALIZATION_DATA_COLUMNS(COLUMN) \
+    COLUMN(String, category, Category)             \
+    COLUMN(String, key, Key)                       \
+    COLUMN(String, jp, Jp)                         \
+    COLUMN(String, en, En)
+
 namespace Skirmora {
 
 class LocalizationData {
 public:
     class Param : public MasterRow {
     public:
-        // Copies every column of `param` into this row; the table import uses it, the game does not.
-        virtual void SetData(const Param& param);
-
-        const std::string& Category() const { return category; }
-        void SetCategory(const std::string& value) { category = value; }
-        const std::string& Key() const { return key; }
-        void SetKey(const std::string& value) { key = value; }
-        const std::string& Jp() const { return jp; }
-        void SetJp(const std::string& value) { jp = value; }
-        const std::string& En() const { return en; }
-        void SetEn(const std::string& value) { en = value; }
+        SKIRMORA_LOCALIZATION_DATA_COLUMNS(SKIRMORA_MASTER_ACCESSORS)
 
         // The columns in the order the export must have them.
         static const std::vector<MasterColumn<Param>>& Columns();
 
     private:
-        std::string category;
-        std::string key;
-        std::string jp;
-        std::string en;
+        SKIRMORA_LOCALIZATION_DATA_COLUMNS(SKIRMORA_MASTER_FIELD)
     };
 
     static constexpr const char* ASSET_PATH = "master/LocalizationData.csv";

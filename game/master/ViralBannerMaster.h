@@ -6,36 +6,28 @@
 #include "master/MasterColumn.h"
 #include "master/MasterRow.h"
 
+// The columns in the order the export must have them.
+#define SKIRMORA_VIRAL_BANNER_MASTER_COLUMNS(COLUMN) \
+    COLUMN(Int, id, Id)                              \
+    COLUMN(String, name, Name)                       \
+    /* Looping clip under "ViralBanner/". */         \
+    COLUMN(String, movieName, MovieName)             \
+    COLUMN(String, iosUrl, IosUrl)                   \
+    COLUMN(String, androidUrl, AndroidUrl)
+
 namespace Skirmora {
 
 class ViralBannerMaster {
 public:
     class Param : public MasterRow {
     public:
-        // Copies every column of `param` into this row; the table import uses it, the game does not.
-        virtual void SetData(const Param& param);
-
-        int Id() const { return id; }
-        void SetId(int value) { id = value; }
-        const std::string& Name() const { return name; }
-        void SetName(const std::string& value) { name = value; }
-        // Looping clip under "ViralBanner/".
-        const std::string& MovieName() const { return movieName; }
-        void SetMovieName(const std::string& value) { movieName = value; }
-        const std::string& IosUrl() const { return iosUrl; }
-        void SetIosUrl(const std::string& value) { iosUrl = value; }
-        const std::string& AndroidUrl() const { return androidUrl; }
-        void SetAndroidUrl(const std::string& value) { androidUrl = value; }
+        SKIRMORA_VIRAL_BANNER_MASTER_COLUMNS(SKIRMORA_MASTER_ACCESSORS)
 
         // The columns in the order the export must have them.
         static const std::vector<MasterColumn<Param>>& Columns();
 
     private:
-        int id = 0;
-        std::string name;
-        std::string movieName;
-        std::string iosUrl;
-        std::string androidUrl;
+        SKIRMORA_VIRAL_BANNER_MASTER_COLUMNS(SKIRMORA_MASTER_FIELD)
     };
 
     static constexpr const char* ASSET_PATH = "master/ViralBannerMaster.csv";

@@ -1,7 +1,6 @@
 // Parses the game config ({"charaNameColors": ["#RRGGBB" or "#RRGGBBAA", ...]}) and answers colour look-ups.
 #include "match/GameConfig.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/base/AssetPaths.h"
@@ -19,12 +18,21 @@ GameConfig& GameConfig::Instance() {
     return *instance;
 }
 
+namespace {
+constexpr const char* FALLBACK = "name labels fall back to white";
+}
+
+std::vector<SettingsTable::Row> GameConfig::Rows(std::vector<eng::Color>& colors) {
+    // The first colour is the player's (id 1), then the enemies' in spawn order.
+    return {SettingsTable::Row::RequiredColours("charaNameColors", colors)};
+}
+
 bool GameConfig::Load(const std::string& relativePath) {
     std::string text;
     std::string error;
     if (!eng::AssetPaths::ReadText(relativePath, text, error)) {
         charaNameColors.clear();
-        eng::Log::Error("GameConfig: " + error + "; name labels fall back to white");
+        eng::Log::Error("GameConfig: " + error + "; " + FALLBACK);
         return false;
     }
     return LoadFromText(text, "assets/" + relativePath);
@@ -32,32 +40,11 @@ bool GameConfig::Load(const std::string& relativePath) {
 
 bool GameConfig::LoadFromText(const std::string& text, const std::string& fileLabel) {
     charaNameColors.clear();
-    const auto fail = [&fileLabel](const std::string& what) {
-        eng::Log::Error("GameConfig: " + fileLabel + ": " + what + "; name labels fall back to white");
-        return false;
-    };
-
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries the line and column of the fault.
-        return fail(e.what());
-    }
-    if (!root.is_object()) return fail("the top level is not an object");
-    const auto field = root.find("charaNameColors");
-    if (field == root.end()) return fail("\"charaNameColors\" is missing");
-    if (!field->is_array()) return fail("\"charaNameColors\" is not an array");
-
     std::vector<eng::Color> colors;
-    for (std::size_t i = 0; i < field->size(); ++i) {
-        const auto& entry = (*field)[i];
-        const auto color = entry.is_string() ? eng::Color::FromHex(entry.get<std::string>()) : std::nullopt;
-        if (!color) {
-            return fail("\"charaNameColors\"[" + std::to_string(i) + "] is " + entry.dump() +
-                        ", expected \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        colors.push_back(*color);
+    std::string error;
+    if (!SettingsTable::ReadText(text, Rows(colors), error)) {
+        eng::Log::Error("GameConfig: " + fileLabel + ": " + error + "; " + FALLBACK);
+        return false;
     }
     charaNameColors = std::move(colors);
     return true;

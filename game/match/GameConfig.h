@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SettingsTable.h"
 #include "engine/core/base/Color.h"
 
 namespace Skirmora {
@@ -28,6 +29,9 @@ public:
     const std::vector<eng::Color>& CharaNameColors() const { return charaNameColors; }
     // Replaces the colour list (tests, and the debug panel's tinkering).
     void SetCharaNameColors(std::vector<eng::Color> colors);
+
+    // What the file may hold, read into `colors`.
+    static std::vector<SettingsTable::Row> Rows(std::vector<eng::Color>& colors);
 
 private:
     std::vector<eng::Color> charaNameColors;

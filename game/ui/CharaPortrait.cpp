@@ -8,11 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include "common/ContentJson.h"
 #include "engine/core/assets/AssetCatalog.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/scene/GameObject.h"
-#include "resource/ContentJson.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {

@@ -1,6 +1,6 @@
 // Script lines: each malformed line is refused with its number and its real problem; the file must be a
 // regular file.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +18,7 @@ TEST(ScriptPlayerTest, NamesTheLineAndWhatIsWrongWithIt) {
         const char* error;
     } cases[] = {
         {R"({"at":1e400,"quit":true})", "s line 2: not valid JSON: "},
-        {R"({"at":1e400,"quit":true})", "number overflow"},
+        {R"({"at":1e400,"quit":true})", "the number 1e400 is out of range"},
         {"{\"at\":1,\"type\":\"A\",\"text\":\"\xff\"}", "s line 2: invalid UTF-8 at byte 28"},
         {"{\"at\":1,\"type\":\"A\",\"text\":\"\xc3\"}", "invalid UTF-8 at byte 28"},
         {"{\"at\":1,\"type\":\"A\",\"text\":\"\xed\xa0\x80\"}", "invalid UTF-8 at byte 28"},  // a surrogate
@@ -65,6 +65,31 @@ TEST(ScriptPlayerTest, OnlyARegularFileIsReadAsAScript) {
         EXPECT_FALSE(player.Load(c.file, error));
         alarm(0);
         EXPECT_EQ(error, "cannot read script " + c.file + ": " + c.error);
+    }
+}
+
+TEST(ScriptPlayerTest, HostileLinesAreRefusedNamingTheLineAndTheProblem) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        // A well-formed action carrying a 20,000-deep array: keeping the line copied it recursively.
+        {R"({"at":1,"quit":true,"x":)" + deep + "}",
+         "s.jsonl line 2: not valid JSON: line 1, column 88 (/x/0/0"},
+        {R"({"at":1,"quit":true,"x":)" + deep + "}", "nested deeper than 64 levels"},
+        {R"({"at":1e400,"quit":true})",
+         "s.jsonl line 2: not valid JSON: line 1, column 7 (/at): the number 1e400 is out of range"},
+        {R"({"at":1,"touch":"down","x":1e300,"y":0})", "s.jsonl line 2: a touch needs numeric x and y"},
+        {R"({"at":1,"quit":true)", "s.jsonl line 2: not valid JSON: parse error at line 1, column 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        app::ScriptPlayer player;
+        std::string error;
+        EXPECT_FALSE(player.LoadText("{\"at\":0,\"snapshot\":true}\n" + c.line + "\n", "s.jsonl", error));
+        EXPECT_THAT(error, testing::HasSubstr(c.message));
     }
 }
 

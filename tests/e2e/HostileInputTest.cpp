@@ -171,7 +171,8 @@ TEST(HostileInput, ABadScriptLineIsNamedWithItsRealProblem) {
         std::string text;
         std::vector<std::string> said;
     } cases[] = {
-        {"{\"at\":1e400,\"quit\":true}\n", {"big.jsonl line 1: not valid JSON: ", "number overflow"}},
+        {"{\"at\":1e400,\"quit\":true}\n",
+         {"big.jsonl line 1: not valid JSON: ", "the number 1e400 is out of range"}},
         {"{\"at\":1,\"quit\":true}\n{\"at\":2,\"snapshot\":\"\xff\"}\n",
          {"big.jsonl line 2: invalid UTF-8 at byte 21"}},
     };

@@ -11,6 +11,7 @@
 #include "engine/core/ai/SelectorNode.h"
 #include "engine/core/ai/SequenceNode.h"
 #include "engine/core/assets/AssetStore.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Log.h"
 
 namespace eng {
@@ -132,8 +133,8 @@ private:
 std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const std::string& text, const std::string& sourceName) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
+        doc = JsonReader::Parse(text);
+    } catch (const JsonReader::Error& e) {
         throw std::runtime_error(sourceName + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object()) throw std::runtime_error(sourceName + ": a tree file holds one object");
@@ -146,10 +147,9 @@ std::shared_ptr<BehaviourTree> BehaviourTree::Parse(const std::string& text, con
     }
     if (doc.contains("updateRate")) {
         const Json& rate = doc["updateRate"];
-        if (!rate.is_number() || rate.get<double>() < 0)
+        if (!JsonReader::Float(rate, tree->updateRate_) || tree->updateRate_ < 0)
             throw std::runtime_error(sourceName +
                                      ": \"updateRate\" must be a number of ticks per second, 0 or more");
-        tree->updateRate_ = rate.get<float>();
     }
     if (doc.contains("variables")) {
         const Json& vars = doc["variables"];

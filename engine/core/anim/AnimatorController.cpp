@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/base/AssetPaths.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Log.h"
 
 namespace eng {
@@ -32,27 +34,36 @@ const AnimationState* AnimationLayer::Find(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+// A key time or value; a number no float can hold is a bad file, not a cast without meaning.
+float Number(const nlohmann::json& value) {
+    float v = 0.0f;
+    if (!JsonReader::Float(value, v))
+        throw std::runtime_error("expected a number a float can hold, got " + value.dump());
+    return v;
+}
+}  // namespace
+
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
                                                               const std::string& file, std::string& error) {
     auto c = std::make_shared<AnimatorController>();
     c->file = file;
     try {
-        auto j = nlohmann::json::parse(text);
+        auto j = JsonReader::ParseUnordered(text);
         for (const auto& jl : j.at("layers")) {
             AnimationLayer layer;
             layer.defaultState = jl.value("default", std::string());
             for (const auto& js : jl.at("states")) {
                 AnimationState s;
                 s.name = js.at("name").get<std::string>();
-                s.length = js.value("length", 1.0f);
+                s.length = js.contains("length") ? Number(js.at("length")) : 1.0f;
                 if (s.length <= 0) s.length = 1e-4f;
                 s.loop = js.value("loop", false);
                 s.next = js.value("next", std::string());
                 if (js.contains("tracks")) {
                     for (auto& [prop, keys] : js.at("tracks").items()) {
                         AnimationTrack track;
-                        for (const auto& k : keys)
-                            track.keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>());
+                        for (const auto& k : keys) track.keys.emplace_back(Number(k.at(0)), Number(k.at(1)));
                         std::sort(track.keys.begin(), track.keys.end());
                         s.tracks[prop] = std::move(track);
                     }

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/base/JsonReader.h"
+
 namespace eng {
 namespace {
 // A file must stay inside the assets folder, so a catalog can never point the store elsewhere.
@@ -23,10 +25,8 @@ AssetCatalog AssetCatalog::Parse(const std::string& text, const std::string& sou
                                  std::vector<std::string>& problems) {
     AssetCatalog catalog;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        problems.push_back(sourceName + ": not valid JSON at byte " + std::to_string(e.byte));
+    if (std::string error; !JsonReader::TryParseUnordered(text, doc, error)) {
+        problems.push_back(sourceName + ": not valid JSON: " + error);
         return catalog;
     }
     if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_object()) {

@@ -24,6 +24,8 @@ public:
     // The entry of `address`, or nullptr when the catalog has none.
     const Entry* Find(const std::string& address) const;
     size_t size() const { return entries_.size(); }
+    // Every entry by address, in address order.
+    const std::map<std::string, Entry>& Entries() const { return entries_; }
 
 private:
     std::map<std::string, Entry> entries_;

@@ -8,11 +8,13 @@
 #include <future>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/core/assets/AssetCatalog.h"
 #include "engine/core/base/AssetPaths.h"
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/MainThreadQueue.h"
 
@@ -150,6 +152,45 @@ void AssetStore::RegisterErased(const std::string& kind, std::type_index type, E
 }
 
 bool AssetStore::HasKind(const std::string& kind) { return gKinds.count(kind) > 0; }
+
+std::string AssetStore::KindOf(const std::string& address) {
+    const AssetCatalog::Entry* entry = Catalog().Find(address);
+    return entry ? entry->kind : std::string();
+}
+
+bool AssetStore::CheckCatalog(std::string& problem) {
+    std::string text;
+    if (!AssetPaths::ReadText("catalog.json", text, problem)) return false;
+    std::vector<std::string> problems;
+    const AssetCatalog catalog = AssetCatalog::Parse(text, "assets/catalog.json", problems);
+    if (!problems.empty()) {
+        problem = problems.front();
+        return false;
+    }
+    for (const auto& [address, entry] : catalog.Entries()) {
+        const std::string file = "assets/" + entry.file;
+        auto kind = gKinds.find(entry.kind);
+        if (kind == gKinds.end()) {
+            problem = "assets/catalog.json: asset \"" + address + "\" is of kind \"" + entry.kind +
+                      "\", which no parser is registered for";
+            return false;
+        }
+        ReadResult read = ReadFile(AssetPaths::Path(entry.file));
+        if (!read.ok) {
+            problem = file + ": cannot read the file of asset \"" + address + "\"";
+            return false;
+        }
+        try {
+            if (!kind->second.parse(read.bytes, AssetInfo{address, entry.kind, entry.file}))
+                throw std::runtime_error("the parser built nothing");
+        } catch (const std::exception& e) {
+            const std::string place = JsonReader::Place(read.bytes, e.what());
+            problem = file + (place.empty() ? "" : " " + place) + ": asset \"" + address + "\": " + e.what();
+            return false;
+        }
+    }
+    return true;
+}
 
 std::shared_ptr<AssetStore::Waiter> AssetStore::Begin(const std::string& address, std::type_index type,
                                                       const CancellationToken& token) {

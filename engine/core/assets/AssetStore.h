@@ -36,6 +36,14 @@ public:
                        });
     }
     static bool HasKind(const std::string& kind);
+    // The catalog's kind for `address`, or "" when the catalog has no such address.
+    static std::string KindOf(const std::string& address);
+
+    // Reads and builds every catalog entry now, on this thread, and keeps nothing; a problem in the
+    // catalog itself counts too. False with `problem` naming the file (and the line and column where
+    // the parser's message points into it) of the first entry, in address order, that fails. Start-up
+    // runs it so that a broken file stops the game before any scene needs it.
+    static bool CheckCatalog(std::string& problem);
 
     // Loads the asset at `address` as a T. Never completes at once: a fresh load completes at step 2
     // of the next frame (the read runs on a worker meanwhile), as does a load of an address already

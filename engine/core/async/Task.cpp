@@ -8,9 +8,12 @@
 namespace eng {
 namespace {
 UnobservedHandler gHandler;
-}
+int gFailures = 0;
+}  // namespace
 
 void SetUnobservedTaskHandler(UnobservedHandler handler) { gHandler = std::move(handler); }
+
+int UnobservedTaskFailureCount() { return gFailures; }
 
 namespace detail {
 void ReportUnobserved(std::exception_ptr error, const std::source_location& where) {
@@ -24,6 +27,7 @@ void ReportUnobserved(std::exception_ptr error, const std::source_location& wher
     } catch (...) {
         message = "unknown exception";
     }
+    ++gFailures;
     if (gHandler) {
         gHandler(message, where);
         return;

@@ -162,5 +162,7 @@ Task<T> FromResult(T value) {
 // the task was started. Cancellation is not a failure and is never reported.
 using UnobservedHandler = std::function<void(const std::string& message, const std::source_location& where)>;
 void SetUnobservedTaskHandler(UnobservedHandler handler);
+// Failures that reached the handler (or the log) since the process started; cancellations do not count.
+int UnobservedTaskFailureCount();
 
 }  // namespace eng

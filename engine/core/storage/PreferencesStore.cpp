@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/storage/RegularFile.h"
@@ -76,8 +77,9 @@ int CopyFile(const std::string& from, const std::string& to) {
 
 // The store file holds one JSON object whose members are all strings; anything else is damage.
 bool Parse(const std::string& text, std::map<std::string, std::string>& out) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    nlohmann::json parsed;
+    std::string error;
+    if (!JsonReader::TryParseUnordered(text, parsed, error) || !parsed.is_object()) return false;
     for (auto& [key, value] : parsed.items()) {
         if (!value.is_string()) return false;
         out[key] = value.get<std::string>();

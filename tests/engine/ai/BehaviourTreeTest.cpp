@@ -35,12 +35,25 @@ TEST_P(MalformedTreeTest, LoadFailsNamingTheFileAndTheNode) {
 
 const std::string kOk = R"({"type":"Act","parameters":{"label":"A","result":"success"}})";
 
+// Decorators nested 60,000 deep: the reader walks nodes recursively, so only a bound on the nesting keeps
+// such a file from exhausting the stack.
+std::string DeepTree() {
+    const int depth = 60000;
+    std::string text = R"({"root":)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"type":"Flag","parameters":{"label":"D","flag":"true"},"child":)";
+    text += kOk;
+    text.append(depth, '}');
+    return text + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedTreeTest,
     testing::Values(
         MalformedCase{"UnknownType",
                       R"({"root":{"type":"selector","children":[)" + kOk + R"(,{"type":"Jump"}]}})",
                       "node root.children[1] (Jump)", "unknown node type \"Jump\""},
+        MalformedCase{"NestedWithoutEnd", DeepTree(), "line 1, column", "nested deeper than 64 levels"},
         MalformedCase{"CompositeWithoutChildren", R"({"root":{"type":"sequence"}})", "node root (sequence)",
                       "missing children"},
         MalformedCase{"CompositeWithEmptyChildren", R"({"root":{"type":"parallel","children":[]}})",

@@ -181,7 +181,9 @@ TEST(AssetCatalogTest, BadDocumentsAndEntriesAreReportedAndSkipped) {
     const Case cases[] = {
         {R"({"entries":{"A":{"kind":"k","file":"a.txt"}}})", 1, ""},
         {R"({"entries":{}})", 0, ""},
-        {R"({"entries":)", 0, "c.json: not valid JSON at byte"},
+        {R"({"entries":)", 0, "c.json: not valid JSON: parse error at line 1, column 12"},
+        {R"({"entries":{"A":{"kind":"k","file":"a","n":1e400}}})", 0,
+         "c.json: not valid JSON: line 1, column 44 (/entries/A/n): the number 1e400 is out of range"},
         {R"([1,2])", 0, "c.json: expected an object with an \"entries\" object"},
         {R"({"entries":{"A":{"kind":"k"},"B":{"kind":"k","file":"b"}}})", 1,
          "c.json: entry \"A\" needs a string \"kind\" and a string \"file\""},

@@ -114,9 +114,14 @@ TEST_F(CameraManagerTest, SettingsComeFromTheShippedFileAndBadFilesAreNamed) {
         const char* text;
         const char* mentions;
     };
-    for (const Case& c : {Case{R"({"blendTime": "slow"})", "blendTime"},
-                          Case{R"({"inGameView": {"followOffset": [0, 1]}})", "followOffset"},
-                          Case{R"({"impluse": {}})", "impluse"}, Case{"[1, 2", "parse"}}) {
+    for (const Case& c :
+         {Case{R"({"blendTime": "slow"})", "blendTime"},
+          Case{R"({"inGameView": {"followOffset": [0, 1]}})", "followOffset"},
+          Case{R"({"impluse": {}})", "impluse"}, Case{"[1, 2", "parse"},
+          Case{R"({"titleView": {"fieldOfView": 200}})", "/titleView/fieldOfView: 200 is out of range"},
+          Case{R"({"titleView": {"priority": 1.5}})", "/titleView/priority: expected a whole number"},
+          Case{R"({"impulse": 3})", "/impulse: expected an object"},
+          Case{R"({"impulse": {"decay": -1e999}})", "(/impulse/decay): the number -1e999 is out of range"}}) {
         SCOPED_TRACE(c.text);
         CameraManager::Settings out;
         out.blendTime = 42.0f;

@@ -81,12 +81,18 @@ TEST_F(BulletKind, ABrokenFileNamesTheOffendingSetting) {
         std::string named;
     };
     const Case cases[] = {
-        {file(R"({"emitters": [{"sizee": [0.1, 0.2]}]})"), "charge.emitters[0].sizee: unknown setting"},
-        {file(R"({"emitters": [{"colorStart": "blue"}]})"), "charge.emitters[0].colorStart"},
-        {file(R"({"emitters": [{"lifetime": 2}]})"), "charge.emitters[0].lifetime: expected [min, max]"},
-        {file(R"({"orb": {"radius": "big"}})"), "charge.orb.radius: expected a number"},
-        {file(effect, R"("lifeTime": "long", )"), "lifeTime: expected a number"},
-        {R"({"charge": {"emitters": []}})", "projectile: missing"},
+        {file(R"({"emitters": [{"sizee": [0.1, 0.2]}]})"), "/charge/emitters/0: unknown key \"sizee\""},
+        {file(R"({"emitters": [{"colorStart": "blue"}]})"), "/charge/emitters/0/colorStart"},
+        {file(R"({"emitters": [{"lifetime": 2}]})"), "/charge/emitters/0/lifetime: expected [min, max]"},
+        {file(R"({"orb": {"radius": "big"}})"), "/charge/orb/radius: expected a number"},
+        {file(effect, R"("lifeTime": "long", )"), "/lifeTime: expected a number"},
+        {R"({"charge": {"emitters": []}})", "missing \"projectile\""},
+        {file(R"({"emitters": [{"burstCount": 1e9}]})"), "/charge/emitters/0/burstCount: 1000000000"},
+        {file(R"({"emitters": [{"shape": "cube"}]})"),
+         "/charge/emitters/0/shape: expected one of point, sphere"},
+        {file(R"({"emitters": [{"drag": 1e300}]})"), "/charge/emitters/0/drag: expected a finite number"},
+        {file(effect, R"("lifeTime": 1e400, )"),
+         "line 1, column 37 (/lifeTime): the number 1e400 is out of range"},
         {R"({"charge": )", "parse error"},
     };
     for (const Case& c : cases) {

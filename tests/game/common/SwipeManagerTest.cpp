@@ -252,7 +252,8 @@ TEST(SwipeSettingsTest, BadSettingsAreRejectedWithTheReason) {
         const char* reason;
     };
     for (const Case& c :
-         {Case{"{", "parse"}, Case{"[]", "top level"},
+         {Case{"{", "parse"}, Case{"[]", "expected an object"},
+          Case{R"({"prevThresholdTemp": 1e400})", "(/prevThresholdTemp): the number 1e400 is out of range"},
           Case{R"({"prevThresholdTemp": "20"})", "expected a number"},
           Case{R"({"prevThresholdTemp": -1})", "prevThresholdTemp"},
           Case{R"({"trailingRate": 0})", "trailingRate"}, Case{R"({"trailingRate": 1.5})", "trailingRate"},

@@ -115,6 +115,9 @@ TEST_F(PrefsUtilsTest, DamagedRecordsKeepWhatReadsAndSayWhatDidNot) {
     }
     Store().Set("p", "abc");
     EXPECT_EQ(PrefsUtils::LoadRecord<PlayerInfo>(Store(), "p").problem, "does not decrypt");
+    StorePlain("s", R"({"bgmVolume":1e300})");
+    EXPECT_EQ(PrefsUtils::LoadRecord<SettingInfo>(Store(), "s").state, State::Unreadable)
+        << "no float holds 1e300";
 
     const struct {
         const char* stored;

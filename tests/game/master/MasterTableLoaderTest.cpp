@@ -54,13 +54,6 @@ TEST(MasterTableLoaderTest, ReadsEveryColumnInAuthoredOrder) {
     EXPECT_EQ(kuma.BodyColor(), "#9C5B2E");
     EXPECT_EQ(kuma.BulletColor(), "#FFC27A");
     EXPECT_EQ(kuma.Accessory(), "round_ears");
-
-    // The import's copy operation carries every column.
-    CharaMaster::Param copy;
-    copy.SetData(kuma);
-    EXPECT_EQ(copy.Accessory(), "round_ears");
-    EXPECT_FLOAT_EQ(copy.BulletPower(), 1.45f);
-    EXPECT_EQ(copy.UnlockConditionCount(), 300);
 }
 
 TEST(MasterTableLoaderTest, QuotedTextsKeepCommasQuotesAndLineBreaks) {

@@ -69,11 +69,13 @@ TEST_F(GameConfigTest, BadFileIsOneErrorLineAndNoColours) {
     const std::vector<Case> cases = {
         {"{\n  \"charaNameColors\": [\"#FF0000\",\n  oops]\n}", {"line 3, column"}},
         {"", {"parse error"}},
-        {R"([])", {"top level"}},
-        {R"({"colors": []})", {"\"charaNameColors\" is missing"}},
-        {R"({"charaNameColors": "#FF0000"})", {"not an array"}},
-        {R"({"charaNameColors": ["#FF0000", "#12345"]})", {"[1]", "\"#12345\""}},
-        {R"({"charaNameColors": [[1, 0, 0, 1]]})", {"[0]"}},
+        {R"([])", {"expected an object"}},
+        {R"({"colors": []})", {"unknown key \"colors\""}},
+        {R"({})", {"missing \"charaNameColors\""}},
+        {R"({"charaNameColors": "#FF0000"})", {"/charaNameColors: expected an array"}},
+        {R"({"charaNameColors": ["#FF0000", "#12345"]})", {"/charaNameColors/1", "\"#12345\""}},
+        {R"({"charaNameColors": [[1, 0, 0, 1]]})", {"/charaNameColors/0"}},
+        {R"({"charaNameColors": [1e400]})", {"line 1, column 22 (/charaNameColors/0)", "out of range"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,23 +1,15 @@
 // Checked reads of content JSON with the failing value's place in every message.
-#include "resource/ContentJson.h"
+#include "common/ContentJson.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/base/JsonReader.h"
+
 namespace Skirmora {
 
-ContentJson::Json ContentJson::Parse(const std::string& bytes) {
-    try {
-        return Json::parse(bytes);
-    } catch (const Json::parse_error& e) {
-        // The library's text already says "at line L, column C"; its error-code prefix says nothing to an
-        // author.
-        std::string what = e.what();
-        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        throw std::runtime_error(what);
-    }
-}
+ContentJson::Json ContentJson::Parse(const std::string& bytes) { return eng::JsonReader::Parse(bytes); }
 
 void ContentJson::Fail(const std::string& path, const std::string& message) {
     throw std::runtime_error((path.empty() ? std::string("/") : path) + ": " + message);
@@ -47,8 +39,8 @@ const ContentJson::Json& ContentJson::Array(const Json& value, const std::string
 
 float ContentJson::Number(const Json& value, const std::string& path) {
     if (!value.is_number()) Fail(path, "expected a number");
-    const float v = value.get<float>();
-    if (!std::isfinite(v)) Fail(path, "expected a finite number");
+    float v = 0.0f;
+    if (!eng::JsonReader::Float(value, v)) Fail(path, "expected a finite number, got " + value.dump());
     return v;
 }
 
@@ -56,6 +48,16 @@ float ContentJson::Positive(const Json& value, const std::string& path) {
     const float v = Number(value, path);
     if (v <= 0) Fail(path, "expected a number above 0");
     return v;
+}
+
+int ContentJson::Integer(const Json& value, const std::string& path, int min, int max) {
+    if (!value.is_number()) Fail(path, "expected a whole number");
+    const double v = value.get<double>();
+    if (v != std::floor(v)) Fail(path, "expected a whole number, got " + value.dump());
+    if (v < min || v > max)
+        Fail(path, value.dump() + " is out of range, expected " + std::to_string(min) + " to " +
+                       std::to_string(max));
+    return static_cast<int>(v);
 }
 
 std::string ContentJson::String(const Json& value, const std::string& path) {

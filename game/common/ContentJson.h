@@ -1,5 +1,5 @@
-// Reading authored content files (models, fields): JSON values checked one by one, each problem named by
-// its place in the document.
+// Reading authored content and settings files: JSON values checked one by one, each problem named by its
+// place in the document.
 #pragma once
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -14,7 +14,8 @@ class ContentJson {
 public:
     using Json = nlohmann::ordered_json;
 
-    // The document; a syntax error throws with its line and column.
+    // The document; a syntax error, nesting past eng::JsonReader::MAX_DEPTH or a number beyond a double
+    // throws with its line and column.
     static Json Parse(const std::string& bytes);
     // Throws std::runtime_error("<path>: <message>"); `path` is a JSON pointer such as /parts/2/mesh.
     [[noreturn]] static void Fail(const std::string& path, const std::string& message);
@@ -27,6 +28,8 @@ public:
     static const Json& Array(const Json& value, const std::string& path);
     static float Number(const Json& value, const std::string& path);
     static float Positive(const Json& value, const std::string& path);
+    // A whole number within [min, max] (so that a cast to int never overflows).
+    static int Integer(const Json& value, const std::string& path, int min, int max);
     static std::string String(const Json& value, const std::string& path);
     static eng::Vec3 Vec3(const Json& value, const std::string& path);
     static eng::Color Colour(const Json& value, const std::string& path);
