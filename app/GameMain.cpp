@@ -15,6 +15,8 @@
 #include "arena/FieldManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
@@ -24,6 +26,7 @@
 #include "engine/core/storage/PreferencesStore.h"
 #include "master/MasterDataHolder.h"
 #include "match/MainGameModel.h"
+#include "sound/SoundManager.h"
 
 namespace app {
 namespace {
@@ -116,7 +119,18 @@ int GameMain(int argc, char** argv) {
     Skirmora::FieldManager::forcedField = options.field;
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
+    CommonLibrary::SoundManager::CreateInstance();  // before the first scene, for the run
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
+
+    // Headless, the software mixer's output of the whole run goes to the file.
+    eng::WavWriter wav;
+    if (options.headless && !options.audioOut.empty()) {
+        if (!wav.Open(options.audioOut, eng::Audio::OUTPUT_RATE, error)) {
+            std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+            return 1;
+        }
+        eng::Audio::SetSink([&wav](const float* samples, int frames) { wav.Write(samples, frames); });
+    }
 
     int code = 0;
     if (options.headless) {
@@ -134,6 +148,11 @@ int GameMain(int argc, char** argv) {
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     std::cout.flush();
+    eng::Audio::SetSink(nullptr);
+    if (!wav.Close()) {
+        std::fprintf(stderr, "skirmora: writing %s failed\n", options.audioOut.c_str());
+        code = code ? code : 1;
+    }
     eng::Loop::Shutdown();
     eng::Trace::SetSink(nullptr);
     eng::Log::SetListener(nullptr);

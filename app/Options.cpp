@@ -41,6 +41,7 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
+           "  --audio-out FILE.wav  write the run's mixed sound as 16-bit stereo WAV (48 kHz)\n"
            "  --help                print this help\n";
 }
 
@@ -117,6 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                        false;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else if (a == "--field") {
             if (!value(o.field)) return false;
         } else if (a == "--screenshot") {

@@ -24,6 +24,7 @@ struct Options {
     bool bot = false;
     std::optional<int> matches;
     std::string field;
+    std::string audioOut;  // --audio-out FILE.wav
     int windowWidth = 450;
     int windowHeight = 800;
     bool help = false;

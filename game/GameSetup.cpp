@@ -9,6 +9,7 @@
 #include "match/MainGameUiScene.h"
 #include "match/TransitionManager.h"
 #include "resource/ContentKinds.h"
+#include "sound/SoundEffectManager.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/ResultRankListElement.h"
@@ -22,6 +23,7 @@ void GameSetup::Register() {
     eng::SceneManager::RegisterScene("MainGame", [](eng::Scene&) { MainGameScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });
     CommonLibrary::TransitionManager::RegisterTemplate();
+    CommonLibrary::SoundEffectManager::RegisterTemplate();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",

@@ -15,6 +15,7 @@
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/render/ParticleSystem.h"
+#include "sound/SoundFiles.h"
 
 namespace Skirmora {
 namespace {
@@ -35,7 +36,7 @@ struct BulletFile {
     float colliderRadius = 0.3f;
     float lifeTime = 10.0f;
     float destroyDuration = 4.0f;
-    std::string hitSe;
+    std::shared_ptr<CommonLibrary::SoundData> hitSe;
     Effect charge, projectile, hit, damaged;
 };
 
@@ -202,8 +203,12 @@ BulletFile ReadFile(const std::string& bytes) {
         else if (key == "destroyDuration")
             file.destroyDuration = Number(value, key);
         else if (key == "hitSe") {
-            if (!value.is_string()) Fail(key, "expected a clip name");
-            file.hitSe = value.get<std::string>();
+            if (!value.is_string()) Fail(key, "expected a sound name");
+            // Decoded with the template, so the first hit costs nothing.
+            if (const std::string name = value.get<std::string>(); !name.empty()) {
+                file.hitSe = CommonLibrary::SoundFiles::Effect(name);
+                if (!file.hitSe) Fail(key, "no sound named " + name);
+            }
         } else if (key != "charge" && key != "projectile" && key != "hit" && key != "damaged") {
             Fail(key, "unknown setting");
         }

@@ -9,6 +9,7 @@
 #include "match/Define.h"
 #include "match/MainGameModel.h"
 #include "match/MainGameUiScene.h"
+#include "sound/SoundManager.h"
 
 namespace Skirmora {
 
@@ -28,11 +29,20 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
                                  " nor character 1 is in the character table");
     auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
     co_await load;
-    // The character's theme is loaded and started as the music here once the sound manager exists.
+    if (bgmCommand) bgmCommand->Release(false);
+    bgmCommand.emplace(CharaMaster().CharaResourceName() + "Theme");
+    auto loadTheme = bgmCommand->Load(&gameObject());
+    std::shared_ptr<CommonLibrary::BgmDataAsset> theme = co_await loadTheme;
+    if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->PlayBgm(theme, 1, 0.5f);
     if (startPosTr) {
         transform().SetPosition(startPosTr->position());
         transform().SetRotation(startPosTr->rotation());
     }
+}
+
+void PlayerController::OnDestroy() {
+    CharaControllerBase::OnDestroy();
+    if (bgmCommand) bgmCommand->Release(true);
 }
 
 eng::Quat PlayerController::Nlerp(const eng::Quat& from, const eng::Quat& to, float t) {

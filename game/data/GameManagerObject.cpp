@@ -4,6 +4,7 @@
 #include "common/SingletonClass.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/scene/GameObject.h"
+#include "sound/SoundManager.h"
 
 namespace CommonLibrary {
 namespace {
@@ -23,6 +24,7 @@ GameManager* GameManager::Instance() {
     eng::Application::SetTargetFrameRate(30);
     if (auto r = ScreenResolutionFor(eng::Screen::width(), eng::Screen::height()))
         eng::Screen::SetResolution(r->width, r->height, true);
+    SoundManager::CreateInstance();  // already there when the app start made it
     const bool japanese = eng::Application::systemLanguage() == eng::SystemLanguage::Japanese;
     holder->manager.Initialize(japanese ? "ja" : "en");
     return &holder->manager;

@@ -13,6 +13,7 @@
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/async/Await.h"
+#include "engine/core/audio/AudioListener.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/GameObject.h"
@@ -164,6 +165,7 @@ void MainGameScene::BuildScene() {
     cameraObject->transform().LookAt({0, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
+    cameraObject->AddComponent<AudioListener>();  // 3D sounds are heard from the camera
     scene->mainCamera = camera;
 
     if (!arenaEnabled) return;

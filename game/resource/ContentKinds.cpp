@@ -1,10 +1,11 @@
-// The content kinds the catalog names: character models, bullets, field layouts and behaviour trees.
+// The content kinds the catalog names: character models, bullets, field layouts, behaviour trees and themes.
 #include "resource/ContentKinds.h"
 
 #include "arena/FieldTemplates.h"
 #include "chara/BulletTemplates.h"
 #include "chara/ModelTemplates.h"
 #include "engine/core/ai/BehaviourTree.h"
+#include "sound/SoundFiles.h"
 
 namespace Skirmora {
 
@@ -13,6 +14,7 @@ void ContentKinds::Register() {
     BulletTemplates::Register();
     FieldTemplates::Register();
     eng::BehaviourTree::RegisterAssetKind();
+    CommonLibrary::SoundFiles::Register();
 }
 
 }  // namespace Skirmora

@@ -15,6 +15,7 @@
 #include "match/Define.h"
 #include "match/MainGameModel.h"
 #include "ui/ResultRankListElement.h"
+#include "sound/ButtonSe.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -211,6 +212,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
 
     ui->nextButton = UiBuilder::Button("NextButton", m, {0, -530}, {560, 110}, "NEXT", UiBuilder::PRIMARY,
                                        UiBuilder::PRIMARY_OUTLINE, 48);
+    using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
+    bonusButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
+    ui->nextButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
     root->SetActive(false);
     return ui;
 }
