@@ -27,6 +27,7 @@ struct OpenAlAudio::Device {
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     std::vector<ALuint> pausedSources;
+    std::vector<const AudioClip*> clips;  // those with a buffer on this device
     bool installed = false;
 
     bool MakeContext(const ALCint* attributes, std::string& error) {
@@ -46,7 +47,7 @@ struct OpenAlAudio::Device {
 };
 
 namespace {
-ALuint UploadClip(const AudioClip& clip) {
+ALuint UploadClip(const AudioClip& clip, std::vector<const AudioClip*>& uploaded) {
     if (clip.backendBuffer != 0) return clip.backendBuffer;
     const size_t count = static_cast<size_t>(clip.samples()) * static_cast<size_t>(clip.channels());
     std::vector<std::int16_t> pcm(count);
@@ -57,6 +58,7 @@ ALuint UploadClip(const AudioClip& clip) {
     alBufferData(buffer, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency());
     clip.backendBuffer = buffer;
+    uploaded.push_back(&clip);
     return buffer;
 }
 }  // namespace
@@ -110,6 +112,8 @@ void OpenAlAudio::Uninstall() {
     if (!device_->installed) return;
     device_->installed = false;
     for (AudioSource* s : Audio::Sources()) ForgetSource(*s);
+    // Clips outlive the device: their buffer ids must not reach the next one.
+    while (!device_->clips.empty()) ForgetClip(*device_->clips.back());
     Audio::SetBackend(nullptr);
 }
 
@@ -129,7 +133,7 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
             // Play, Stop, a seek or a new clip since the last frame: the device takes the whole state again.
             s->backendCommand = s->command_;
             alSourceStop(id);
-            alSourcei(id, AL_BUFFER, s->clip() ? static_cast<ALint>(UploadClip(*s->clip())) : 0);
+            alSourcei(id, AL_BUFFER, s->clip() ? static_cast<ALint>(UploadClip(*s->clip(), device_->clips)) : 0);
             if (s->clip()) alSourcei(id, AL_SAMPLE_OFFSET, static_cast<ALint>(s->position_));
             if (s->playing_) alSourcePlay(id);
         }
@@ -187,6 +191,7 @@ void OpenAlAudio::ForgetClip(const AudioClip& clip) {
     if (clip.backendBuffer == 0) return;
     alDeleteBuffers(1, &clip.backendBuffer);
     clip.backendBuffer = 0;
+    std::erase(device_->clips, &clip);
 }
 
 void OpenAlAudio::SetPaused(bool paused) {

@@ -25,6 +25,10 @@ void SoundFiles::Register() {
         "bgm", [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
             return BgmDataAsset::Parse(bytes, info.address);
         });
+    RegisterEffects();
+}
+
+void SoundFiles::RegisterEffects() {
     std::error_code ec;
     const std::filesystem::path folder = eng::AssetPaths::Path("sound/se");
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -49,6 +53,11 @@ void SoundFiles::Register() {
 
 std::shared_ptr<SoundData> SoundFiles::Effect(const std::string& name) {
     auto data = eng::Resources::Load<SoundData>("Sound/" + name);
+    if (!data) {
+        // Asked for before the game registered its effects (a bullet template parsed on its own).
+        RegisterEffects();
+        data = eng::Resources::Load<SoundData>("Sound/" + name);
+    }
     if (!data) eng::Log::Error("no sound named Sound/" + name);
     return data;
 }

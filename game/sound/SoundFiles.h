@@ -17,6 +17,9 @@ public:
     static std::shared_ptr<SoundData> Effect(const std::string& name);
     // Decodes a clip below assets/sound; throws std::runtime_error when it cannot.
     static std::shared_ptr<eng::AudioClip> DecodeClip(const std::string& relative);
+
+private:
+    static void RegisterEffects();
 };
 
 }  // namespace CommonLibrary

@@ -245,8 +245,12 @@ void SoundManager::LoopCrossFade() {
         isBGMAudioSourceSwitching = false;
     });
     eng::AudioSource* other = TheOtherBgmSrc();
-    // An intro shorter than the quarter second would ask for a negative position; the source clamps it to 0.
-    other->SetTimeSamples(introLengthStartCrossFadeSamples);
+    // The check runs once a frame, so the outgoing source is already up to a frame past its mark: the
+    // incoming one starts as far past its own, or the two would play up to a frame apart while they
+    // overlap (an echo, or a tone cancelling itself). An intro shorter than the quarter second asks for
+    // a negative position, which the source clamps to 0.
+    const std::int32_t late = src->timeSamples() - endLengthStartCrossFadeSamples;
+    other->SetTimeSamples(introLengthStartCrossFadeSamples + late);
     other->SetVolume(0);
     other->Play();
     StartFade(other, desirableVolume, CrossFadeDuration, {});

@@ -104,6 +104,21 @@ void Audio::Update(float unscaledDelta) {
 
 void Audio::Mix(float* out, int frames, const ListenerPose& listener) {
     for (AudioSource* s : gSources) {
+        if (s->tail_) {
+            // What a Stop cut off fades out over this block.
+            s->tail_ = false;
+            const AudioClip* clip = s->clip().get();
+            if (out != nullptr && clip != nullptr && clip->samples() > 0 && !s->playing_) {
+                const double step = static_cast<double>(s->pitch()) * clip->frequency() / OUTPUT_RATE;
+                const double resume = s->position_;
+                s->position_ = s->tailPosition_;
+                s->playing_ = true;
+                MixOne(*s, *clip, step, out, frames, 0, 0);
+                s->playing_ = false;
+                s->position_ = resume;
+            }
+            s->lastGain_[0] = s->lastGain_[1] = -1;
+        }
         if (!s->playing_) continue;
         const AudioClip* clip = s->clip().get();
         if (clip == nullptr || clip->samples() == 0) {

@@ -25,11 +25,16 @@ void AudioSource::Play() {
     if (!clip_) return;
     if (position_ >= clip_->samples()) position_ = 0;
     playing_ = true;
+    tail_ = false;
     lastGain_[0] = lastGain_[1] = -1;
     ++command_;
 }
 
 void AudioSource::Stop() {
+    if (playing_ && lastGain_[0] >= 0) {
+        tail_ = true;
+        tailPosition_ = position_;
+    }
     playing_ = false;
     position_ = 0;
     ++command_;

@@ -44,7 +44,8 @@ public:
     void SetTimeSamples(int position);
     // From the current position; a source without a clip does not start.
     void Play();
-    // Stops and rewinds to 0.
+    // Stops and rewinds to 0. The mixer still fades what was audible down over its next block, so a stop
+    // never clicks; the source counts as stopped at once.
     void Stop();
     bool isPlaying() const { return playing_; }
 
@@ -64,6 +65,8 @@ public:
     std::uint32_t backendSource = 0;  // the device's voice, 0 while it has none
     std::uint32_t backendCommand = 0;
     float lastGain_[2] = {-1, -1};  // per channel, for the mixer's gain ramp across a block
+    bool tail_ = false;             // stopped while audible: one more block, fading to 0 from tailPosition_
+    double tailPosition_ = 0;
 
 private:
     std::shared_ptr<AudioClip> clip_;

@@ -1,0 +1,92 @@
+// The standard button sounds: a ButtonSe plays once per 5 frames and only for the three known types; a
+// ButtonClickedSound plays on every click.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SoundFixture.h"
+#include "engine/core/base/Time.h"
+#include "engine/core/base/Trace.h"
+#include "engine/core/scene/GameObject.h"
+#include "engine/core/ui/UiElements.h"
+#include "sound/ButtonClickedSound.h"
+#include "sound/ButtonSe.h"
+#include "sound/SoundEffectManager.h"
+#include "sound/SoundFiles.h"
+
+using namespace CommonLibrary;
+using testing_support::SoundTest;
+using testing_support::StepFrames;
+using Type = SoundEffectManager::SoundEffectType;
+
+namespace {
+
+class ButtonSoundTest : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        SoundFiles::Register();
+        SoundEffectManager::RegisterTemplate();
+        eng::Trace::SetSink([this](const std::string& line) {
+            if (line.find("\"event\":\"se\"") != std::string::npos) played.push_back(line);
+        });
+    }
+    void TearDown() override {
+        eng::Trace::SetSink(nullptr);
+        SoundTest::TearDown();
+    }
+    template <class C, class... Args>
+    eng::UiButton* Button(Args&&... args) {
+        auto* go = eng::GameObject::Create("Button");
+        auto* button = go->AddComponent<eng::UiButton>();
+        go->AddComponent<C>(std::forward<Args>(args)...);
+        StepFrames(1);  // the component starts
+        return button;
+    }
+    std::vector<std::string> played;
+};
+
+TEST_F(ButtonSoundTest, RapidTapsOnAButtonSePlayOncePerFiveFrames) {
+    eng::UiButton* button = Button<ButtonSe>(Type::Ok);
+    const auto first = eng::Time::frameCount();
+    button->Click();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_NE(played[0].find("Sound/ButtonOk"), std::string::npos);
+    while (eng::Time::frameCount() < first + 4) {
+        StepFrames(1);
+        button->Click();
+    }
+    EXPECT_EQ(played.size(), 1u) << "taps in the 5 frames after a played one are silent";
+    StepFrames(1);
+    button->Click();
+    EXPECT_EQ(played.size(), 2u);
+}
+
+TEST_F(ButtonSoundTest, EachKnownTypePlaysItsSoundAndAnyOtherStaysSilent) {
+    struct Case {
+        int type;
+        const char* sound;  // nullptr: silent
+    };
+    for (const Case& c : {Case{1, "Sound/ButtonOk"}, Case{2, "Sound/ButtonSelect"}, Case{11, "Sound/ButtonCancel"},
+                          Case{0, nullptr}, Case{3, nullptr}, Case{12, nullptr}}) {
+        SCOPED_TRACE(c.type);
+        played.clear();
+        Button<ButtonSe>(static_cast<Type>(c.type))->Click();
+        if (c.sound) {
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_NE(played[0].find(c.sound), std::string::npos) << played[0];
+        } else {
+            EXPECT_TRUE(played.empty());
+        }
+    }
+}
+
+TEST_F(ButtonSoundTest, AButtonClickedSoundPlaysOnEveryTap) {
+    eng::UiButton* button = Button<ButtonClickedSound>(Effect("Sound/Custom", 0.1f));
+    for (int i = 0; i < 3; ++i) button->Click();
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_NE(played[2].find("Sound/Custom"), std::string::npos);
+}
+
+}  // namespace
