@@ -9,6 +9,7 @@
 #include "match/Define.h"
 #include "match/MainGameModel.h"
 #include "match/MainGameUiScene.h"
+#include "sound/SoundFiles.h"
 #include "sound/SoundManager.h"
 
 namespace Skirmora {
@@ -34,6 +35,7 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
     auto loadTheme = bgmCommand->Load(&gameObject());
     std::shared_ptr<CommonLibrary::BgmDataAsset> theme = co_await loadTheme;
     if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->PlayBgm(theme, 1, 0.5f);
+    if (!shotSe) shotSe = CommonLibrary::SoundFiles::Effect("Shot");
     if (startPosTr) {
         transform().SetPosition(startPosTr->position());
         transform().SetRotation(startPosTr->rotation());
@@ -70,8 +72,12 @@ void PlayerController::Move(float degree, float speed) {
 }
 
 void PlayerController::Stop() {
-    // Only Moving acts on "Attacking"; the other states ignore it.
-    if (IsBulletEnoughPower()) SendTrigger("Attacking");
+    // Only Moving acts on "Attacking"; the other states ignore it. The player hears its own shots.
+    if (IsBulletEnoughPower()) {
+        if (IsMoving())
+            if (auto* sound = CommonLibrary::SoundManager::Instance(); sound && shotSe) sound->PlaySe(shotSe);
+        SendTrigger("Attacking");
+    }
     if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", 0.0f);
 }
 

@@ -47,6 +47,7 @@ protected:
 private:
     // The chosen character's theme, held while it plays for this player.
     std::optional<ResourceCommand<CommonLibrary::BgmDataAsset>> bgmCommand;
+    std::shared_ptr<CommonLibrary::SoundData> shotSe;
 };
 
 }  // namespace Skirmora

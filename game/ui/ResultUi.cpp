@@ -16,10 +16,12 @@
 #include "match/MainGameModel.h"
 #include "ui/ResultRankListElement.h"
 #include "sound/ButtonSe.h"
+#include "sound/SoundFiles.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
 using namespace eng;
+using CommonLibrary::SoundHelper;
 
 std::int64_t ResultUi::CountUpValue(std::int64_t before, std::int64_t after, float elapsed) {
     if (elapsed / COUNT_UP_SECONDS >= 1.0f) return after;
@@ -128,10 +130,12 @@ Task<> ResultUi::PlayOpeningSequence() {
     try {
         if (isWin) {
             victoryObj->SetActive(true);
+            if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(victorySe);
             co_await Delay(VICTORY_SECONDS, false, token);
             victoryObj->SetActive(false);
         }
         mainObj->SetActive(true);
+        if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(resultSe);
         co_await Delay(NEXT_BUTTON_DELAY_SECONDS, false, token);
         nextButton->gameObject().SetActive(true);
         Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "next_shown"}});
@@ -144,6 +148,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
     auto* root = UiBuilder::Stretched("Result", parent);
     auto* ui = root->AddComponent<ResultUi>();
     Transform* tr = &root->transform();
+    ui->soundHelper = root->AddComponent<SoundHelper>();
+    ui->victorySe = CommonLibrary::SoundFiles::Effect("Victory");
+    ui->resultSe = CommonLibrary::SoundFiles::Effect("Result");
 
     auto* victory = UiBuilder::Stretched("Victory", tr);
     UiBuilder::Animate(victory, "anim/Victory.json");
