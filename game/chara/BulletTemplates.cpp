@@ -10,6 +10,7 @@
 #include "chara/BulletController.h"
 #include "chara/EffectAutoDestroy.h"
 #include "common/GameLayers.h"
+#include "engine/core/audio/AudioSource.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/MeshFactory.h"
@@ -252,6 +253,8 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
     controller->projectileParticle = BuildEffect("ProjectileParticle", file.projectile, &root->transform());
     controller->hitParticle = BuildEffect("HitParticle", file.hit, &root->transform());
     controller->hitSe = file.hitSe;
+    // The hit sound's voice comes with the bullet, so a pooled bullet's hits never add one mid-match.
+    if (file.hitSe) controller->hitParticle->AddComponent<eng::AudioSource>();
     controller->damagedParticleTemplate = damaged;
     controller->lifeTime = file.lifeTime;
     controller->destroyDuration = file.destroyDuration;

@@ -2,6 +2,7 @@
 #include "sound/SoundFiles.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/assets/AssetStore.h"
@@ -13,10 +14,15 @@
 namespace CommonLibrary {
 
 std::shared_ptr<eng::AudioClip> SoundFiles::DecodeClip(const std::string& relative) {
-    std::string error;
+    // A theme loaded again while the last copy still plays (the next match's player) shares its samples
+    // instead of decoding the file a second time.
+    static std::map<std::string, std::weak_ptr<eng::AudioClip>> decoded;
     const std::string path = eng::AssetPaths::Path("sound/" + relative);
+    if (auto alive = decoded[path].lock()) return alive;
+    std::string error;
     auto clip = eng::AudioClip::LoadFile(path, std::filesystem::path(relative).stem().string(), error);
     if (!clip) throw std::runtime_error(error);
+    decoded[path] = clip;
     return clip;
 }
 
