@@ -32,7 +32,8 @@ int RunWindow(const Options& options, FrameDriver& driver) {
             std::fprintf(stderr, "skirmora: %s\n", error.c_str());
             return 1;
         }
-        opened = audio.OpenLoopback([&wav](const float* samples, int frames) { wav.Write(samples, frames); }, error);
+        opened = audio.OpenLoopback([&wav](const float* samples, int frames) { wav.Write(samples, frames); },
+                                    error);
     } else {
         opened = audio.OpenDevice(error);
     }

@@ -43,7 +43,8 @@ void BM_SoundOfAFourteenCharacterMatchFrame(benchmark::State& state) {
     std::vector<eng::GameObject*> hits;
     for (int i = 0; i < 14; ++i) {
         hits.push_back(eng::GameObject::Create("HitParticle"));
-        hits.back()->transform().SetPosition({static_cast<float>(i % 7) * 2.0f - 6, 0, static_cast<float>(i / 7) * 4.0f - 2});
+        hits.back()->transform().SetPosition(
+            {static_cast<float>(i % 7) * 2.0f - 6, 0, static_cast<float>(i / 7) * 4.0f - 2});
     }
     double mixed = 0;
     eng::Audio::SetSink([&mixed](const float* s, int frames) { mixed += s[0] + s[2 * frames - 1]; });

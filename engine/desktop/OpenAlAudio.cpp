@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +40,10 @@ struct OpenAlAudio::Device {
         if (alIsExtensionPresent("AL_EXT_source_distance_model")) alEnable(AL_SOURCE_DISTANCE_MODEL);
         alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
         if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-            pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-            resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+            pauseDevice =
+                reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resumeDevice =
+                reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
         }
         return true;
     }
@@ -75,6 +78,9 @@ OpenAlAudio::~OpenAlAudio() {
 }
 
 bool OpenAlAudio::OpenDevice(std::string& error) {
+    // A machine without a device is reported by our own one line; OpenAL's own error lines stay quiet
+    // unless the user asked for them.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     device_->device = alcOpenDevice(nullptr);
     if (!device_->device) {
         error = "no audio output device";
@@ -88,7 +94,8 @@ bool OpenAlAudio::OpenLoopback(Audio::Sink sink, std::string& error) {
         error = "OpenAL has no loopback device";
         return false;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     device_->renderSamples =
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     device_->device = open ? open(nullptr) : nullptr;
@@ -96,8 +103,13 @@ bool OpenAlAudio::OpenLoopback(Audio::Sink sink, std::string& error) {
         error = "OpenAL could not open its loopback device";
         return false;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, Audio::OUTPUT_RATE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 Audio::OUTPUT_RATE,
+                                 0};
     device_->loopback = true;
     device_->sink = std::move(sink);
     return device_->MakeContext(attributes, error);
@@ -117,7 +129,8 @@ void OpenAlAudio::Uninstall() {
     Audio::SetBackend(nullptr);
 }
 
-void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener, float unscaledDelta) {
+void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener,
+                       float unscaledDelta) {
     const ALfloat orientation[6] = {listener.forward.x, listener.forward.y, -listener.forward.z,
                                     listener.up.x,      listener.up.y,      -listener.up.z};
     alListener3f(AL_POSITION, listener.position.x, listener.position.y, -listener.position.z);
@@ -133,7 +146,8 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
             // Play, Stop, a seek or a new clip since the last frame: the device takes the whole state again.
             s->backendCommand = s->command_;
             alSourceStop(id);
-            alSourcei(id, AL_BUFFER, s->clip() ? static_cast<ALint>(UploadClip(*s->clip(), device_->clips)) : 0);
+            alSourcei(id, AL_BUFFER,
+                      s->clip() ? static_cast<ALint>(UploadClip(*s->clip(), device_->clips)) : 0);
             if (s->clip()) alSourcei(id, AL_SAMPLE_OFFSET, static_cast<ALint>(s->position_));
             if (s->playing_) alSourcePlay(id);
         }
@@ -144,9 +158,9 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
             const Vec3 p = s->transform().position();
             alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
             alSource3f(id, AL_POSITION, p.x, p.y, -p.z);
-            alSourcei(id, AL_DISTANCE_MODEL, s->rolloffMode() == AudioRolloffMode::Linear
-                                                 ? AL_LINEAR_DISTANCE_CLAMPED
-                                                 : AL_INVERSE_DISTANCE_CLAMPED);
+            alSourcei(id, AL_DISTANCE_MODEL,
+                      s->rolloffMode() == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                                   : AL_INVERSE_DISTANCE_CLAMPED);
             alSourcef(id, AL_REFERENCE_DISTANCE, s->minDistance());
             alSourcef(id, AL_MAX_DISTANCE, s->maxDistance());
             alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
@@ -204,7 +218,8 @@ void OpenAlAudio::SetPaused(bool paused) {
         for (AudioSource* s : Audio::Sources())
             if (s->backendSource != 0 && s->playing_) device_->pausedSources.push_back(s->backendSource);
         if (!device_->pausedSources.empty())
-            alSourcePausev(static_cast<ALsizei>(device_->pausedSources.size()), device_->pausedSources.data());
+            alSourcePausev(static_cast<ALsizei>(device_->pausedSources.size()),
+                           device_->pausedSources.data());
     } else if (!device_->pausedSources.empty()) {
         alSourcePlayv(static_cast<ALsizei>(device_->pausedSources.size()), device_->pausedSources.data());
         device_->pausedSources.clear();

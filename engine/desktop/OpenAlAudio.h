@@ -28,7 +28,8 @@ public:
     void Install();
     void Uninstall();
 
-    void Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener, float unscaledDelta) override;
+    void Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener,
+              float unscaledDelta) override;
     void ForgetSource(AudioSource& source) override;
     void ForgetClip(const AudioClip& clip) override;
     void SetPaused(bool paused) override;

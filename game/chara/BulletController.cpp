@@ -145,7 +145,8 @@ void BulletController::EndWithHit() {
     ShowEffect(hitParticle.get());
     ScaleEffect(hitParticle.get(), chargingPower);
     if (eng::GameObject* hit = hitParticle.get(); hit && hitSe)
-        if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->Play3DSound(hitSe, hit->transform(), false);
+        if (auto* sound = CommonLibrary::SoundManager::Instance())
+            sound->Play3DSound(hitSe, hit->transform(), false);
     if (auto* sphere = collider.get()) sphere->SetEnabled(false);
     RemoveLater();
 }

@@ -21,7 +21,8 @@ std::shared_ptr<BgmDataAsset> BgmDataAsset::Parse(const std::string& bytes, cons
         } else if (key == "introLength" || key == "endLength" || key == "volume") {
             if (!v.is_number()) throw std::runtime_error(key + ": expected a number");
             (key == "introLength" ? asset->introLength
-                                  : key == "endLength" ? asset->endLength : asset->volume) = v.get<float>();
+             : key == "endLength" ? asset->endLength
+                                  : asset->volume) = v.get<float>();
         } else {
             throw std::runtime_error(key + ": unknown key");
         }

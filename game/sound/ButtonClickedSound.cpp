@@ -12,7 +12,8 @@ void ButtonClickedSound::Start() {
     auto* button = gameObject().GetComponent<eng::UiButton>();
     if (!button) return;
     AddTo(button->OnClickAsObservable().Subscribe([this](const eng::Unit&) {
-        if (SoundManager* manager = SoundManager::Instance(); manager && soundData) manager->PlaySe(soundData);
+        if (SoundManager* manager = SoundManager::Instance(); manager && soundData)
+            manager->PlaySe(soundData);
     }),
           *this);
 }

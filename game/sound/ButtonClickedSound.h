@@ -9,7 +9,8 @@ namespace CommonLibrary {
 
 class ButtonClickedSound : public eng::Component {
 public:
-    explicit ButtonClickedSound(std::shared_ptr<SoundData> soundData = nullptr) : soundData(std::move(soundData)) {}
+    explicit ButtonClickedSound(std::shared_ptr<SoundData> soundData = nullptr)
+        : soundData(std::move(soundData)) {}
     std::shared_ptr<SoundData> soundData;
     void Start() override;
     std::string TypeName() const override { return "CommonLibrary::ButtonClickedSound"; }

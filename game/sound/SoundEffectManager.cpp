@@ -37,10 +37,17 @@ SoundEffectManager* SoundEffectManager::Instance() {
 
 void SoundEffectManager::PlaySe(SoundEffectType type) {
     switch (type) {
-        case SoundEffectType::Ok: PlayOkButtonSound(); break;
-        case SoundEffectType::Select: PlaySelectButtonSound(); break;
-        case SoundEffectType::Cancel: PlayCancelButtonSound(); break;
-        default: break;
+        case SoundEffectType::Ok:
+            PlayOkButtonSound();
+            break;
+        case SoundEffectType::Select:
+            PlaySelectButtonSound();
+            break;
+        case SoundEffectType::Cancel:
+            PlayCancelButtonSound();
+            break;
+        default:
+            break;
     }
 }
 

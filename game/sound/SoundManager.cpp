@@ -65,8 +65,10 @@ void SoundManager::StartStep(float duration) {
     const float f = static_cast<float>(data->Bgm()->frequency());
     introLengthSamples = static_cast<std::int32_t>(data->IntroLength() * f);
     endLengthSamples = static_cast<std::int32_t>(data->EndLength() * f);
-    introLengthStartCrossFadeSamples = static_cast<std::int32_t>(static_cast<float>(introLengthSamples) - f * 0.25f);
-    endLengthStartCrossFadeSamples = static_cast<std::int32_t>(static_cast<float>(endLengthSamples) - f * 0.25f);
+    introLengthStartCrossFadeSamples =
+        static_cast<std::int32_t>(static_cast<float>(introLengthSamples) - f * 0.25f);
+    endLengthStartCrossFadeSamples =
+        static_cast<std::int32_t>(static_cast<float>(endLengthSamples) - f * 0.25f);
     bgmSrcSub->SetClip(data->Bgm());
     bgmSrcSub->SetTimeSamples(introLengthSamples);
     bgmSrcSub->SetLoop(false);
@@ -222,7 +224,8 @@ void SoundManager::StartFade(eng::AudioSource* src, float endVolume, float durat
         if (done) done();
         return;
     }
-    fades.push_back(Fade{src, src->volume(), endVolume, duration, 0, false, eng::Time::frameCount(), std::move(done)});
+    fades.push_back(
+        Fade{src, src->volume(), endVolume, duration, 0, false, eng::Time::frameCount(), std::move(done)});
 }
 
 void SoundManager::StartRamp(eng::AudioSource* src, float from, float to, float duration, Callback done) {

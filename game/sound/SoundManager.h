@@ -36,7 +36,8 @@ public:
     eng::AudioSource* PlayJingle(const std::shared_ptr<SoundData>& data);
     eng::AudioSource* PlayVoice(const std::shared_ptr<SoundData>& data);
     // Fully 3D at the SE volume, linear roll-off to 25 units, following `targetTr`.
-    eng::AudioSource* Play3DSound(const std::shared_ptr<SoundData>& data, eng::Transform& targetTr, bool isLoop);
+    eng::AudioSource* Play3DSound(const std::shared_ptr<SoundData>& data, eng::Transform& targetTr,
+                                  bool isLoop);
 
     eng::AudioSource* CurrentBgmSrc() const { return isBGMAudioSourceMain ? bgmSrcMain : bgmSrcSub; }
     eng::AudioSource* TheOtherBgmSrc() const { return isBGMAudioSourceMain ? bgmSrcSub : bgmSrcMain; }
@@ -70,7 +71,8 @@ private:
     void LoopCrossFade();
     void RunFades();
     void Play(eng::AudioSource* src, const std::shared_ptr<SoundData>& data, bool isFade, Callback done = {});
-    void FadeIn(eng::AudioSource* src, const std::shared_ptr<SoundData>& data, float fadeInTime, Callback done);
+    void FadeIn(eng::AudioSource* src, const std::shared_ptr<SoundData>& data, float fadeInTime,
+                Callback done);
     void FadeOut(eng::AudioSource* src, float fadeOutTime, Callback done);
     void StartFade(eng::AudioSource* src, float endVolume, float duration, Callback done);
     void StartRamp(eng::AudioSource* src, float from, float to, float duration, Callback done);

@@ -14,9 +14,9 @@
 #include "engine/core/scene/Resources.h"
 #include "match/Define.h"
 #include "match/MainGameModel.h"
-#include "ui/ResultRankListElement.h"
 #include "sound/ButtonSe.h"
 #include "sound/SoundFiles.h"
+#include "ui/ResultRankListElement.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {

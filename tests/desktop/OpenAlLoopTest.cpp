@@ -16,8 +16,8 @@ TEST_F(SoundTest, OpenAlPlaysAShippedThemeAcrossItsLoopSeamsWithoutAGapOrAClick)
     std::vector<float> captured;
     eng::OpenAlAudio audio;
     std::string error;
-    if (!audio.OpenLoopback([&](const float* s, int frames) { captured.insert(captured.end(), s, s + 2 * frames); },
-                            error))
+    if (!audio.OpenLoopback(
+            [&](const float* s, int frames) { captured.insert(captured.end(), s, s + 2 * frames); }, error))
         GTEST_SKIP() << error;
     audio.Install();
     std::string bytes;

@@ -16,9 +16,10 @@ using nlohmann::json;
 
 std::vector<char> RunPilot(const std::filesystem::path& dir, const std::string& name) {
     const std::string wav = (dir / (name + ".wav")).string();
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches 2 --seed 1" +
-                            " --data-dir " + (dir / (name + "-data")).string() + " --audio-out " + wav +
-                            " --trace " + (dir / (name + ".jsonl")).string() + " > /dev/null 2>&1";
+    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
+                            "/skirmora --headless --bot --matches 2 --seed 1" + " --data-dir " +
+                            (dir / (name + "-data")).string() + " --audio-out " + wav + " --trace " +
+                            (dir / (name + ".jsonl")).string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(wav, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -30,7 +31,8 @@ double Level(const std::vector<char>& wav, double second) {
     if (to > wav.size()) return 0;
     double sum = 0;
     for (size_t i = from; i < to; i += 2) {
-        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8));
+        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) |
+                                                 (static_cast<unsigned char>(wav[i + 1]) << 8));
         sum += static_cast<double>(v) * v;
     }
     return std::sqrt(sum / ((to - from) / 2)) / 32768.0;
@@ -38,7 +40,8 @@ double Level(const std::vector<char>& wav, double second) {
 }  // namespace
 
 TEST(AudioOut, TwoMatchesCarryTheThemeAndTheHitsAndRepeatByteForByte) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-audio-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skirmora-audio-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto first = RunPilot(dir, "a");

@@ -47,12 +47,14 @@ inline SeamReport RenderSeams(CommonLibrary::SoundManager& manager,
     const size_t window = RATE / 50, hop = window / 2;
     auto level = [&](size_t at) {
         double sum = 0;
-        for (size_t i = at; i < at + window; ++i) sum += captured[2 * i] * captured[2 * i] + captured[2 * i + 1] * captured[2 * i + 1];
+        for (size_t i = at; i < at + window; ++i)
+            sum += captured[2 * i] * captured[2 * i] + captured[2 * i + 1] * captured[2 * i + 1];
         return static_cast<float>(std::sqrt(sum / (2.0 * window)));
     };
     auto nearSeam = [&](size_t at, double before, double after) {
         return std::any_of(seamFrames.begin(), seamFrames.end(), [&](size_t s) {
-            return at + static_cast<size_t>(before * RATE) >= s && at <= s + static_cast<size_t>(after * RATE);
+            return at + static_cast<size_t>(before * RATE) >= s &&
+                   at <= s + static_cast<size_t>(after * RATE);
         });
     };
     // From the start of the loop section (past the opening fade) to the last seam's end.

@@ -153,8 +153,10 @@ void Audio::SpatialGains(const AudioSource& s, const ListenerPose& listener, flo
     }
     // A gentle pan: the far ear loses at most half, so nothing vanishes from one side.
     float pan = 0;
-    if (d > 1e-4f) pan = std::clamp((offset.x * listener.right.x + offset.y * listener.right.y +
-                                     offset.z * listener.right.z) / d, -1.0f, 1.0f);
+    if (d > 1e-4f)
+        pan = std::clamp(
+            (offset.x * listener.right.x + offset.y * listener.right.y + offset.z * listener.right.z) / d,
+            -1.0f, 1.0f);
     const float l3 = att * (1.0f - 0.5f * std::max(pan, 0.0f));
     const float r3 = att * (1.0f - 0.5f * std::max(-pan, 0.0f));
     left = 1 + (l3 - 1) * blend;

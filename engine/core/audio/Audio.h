@@ -50,7 +50,8 @@ public:
     // there) and moves them on. Update calls it; tests and benchmarks may call it directly.
     static void Mix(float* out, int frames, const ListenerPose& listener);
     // The 3D factor of a source heard from `listener`: distance attenuation and left/right gains.
-    static void SpatialGains(const AudioSource& source, const ListenerPose& listener, float& left, float& right);
+    static void SpatialGains(const AudioSource& source, const ListenerPose& listener, float& left,
+                             float& right);
 
     // Bookkeeping of AudioSource and AudioClip.
     static void Register(AudioSource* source);

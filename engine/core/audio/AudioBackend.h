@@ -13,7 +13,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Once per frame: apply every source's state to the device, then read back positions and ends.
-    virtual void Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener, float unscaledDelta) = 0;
+    virtual void Sync(const std::vector<AudioSource*>& sources, const ListenerPose& listener,
+                      float unscaledDelta) = 0;
     // The source or clip is going away: free what the device holds for it.
     virtual void ForgetSource(AudioSource& source) = 0;
     virtual void ForgetClip(const AudioClip& clip) = 0;

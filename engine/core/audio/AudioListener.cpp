@@ -24,7 +24,8 @@ void AudioListener::OnEnable() { Listeners().push_back(this); }
 
 void AudioListener::OnDisable() {
     auto& list = Listeners();
-    std::erase_if(list, [this](const Ref<AudioListener>& l) { return l.get() == this || l.get() == nullptr; });
+    std::erase_if(list,
+                  [this](const Ref<AudioListener>& l) { return l.get() == this || l.get() == nullptr; });
 }
 
 }  // namespace eng

@@ -30,7 +30,8 @@ public:
     void SetSpatialBlend(float blend) { spatialBlend_ = blend < 0 ? 0 : (blend > 1 ? 1 : blend); }
     AudioRolloffMode rolloffMode() const { return rolloffMode_; }
     void SetRolloffMode(AudioRolloffMode mode) { rolloffMode_ = mode; }
-    // World units: full level up to minDistance, silent (linear) or at the floor (logarithmic) at maxDistance.
+    // World units: full level up to minDistance, silent (linear) or at the floor (logarithmic) at
+    // maxDistance.
     float minDistance() const { return minDistance_; }
     void SetMinDistance(float d) { minDistance_ = d; }
     float maxDistance() const { return maxDistance_; }

@@ -56,7 +56,8 @@ void WavWriter::Write(const float* interleaved, int frames) {
         buffer_[i] = static_cast<std::int16_t>(std::lrintf(v * 32767.0f));
     }
     // Samples are written little-endian, as this machine keeps them.
-    if (std::fwrite(buffer_.data(), sizeof(std::int16_t), buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    if (std::fwrite(buffer_.data(), sizeof(std::int16_t), buffer_.size(), file_) != buffer_.size())
+        failed_ = true;
     frames_ += frames;
 }
 

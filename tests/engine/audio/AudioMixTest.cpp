@@ -22,8 +22,8 @@ using testing_support::StepFrames;
 namespace {
 
 std::shared_ptr<AudioClip> Flat(float seconds, int rate = 44100, float value = 0.5f) {
-    return std::make_shared<AudioClip>("flat", rate, 1,
-                                       std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), value));
+    return std::make_shared<AudioClip>(
+        "flat", rate, 1, std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), value));
 }
 
 AudioSource* Source(const std::shared_ptr<AudioClip>& clip) {
@@ -40,7 +40,8 @@ TEST_F(AudioMix, PositionsFollowTheClockAtTheClipsRateAndPitch) {
         float pitch;
         int afterOneSecond;
     };
-    for (const Case& c : {Case{44100, 1, 44100}, Case{48000, 1, 48000}, Case{44100, 2, 88200}, Case{22050, 0.5f, 11025}}) {
+    for (const Case& c :
+         {Case{44100, 1, 44100}, Case{48000, 1, 48000}, Case{44100, 2, 88200}, Case{22050, 0.5f, 11025}}) {
         SCOPED_TRACE(c.rate);
         AudioSource* s = Source(Flat(3, c.rate));
         s->SetPitch(c.pitch);
@@ -109,7 +110,7 @@ TEST_F(AudioMix, TheWavFileReadsBackAsTheMix) {
     EXPECT_EQ(back->frequency(), 48000);
     EXPECT_EQ(back->channels(), 2);
     EXPECT_EQ(back->samples(), 48000);
-    EXPECT_NEAR(back->data()[2 * 1000], 0.125f, 1e-3);      // while it plays: level times volume
+    EXPECT_NEAR(back->data()[2 * 1000], 0.125f, 1e-3);     // while it plays: level times volume
     EXPECT_NEAR(back->data()[2 * 30000 + 1], 0.0f, 1e-6);  // after the half-second clip
     std::filesystem::remove(path);
 }

@@ -42,13 +42,15 @@ protected:
         CommonLibrary::SoundFiles::Register();
         CommonLibrary::SoundManager::CreateInstance();
         for (const char* name : {"TestTheme", "FacelessTheme"}) {
-            WriteFile(std::string("sound/bgm/") + name + ".json",
-                      std::string(R"({"bgm": "bgm/)") + name + R"(.wav", "introLength": 0.2, "endLength": 0.6})");
+            WriteFile(
+                std::string("sound/bgm/") + name + ".json",
+                std::string(R"({"bgm": "bgm/)") + name + R"(.wav", "introLength": 0.2, "endLength": 0.6})");
             eng::WavWriter wav;
             std::string error;
             ASSERT_TRUE(wav.Open((root / "sound/bgm" / (std::string(name) + ".wav")).string(), 48000, error));
             std::vector<float> tone(2 * 48000);
-            for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.1f * std::sin(static_cast<float>(i / 2) * 0.03f);
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.1f * std::sin(static_cast<float>(i / 2) * 0.03f);
             wav.Write(tone.data(), 48000);
         }
         // Two 2 x 2 tiles side by side, a start point on each.

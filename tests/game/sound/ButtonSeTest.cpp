@@ -68,8 +68,9 @@ TEST_F(ButtonSoundTest, EachKnownTypePlaysItsSoundAndAnyOtherStaysSilent) {
         int type;
         const char* sound;  // nullptr: silent
     };
-    for (const Case& c : {Case{1, "Sound/ButtonOk"}, Case{2, "Sound/ButtonSelect"}, Case{11, "Sound/ButtonCancel"},
-                          Case{0, nullptr}, Case{3, nullptr}, Case{12, nullptr}}) {
+    for (const Case& c :
+         {Case{1, "Sound/ButtonOk"}, Case{2, "Sound/ButtonSelect"}, Case{11, "Sound/ButtonCancel"},
+          Case{0, nullptr}, Case{3, nullptr}, Case{12, nullptr}}) {
         SCOPED_TRACE(c.type);
         played.clear();
         Button<ButtonSe>(static_cast<Type>(c.type))->Click();

@@ -15,7 +15,8 @@ class LoopSeamTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        eng::Audio::SetSink([this](const float* s, int frames) { captured.insert(captured.end(), s, s + 2 * frames); });
+        eng::Audio::SetSink(
+            [this](const float* s, int frames) { captured.insert(captured.end(), s, s + 2 * frames); });
     }
     std::vector<float> captured;
 };

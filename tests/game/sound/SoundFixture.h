@@ -26,7 +26,9 @@ protected:
         Settings().SetSeVolume(1);
     }
 
-    static CommonLibrary::SettingInfo& Settings() { return CommonLibrary::GameManager::Instance()->SettingInfo(); }
+    static CommonLibrary::SettingInfo& Settings() {
+        return CommonLibrary::GameManager::Instance()->SettingInfo();
+    }
     static void SetBgmVolume(float v) { Settings().SetBgmVolume(v); }
 
     // A mono sine of `seconds` at `rate`.
@@ -37,8 +39,8 @@ protected:
             samples[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate));
         return std::make_shared<eng::AudioClip>(name, rate, 1, std::move(samples));
     }
-    static std::shared_ptr<CommonLibrary::BgmDataAsset> Track(std::shared_ptr<eng::AudioClip> clip, float intro,
-                                                              float end, float volume = 1) {
+    static std::shared_ptr<CommonLibrary::BgmDataAsset> Track(std::shared_ptr<eng::AudioClip> clip,
+                                                              float intro, float end, float volume = 1) {
         auto asset = std::make_shared<CommonLibrary::BgmDataAsset>();
         asset->bgm = std::move(clip);
         asset->introLength = intro;
