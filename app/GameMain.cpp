@@ -15,6 +15,7 @@
 #include "arena/FieldManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/app/FrameBackend.h"
 #include "engine/core/audio/Audio.h"
 #include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/AssetPaths.h"
@@ -132,13 +133,8 @@ int GameMain(int argc, char** argv) {
         eng::Audio::SetSink([&wav](const float* samples, int frames) { wav.Write(samples, frames); });
     }
 
-    int code = 0;
-    if (options.headless) {
-        while (driver.Step(1.0f / static_cast<float>(eng::Application::targetFrameRate()))) {
-        }
-    } else {
-        code = RunWindow(options, driver);
-    }
+    const eng::FrameStep step = [&driver](float realDelta) { return driver.Step(realDelta); };
+    int code = options.headless ? eng::HeadlessBackend().Run(step) : RunWindow(options, step);
     if (driver.exitCode() != 0) {
         std::fprintf(stderr, "skirmora: %s\n", driver.error().c_str());
         code = driver.exitCode();

@@ -14,7 +14,7 @@
 namespace app {
 
 #if SKIRMORA_HAS_DESKTOP
-int RunWindow(const Options& options, FrameDriver& driver) {
+int RunWindow(const Options& options, const eng::FrameStep& step) {
     eng::DesktopRunSettings settings;
     settings.screenshotFile = options.screenshotFile;
     settings.screenshotTimes = options.screenshotTimes;
@@ -42,13 +42,12 @@ int RunWindow(const Options& options, FrameDriver& driver) {
     else
         eng::Log::Warning("audio: " + error + "; the game runs silent");
     settings.onPause = [](bool paused) { eng::Audio::SetPaused(paused); };
-    const int code =
-        eng::DesktopBackend::Run(settings, [&driver](float realDelta) { return driver.Step(realDelta); });
+    const int code = eng::DesktopBackend(settings).Run(step);
     audio.Uninstall();
     return code;
 }
 #else
-int RunWindow(const Options&, FrameDriver&) {
+int RunWindow(const Options&, const eng::FrameStep&) {
     std::fprintf(stderr, "skirmora: this build has no window; run with --headless\n");
     return 1;
 }

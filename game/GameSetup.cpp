@@ -1,23 +1,35 @@
 // Scene builders and templates of the game.
 #include "GameSetup.h"
 
+#include "arena/FieldTemplates.h"
+#include "chara/BulletTemplates.h"
 #include "chara/EnemyManager.h"
+#include "chara/ModelTemplates.h"
+#include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
-#include "match/BootScene.h"
-#include "match/MainGameScene.h"
-#include "match/MainGameUiScene.h"
-#include "match/TransitionManager.h"
-#include "resource/ContentKinds.h"
+#include "scenes/BootScene.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/MainGameUiScene.h"
+#include "scenes/TransitionManager.h"
 #include "sound/SoundEffectManager.h"
+#include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/ResultRankListElement.h"
 
 namespace Skirmora {
 
+void GameSetup::RegisterContentKinds() {
+    ModelTemplates::Register();
+    BulletTemplates::Register();
+    FieldTemplates::Register();
+    eng::BehaviourTree::RegisterAssetKind();
+    CommonLibrary::SoundFiles::Register();
+}
+
 void GameSetup::Register() {
-    ContentKinds::Register();
+    RegisterContentKinds();
     EnemyManager::RegisterContent();
     eng::SceneManager::RegisterScene("Boot", [](eng::Scene&) { BootScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGame", [](eng::Scene&) { MainGameScene::BuildScene(); });

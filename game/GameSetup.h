@@ -1,11 +1,16 @@
-// Registers the game's scenes and built-in templates with the engine; the app calls it once at start.
+// The one ordered list of what the game wires into the engine: content kinds, scenes and templates.
 #pragma once
 
 namespace Skirmora {
 
 class GameSetup {
 public:
+    // Content kinds first (the catalog's files are parsed by them), then scenes and templates.
     static void Register();
+    // Teaches the asset store the game's content kinds: character models, bullets, field layouts and
+    // behaviour trees, themes (and the sound effects). Registering again replaces the parsers, so calling it
+    // after a store reset is harmless.
+    static void RegisterContentKinds();
     // The scene the application opens first.
     static const char* FirstScene() { return "Boot"; }
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "arena/FallingChara.h"
 #include "chara/BulletController.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/assets/ObjectTemplate.h"
@@ -16,6 +17,7 @@
 #include "engine/core/rx/Subscription.h"
 #include "engine/core/scene/Component.h"
 #include "master/CharaMaster.h"
+#include "match/Define.h"
 #include "match/InGameCharaData.h"
 #include "match/MainGameModel.h"
 #include "resource/ResourceCommand.h"
@@ -25,7 +27,7 @@ namespace Skirmora {
 class BulletPool;
 class EffectPool;
 
-class CharaControllerBase : public eng::Component {
+class CharaControllerBase : public eng::Component, public FallingChara {
 public:
     // Set by the character's template (see CharaRig).
     eng::Ref<eng::Collider> groundDetectCollider;
@@ -34,7 +36,6 @@ public:
 
     // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
     // no HUD nothing is shown.
-    static inline std::function<void(const ::Skirmora::InGameCharaData&)> showBeatedCharaUi;
 
     virtual int CharaId() const { return charaId; }
     const ::Skirmora::CharaMaster::Param& CharaMaster() const { return charaMaster; }
@@ -42,7 +43,7 @@ public:
     bool IsMovableWhenDamaged() const { return isMovableWhenDamaged; }
     void SetMovableWhenDamaged() { isMovableWhenDamaged = true; }
 
-    bool IsPlayer() const { return CharaId() == 1; }
+    bool IsPlayer() const { return CharaId() == Define::PLAYER_CHARA_ID; }
     // This character's record in the match, or none before the match has one.
     MainGameModel::CharaDataPtr InGameCharaData() const;
     bool IsState(const std::string& stateName) const;
@@ -70,10 +71,11 @@ public:
     void GetDamage(int attackCharaId, const eng::Vec3& bulletPos, float power,
                    const eng::ObjectTemplate* damagedParticleTemplate);
     // Called by the dead area, possibly again while the character keeps falling.
-    virtual void Die();
+    void Die() override;
+    bool IsOut() const override;
     // For a dead character fallen past everyone's reach: its colliders and body are switched off, so
     // the physics stops carrying it down. It stays in the scene, as the dead do.
-    void LeaveSimulation();
+    void LeaveSimulation() override;
 
     void OnDestroy() override;
 

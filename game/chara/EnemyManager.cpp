@@ -6,11 +6,11 @@
 #include "data/GameManager.h"
 #include "engine/core/assets/AssetStore.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "master/MasterDataManager.h"
 #include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
-#include "ui/InGameUi.h"
 
 namespace Skirmora {
 
@@ -68,8 +68,8 @@ const EnemyManager::LoadedLevel& EnemyManager::Level(EnemyAi enemyAi) const {
     return levels[static_cast<size_t>(LevelIndex(enemyAi))];
 }
 
-eng::Task<> EnemyManager::Initialize(FieldController* fieldController) {
-    this->fieldController = fieldController;
+eng::Task<> EnemyManager::Initialize(FieldController* field) {
+    fieldController = field;
     int nextId = 2;
     enemyList.clear();
     auto loadTemplates = LoadTemplates();
@@ -101,13 +101,12 @@ eng::Task<> EnemyManager::Initialize(FieldController* fieldController) {
 }
 
 void EnemyManager::StartBattle() {
-    MainGameUiScene* ui = MainGameUiScene::Instance();
-    InGameUi* inGameUi = ui ? ui->InGameUi() : nullptr;
     for (const eng::Ref<EnemyController>& ref : enemyList) {
         EnemyController* enemy = ref.get();
         if (!enemy) continue;
         enemy->StartBattle();
-        if (inGameUi) inGameUi->CreateCharaNameUi(enemy->InGameCharaData(), enemy->Tr());
+        eng::MessageBroker::Default().Publish(
+            CharaJoinedBattleMessage{enemy->InGameCharaData(), enemy->Tr()});
     }
 }
 

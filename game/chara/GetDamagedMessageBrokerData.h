@@ -1,15 +1,16 @@
 // The record every hit publishes on the message broker: who fired, who was hit, and where the hit one is.
 #pragma once
 #include "engine/core/scene/GameObject.h"
+#include "match/Define.h"
 
 namespace Skirmora {
 
 class GetDamagedMessageBrokerData {
 public:
     // `damagedCharaTr` may be none (the debug shake sends one without a character).
-    GetDamagedMessageBrokerData(int attackerCharaId, int damagedCharaId, eng::Transform* damagedCharaTr)
-        : attackerCharaId(attackerCharaId),
-          damagedCharaId(damagedCharaId),
+    GetDamagedMessageBrokerData(int attackerId, int damagedId, eng::Transform* damagedCharaTr)
+        : attackerCharaId(attackerId),
+          damagedCharaId(damagedId),
           damagedChara(damagedCharaTr ? &damagedCharaTr->gameObject() : nullptr) {}
 
     int AttackerCharaId() const { return attackerCharaId; }
@@ -19,8 +20,8 @@ public:
         eng::GameObject* chara = damagedChara.get();
         return chara ? &chara->transform() : nullptr;
     }
-    bool IsAttackerPlayer() const { return attackerCharaId == 1; }
-    bool IsDamagedPlayer() const { return damagedCharaId == 1; }
+    bool IsAttackerPlayer() const { return attackerCharaId == Define::PLAYER_CHARA_ID; }
+    bool IsDamagedPlayer() const { return damagedCharaId == Define::PLAYER_CHARA_ID; }
 
 private:
     int attackerCharaId;

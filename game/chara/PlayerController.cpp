@@ -6,9 +6,10 @@
 
 #include "data/GameManager.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundManager.h"
 
@@ -17,10 +18,10 @@ namespace Skirmora {
 const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
                                                            int currentCharaId) {
     if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
-    return masterData.GetCharaMasterById(PLAYER_CHARA_ID);
+    return masterData.GetCharaMasterById(STARTER_CHARA_ID);
 }
 
-eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
+eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* holderTr) {
     if (!masterData)
         throw std::logic_error("PlayerController: no master data to find the chosen character in");
     const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
@@ -28,7 +29,7 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
     if (!row)
         throw std::runtime_error("PlayerController: neither character " + std::to_string(chosen) +
                                  " nor character 1 is in the character table");
-    auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
+    auto load = CharaControllerBase::Initialize(*row, holderTr);
     co_await load;
     if (bgmCommand) bgmCommand->Release(false);
     bgmCommand.emplace(CharaMaster().CharaResourceName() + "Theme");
@@ -68,7 +69,7 @@ void PlayerController::Move(float degree, float speed) {
     if (speed > 0.0f) {
         if (BulletController* bullet = HeldBullet()) bullet->ChargeBullet(CharaMaster().ChargeSpeed());
     }
-    if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->DebugSetRotationText(degree, degree);
+    eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
 }
 
 void PlayerController::Stop() {

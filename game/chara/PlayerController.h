@@ -12,12 +12,13 @@ namespace Skirmora {
 
 class PlayerController : public CharaControllerBase {
 public:
-    static constexpr int PLAYER_CHARA_ID = 1;
+    // The character every new profile owns; the player plays it when the saved choice has no row.
+    static constexpr int STARTER_CHARA_ID = 1;
 
     // The tables the chosen character is looked up in; set by PlayerManager before Initialize.
     const MasterDataManager* masterData = nullptr;
 
-    int CharaId() const override { return PLAYER_CHARA_ID; }
+    int CharaId() const override { return Define::PLAYER_CHARA_ID; }
 
     // The row for the saved choice; an id without a row (a character taken out of the table) falls back
     // to character 1, so the game can still start. nullptr only when character 1 is missing too.

@@ -5,16 +5,17 @@
 
 #include "arena/FieldManager.h"
 #include "common/SwipeManager.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Observable.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
 
 namespace Skirmora {
 
-eng::Task<> PlayerManager::Initialize(FieldManager* fieldManager) {
-    this->fieldManager = fieldManager;
-    auto player = InitializePlayer();
-    co_await player;
+eng::Task<> PlayerManager::Initialize(FieldManager* field) {
+    fieldManager = field;
+    auto loadPlayer = InitializePlayer();
+    co_await loadPlayer;
     MainGameModel::Instance()->IncrementAllCharaCount();
 
     CommonLibrary::SwipeManager* swipe = CommonLibrary::SwipeManager::Instance();
@@ -60,9 +61,7 @@ void PlayerManager::StartBattle() {
     PlayerController* player = playerController.get();
     if (!player) return;
     player->StartBattle();
-    MainGameUiScene* ui = MainGameUiScene::Instance();
-    if (InGameUi* hud = ui ? ui->InGameUi() : nullptr)
-        hud->CreateCharaNameUi(player->InGameCharaData(), player->Tr());
+    eng::MessageBroker::Default().Publish(CharaJoinedBattleMessage{player->InGameCharaData(), player->Tr()});
 }
 
 PlayerManager* PlayerManager::Build(eng::Transform* parent, const MasterDataManager* masterData,

@@ -4,7 +4,6 @@
 #include "common/SingletonClass.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/scene/GameObject.h"
-#include "sound/SoundManager.h"
 
 namespace CommonLibrary {
 namespace {
@@ -24,7 +23,7 @@ GameManager* GameManager::Instance() {
     eng::Application::SetTargetFrameRate(30);
     if (auto r = ScreenResolutionFor(eng::Screen::width(), eng::Screen::height()))
         eng::Screen::SetResolution(r->width, r->height, true);
-    SoundManager::CreateInstance();  // already there when the app start made it
+    // The sound manager was made at application start (app/GameMain), before the first scene.
     const bool japanese = eng::Application::systemLanguage() == eng::SystemLanguage::Japanese;
     holder->manager.Initialize(japanese ? "ja" : "en");
     return &holder->manager;

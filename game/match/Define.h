@@ -12,6 +12,9 @@ class Define {
 public:
     Define() = delete;
 
+    // The player's character id in every match; computer characters count up from 2, and 0 is nobody.
+    static constexpr int PLAYER_CHARA_ID = 1;
+
     // Store pages. Bound by reference so they are valid before any other static is initialised.
     static constexpr const char* const& IOS_STORE_URL = BuildSettings::IosStoreUrl;
     static constexpr const char* const& ANDROID_STORE_URL = BuildSettings::AndroidStoreUrl;

@@ -10,10 +10,6 @@
 
 namespace Skirmora {
 
-namespace {
-constexpr int PLAYER_CHARA_ID = 1;
-}  // namespace
-
 void MainGameModel::Initialize() {
     state = GameState::Title;
     inGameTimer = Define::PLAY_TIME;
@@ -39,7 +35,7 @@ void MainGameModel::StartGame(const std::string& playerName) {
     // Only an empty name is replaced; a name of blanks is what the player typed and stays.
     std::string name = playerName;
     if (name.empty()) name = "Player" + std::to_string(eng::Random::Range(1, 100));
-    charaList.push_back(std::make_shared<InGameCharaData>(true, PLAYER_CHARA_ID, name));
+    charaList.push_back(std::make_shared<InGameCharaData>(true, Define::PLAYER_CHARA_ID, name));
 }
 
 void MainGameModel::CountDownTimer() {
@@ -56,12 +52,12 @@ void MainGameModel::AddBeatInfo(int attackerId, int deadCharaId) {
     const CharaDataPtr attacker = GetCharaDataById(attackerId);
     if (!attacker) return;
     attacker->AddBeatCharaId(deadCharaId);
-    if (attackerId == PLAYER_CHARA_ID) ++beatCount;
+    if (attackerId == Define::PLAYER_CHARA_ID) ++beatCount;
 }
 
 void MainGameModel::SetPlayerAlive(bool isAlive) {
     // Without the player's record the flag is left as well, so the two never disagree.
-    const CharaDataPtr player = GetCharaDataById(PLAYER_CHARA_ID);
+    const CharaDataPtr player = GetCharaDataById(Define::PLAYER_CHARA_ID);
     if (!player) return;
     isPlayerAlive = isAlive;
     player->SetAlive(isAlive);

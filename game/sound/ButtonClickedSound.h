@@ -9,8 +9,7 @@ namespace CommonLibrary {
 
 class ButtonClickedSound : public eng::Component {
 public:
-    explicit ButtonClickedSound(std::shared_ptr<SoundData> soundData = nullptr)
-        : soundData(std::move(soundData)) {}
+    explicit ButtonClickedSound(std::shared_ptr<SoundData> sound = nullptr) : soundData(std::move(sound)) {}
     std::shared_ptr<SoundData> soundData;
     void Start() override;
     std::string TypeName() const override { return "CommonLibrary::ButtonClickedSound"; }

@@ -7,8 +7,8 @@ namespace CommonLibrary {
 
 class ButtonSe : public eng::Component {
 public:
-    explicit ButtonSe(SoundEffectManager::SoundEffectType type = SoundEffectManager::SoundEffectType::Ok)
-        : type(type) {}
+    explicit ButtonSe(SoundEffectManager::SoundEffectType seType = SoundEffectManager::SoundEffectType::Ok)
+        : type(seType) {}
     SoundEffectManager::SoundEffectType type;
     void Start() override;
     std::string TypeName() const override { return "CommonLibrary::ButtonSe"; }

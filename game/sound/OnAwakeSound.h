@@ -9,8 +9,8 @@ namespace CommonLibrary {
 
 class OnAwakeSound : public eng::Component {
 public:
-    OnAwakeSound(std::shared_ptr<SoundData> soundData = nullptr, bool loop = false)
-        : soundData(std::move(soundData)), loop(loop) {}
+    OnAwakeSound(std::shared_ptr<SoundData> sound = nullptr, bool looping = false)
+        : soundData(std::move(sound)), loop(looping) {}
     std::shared_ptr<SoundData> soundData;
     bool loop;
     void Start() override;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "chara/CharaControllerBase.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/Resources.h"
+#include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
 #include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
@@ -121,11 +123,11 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
         UiRect* r = rectRef.get();
         GameObject* c = chara.get();
         if (!ui || !l || !r || !c) return;
-        Vec2 p{0, 0};
-        float depth = 0;
-        if (!ui->Project(c->transform(), p, depth)) return;
-        const Rect& holder = ui->HolderLayout();
-        const auto placement = CharaNameUi::Place(p, depth, Vec2(holder.width, holder.height),
+        Vec2 screen{0, 0};
+        float screenDepth = 0;
+        if (!ui->Project(c->transform(), screen, screenDepth)) return;
+        const Rect& layout = ui->HolderLayout();
+        const auto placement = CharaNameUi::Place(screen, screenDepth, Vec2(layout.width, layout.height),
                                                   data->IsPlayer(), data->IsAlive());
         if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
             l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);
@@ -138,12 +140,20 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
 
 void InGameUi::Awake() {
     eng::Ref<InGameUi> self(this);
-    CharaControllerBase::showBeatedCharaUi = [self](const InGameCharaData& d) {
-        if (InGameUi* hud = self.get()) hud->ShowBeatedCharaUi(d);
-    };
+    eng::AddTo(eng::MessageBroker::Default().Receive<CharaJoinedBattleMessage>().Subscribe(
+                   [self](const CharaJoinedBattleMessage& m) {
+                       if (InGameUi* hud = self.get()) hud->CreateCharaNameUi(m.inGameCharaData, m.charaTr);
+                   }),
+               *this);
+    // Only the player's knock-outs get a notice.
+    eng::AddTo(eng::MessageBroker::Default().Receive<CharaBeatenMessage>().Subscribe(
+                   [self](const CharaBeatenMessage& m) {
+                       InGameUi* hud = self.get();
+                       if (hud && m.attackerCharaId == Define::PLAYER_CHARA_ID && m.beatenCharaData)
+                           hud->ShowBeatedCharaUi(*m.beatenCharaData);
+                   }),
+               *this);
 }
-
-void InGameUi::OnDestroy() { CharaControllerBase::showBeatedCharaUi = nullptr; }
 
 void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
     UiRect* holder = uiHolderTr.get();

@@ -10,8 +10,8 @@
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
 #include "match/InGameCharaData.h"
-#include "match/UiGroupBase.h"
 #include "sound/SoundHelper.h"
+#include "ui/UiGroupBase.h"
 
 namespace Skirmora {
 
@@ -33,9 +33,8 @@ public:
     void Initialize(std::function<void()> onReadyGoCompleted);
     CharaNameUi* CreateCharaNameUi(std::shared_ptr<InGameCharaData> inGameCharaData, eng::Transform* charaTr);
     void ShowBeatedCharaUi(const InGameCharaData& inGameCharaData);
-    // While the HUD exists, the characters' deaths by the player's hand reach its notices.
+    // While the HUD exists, characters joining the battle get labels and the player's knock-outs notices.
     void Awake() override;
-    void OnDestroy() override;
     void PlayTimeRestTimeAnimation();
 
     // "{0:D2}:{1:D2}" of the whole seconds left, truncated.

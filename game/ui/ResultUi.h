@@ -7,8 +7,8 @@
 #include "engine/core/async/Task.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
-#include "match/UiGroupBase.h"
 #include "sound/SoundHelper.h"
+#include "ui/UiGroupBase.h"
 
 namespace Skirmora {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/rx/Observable.h"
 #include "engine/core/ui/UiElements.h"
-#include "match/UiGroupBase.h"
+#include "ui/UiGroupBase.h"
 
 namespace Skirmora {
 

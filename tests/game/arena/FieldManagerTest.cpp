@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSetup.h"
 #include "arena/FieldManager.h"
 #include "chara/CharaRig.h"
 #include "chara/PlayerController.h"
@@ -14,7 +15,6 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/physics/Colliders.h"
 #include "match/MainGameModel.h"
-#include "resource/ContentKinds.h"
 #include "resource/ResourceLoader.h"
 #include "support/Harness.h"
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::AssetStore::ResetForTests();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
         ResourceLoader::Instance()->ReleaseAll();
         MainGameModel::Instance()->Initialize();
         manager = FieldManager::Build(nullptr, &master);

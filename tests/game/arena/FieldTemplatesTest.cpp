@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameSetup.h"
 #include "arena/FieldController.h"
 #include "arena/FieldTemplates.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "master/MasterDataManager.h"
-#include "resource/ContentKinds.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using namespace Skirmora;
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         AssetStore::ResetForTests();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
     }
     void TearDown() override {
         AssetStore::ResetForTests();
@@ -154,7 +154,7 @@ TEST_F(BrokenFields, FailNamingTheFileAndThePlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AssetStore::ResetForTests();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
         WriteFile("fields/Bad.json", R"({"tileSize": [2, 1, 2], "shape": "box",
             "tiles": [{"name": "A", "x": 0, "z": 0}, {"name": "B", "x": 2, "z": 0}],
             "groups": )" + c.groups + R"(, "startPoints": )" +
@@ -169,14 +169,14 @@ TEST_F(BrokenFields, FailNamingTheFileAndThePlace) {
 }
 
 TEST_F(BrokenFields, SyntaxErrorsAndBadShapesAreNamed) {
-    ContentKinds::Register();
+    GameSetup::RegisterContentKinds();
     WriteFile("fields/Bad.json", "{\"tileSize\": [2, 1, 2],\n \"shape\": hex}");
     auto syntax = AssetStore::Load<ObjectTemplate>("Field/Bad");
     StepFrames(1);
     EXPECT_THAT(FailureOf(syntax), HasSubstr("line 2, column"));
 
     AssetStore::ResetForTests();
-    ContentKinds::Register();
+    GameSetup::RegisterContentKinds();
     WriteFile("fields/Bad.json",
               R"({"tileSize": [2, 1, 2], "shape": "round", "tiles": [], "groups": [], "startPoints": []})");
     auto shape = AssetStore::Load<ObjectTemplate>("Field/Bad");

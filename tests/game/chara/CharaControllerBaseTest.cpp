@@ -2,13 +2,14 @@
 // the blink and the held bullet's direct hit.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
+#include "match/HudMessages.h"
+#include "support/CombatFixture.h"
 
 using namespace Skirmora;
 using testing_support::CombatTest;
@@ -254,8 +255,12 @@ TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
     BulletController* bullet = chara->HeldBullet();
     ASSERT_NE(bullet, nullptr);
     bullet->ChargeBullet(1.0f);
-    std::vector<int> noticed;
-    CharaControllerBase::showBeatedCharaUi = [&](const InGameCharaData& d) { noticed.push_back(d.Id()); };
+    // (attacker, beaten) of every knock-out reported to the screens.
+    std::vector<std::pair<int, int>> noticed;
+    auto beaten = eng::MessageBroker::Default().Receive<CharaBeatenMessage>().Subscribe(
+        [&](const CharaBeatenMessage& m) {
+            noticed.emplace_back(m.attackerCharaId, m.beatenCharaData->Id());
+        });
     auto& deaths = CaptureTrace("chara_died");
 
     chara->GetDamage(1, {-1, 0, 0}, 1.0f, nullptr);  // the hit cancels the bullet it held
@@ -284,7 +289,8 @@ TEST_F(CharaBase, DieWhileHoldingABulletCancelsItAndDeadIgnoresHitsAndAttacks) {
 
     EXPECT_EQ(MainGameModel::Instance()->DeadCharaCount(), 1);
     EXPECT_THAT(MainGameModel::Instance()->GetCharaDataById(1)->BeatCharaIdList(), testing::ElementsAre(2));
-    EXPECT_THAT(noticed, testing::ElementsAre(2));
+    EXPECT_THAT(noticed, testing::ElementsAre(std::make_pair(1, 2)));  // once, though reported twice
+    beaten.Dispose();
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0]["id"], 2);
     EXPECT_EQ(deaths[0]["attacker"], 1);

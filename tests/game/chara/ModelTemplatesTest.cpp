@@ -4,12 +4,12 @@
 
 #include <set>
 
+#include "GameSetup.h"
 #include "chara/ModelTemplates.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "master/MasterDataManager.h"
-#include "resource/ContentKinds.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using namespace Skirmora;
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         AssetStore::ResetForTests();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
     }
     void TearDown() override {
         AssetStore::ResetForTests();
@@ -114,7 +114,7 @@ class BrokenModels : public AssetFolderTest {
 protected:
     void SetUp() override {
         AssetFolderTest::SetUp();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
         WriteCatalog(R"({"entries":{"Chara/Bad":{"kind":"model","file":"chara/Bad.json"}}})");
         WriteFile("anim/Chara.json", R"({"layers":[{"states":[{"name":"Idle","loop":true}]}]})");
     }
@@ -157,7 +157,7 @@ TEST_F(BrokenModels, FailNamingTheFileAndThePlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AssetStore::ResetForTests();
-        ContentKinds::Register();
+        GameSetup::RegisterContentKinds();
         WriteFile("chara/Bad.json", c.file);
         auto task = AssetStore::Load<ObjectTemplate>("Chara/Bad");
         StepFrames(1);

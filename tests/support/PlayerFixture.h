@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "CombatFixture.h"
 #include "arena/FieldManager.h"
 #include "arena/FieldTemplates.h"
 #include "chara/PlayerManager.h"
@@ -18,6 +17,7 @@
 #include "master/MasterTableLoader.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundManager.h"
+#include "support/CombatFixture.h"
 
 namespace testing_support {
 

@@ -1,5 +1,5 @@
 // The match scene: builds the match, starts it from the title, runs the clock and hands over to the result.
-#include "match/MainGameScene.h"
+#include "scenes/MainGameScene.h"
 
 #include <map>
 #include <memory>
@@ -20,8 +20,8 @@
 #include "engine/core/scene/SceneManager.h"
 #include "master/MasterDataHolder.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameUiScene.h"
-#include "match/SequenceManager.h"
+#include "scenes/MainGameUiScene.h"
+#include "scenes/SequenceManager.h"
 #include "ui/InGameUi.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"

@@ -1,5 +1,5 @@
 // Screen group cameras and visibility.
-#include "match/UiGroupBase.h"
+#include "ui/UiGroupBase.h"
 
 #include "engine/core/scene/GameObject.h"
 

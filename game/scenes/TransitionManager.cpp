@@ -1,5 +1,5 @@
 // Fade overlay: a full-screen panel on the top canvas; while it shows it takes every touch.
-#include "match/TransitionManager.h"
+#include "scenes/TransitionManager.h"
 
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Trace.h"

@@ -1,5 +1,5 @@
 // The UI scene's groups, the state watch that shows one of them, and the debug read-outs.
-#include "match/MainGameUiScene.h"
+#include "scenes/MainGameUiScene.h"
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,8 @@
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/MessageBroker.h"
+#include "match/Define.h"
+#include "match/HudMessages.h"
 #include "match/MainGameModel.h"
 #include "ui/InGameUi.h"
 #include "ui/ResultUi.h"
@@ -42,7 +44,14 @@ void MainGameUiScene::Initialize(Camera* camera) {
               .Subscribe([](const Unit&) {
                   Trace::Emit("ui", Json{{"screen", "Debug"}, {"action", "shake_pressed"}});
                   // The same message a hit on the player publishes, with no character behind it.
-                  MessageBroker::Default().Publish(GetDamagedMessageBrokerData(1, 1, nullptr));
+                  MessageBroker::Default().Publish(
+                      GetDamagedMessageBrokerData(Define::PLAYER_CHARA_ID, Define::PLAYER_CHARA_ID, nullptr));
+              }),
+          *this);
+    // The debug read-out shows the player's run direction.
+    AddTo(MessageBroker::Default().Receive<PlayerTurnedMessage>().Subscribe(
+              [self](const PlayerTurnedMessage& m) {
+                  if (MainGameUiScene* s = self.get()) s->DebugSetRotationText(m.degree, m.degree);
               }),
           *this);
 }

@@ -1,7 +1,7 @@
 // Controller of the "MainGame" scene: one load is one match, from the title screen to the result.
 #pragma once
 #include "engine/core/scene/Camera.h"
-#include "match/SceneBase.h"
+#include "scenes/SceneBase.h"
 
 namespace Skirmora {
 

@@ -1,5 +1,5 @@
 // Scene controller opening and closing sequences.
-#include "match/SceneBase.h"
+#include "scenes/SceneBase.h"
 
 #include "common/ReactiveHelpers.h"
 #include "engine/core/rx/Await.h"

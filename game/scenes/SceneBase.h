@@ -6,7 +6,7 @@
 #include "engine/core/anim/Animator.h"
 #include "engine/core/async/Task.h"
 #include "engine/core/scene/Component.h"
-#include "match/SceneType.h"
+#include "scenes/SceneType.h"
 
 namespace Skirmora {
 

@@ -11,7 +11,7 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/storage/PreferencesStore.h"
 #include "match/MainGameModel.h"
-#include "match/MainGameScene.h"
+#include "scenes/MainGameScene.h"
 #include "support/Harness.h"
 
 class MatchScreensFixture : public testing_support::EngineTest {

@@ -8,9 +8,9 @@
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/storage/PreferencesStore.h"
-#include "match/BootScene.h"
-#include "match/SequenceManager.h"
-#include "match/TransitionManager.h"
+#include "scenes/BootScene.h"
+#include "scenes/SequenceManager.h"
+#include "scenes/TransitionManager.h"
 #include "support/Harness.h"
 
 using namespace eng;

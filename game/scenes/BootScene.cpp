@@ -1,12 +1,12 @@
 // Boot screen flow and its look: the game's name over the sky, fading in, with a tap-anywhere skip.
-#include "match/BootScene.h"
+#include "scenes/BootScene.h"
 
 #include "common/ReactiveHelpers.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiRect.h"
-#include "match/BootServices.h"
-#include "match/SceneType.h"
-#include "match/SequenceManager.h"
+#include "scenes/BootServices.h"
+#include "scenes/SceneType.h"
+#include "scenes/SequenceManager.h"
 
 namespace Skirmora {
 using namespace eng;

@@ -1,5 +1,5 @@
 // Boot-time service start-up.
-#include "match/BootServices.h"
+#include "scenes/BootServices.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #include "common/SingletonClass.h"
 #include "engine/core/async/Task.h"
 #include "engine/core/scene/Object.h"
-#include "match/SceneBase.h"
-#include "match/SceneType.h"
+#include "scenes/SceneBase.h"
+#include "scenes/SceneType.h"
 
 namespace Skirmora {
 

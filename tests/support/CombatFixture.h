@@ -7,7 +7,6 @@
 #include "chara/BulletTemplates.h"
 #include "chara/CharaControllerBase.h"
 #include "chara/CharaRig.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
@@ -15,6 +14,7 @@
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "match/MainGameModel.h"
 #include "resource/ResourceLoader.h"
+#include "support/AssetFolder.h"
 
 namespace testing_support {
 
@@ -47,14 +47,14 @@ protected:
             "testmodel", [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
                 const bool face = bytes == "face";
                 return std::make_shared<eng::ObjectTemplate>(info.address, [face](eng::Transform* parent) {
-                    auto* root = eng::GameObject::Create("Model", parent);
-                    root->AddComponent<eng::Animator>();
+                    auto* model = eng::GameObject::Create("Model", parent);
+                    model->AddComponent<eng::Animator>();
                     if (face) {
-                        auto* eyes = eng::GameObject::Create("Face", &root->transform());
+                        auto* eyes = eng::GameObject::Create("Face", &model->transform());
                         eyes->AddComponent<eng::SkinnedMeshRenderer>()->mesh =
                             std::make_shared<const eng::MeshData>(eng::MeshFactory::Eyes(0.1f, 0.25f));
                     }
-                    return root;
+                    return model;
                 });
             });
         Skirmora::BulletTemplates::Register();
@@ -69,7 +69,6 @@ protected:
         globalBulletHolder = eng::GameObject::Create("GlobalBulletHolder");
     }
     void TearDown() override {
-        Skirmora::CharaControllerBase::showBeatedCharaUi = nullptr;
         eng::Trace::SetSink(nullptr);
         eng::Loop::ResetForTests();
         Skirmora::ResourceLoader::Instance()->ReleaseAll();

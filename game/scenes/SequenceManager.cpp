@@ -1,5 +1,5 @@
 // The scene change sequence; nothing here guards against a second change while one runs.
-#include "match/SequenceManager.h"
+#include "scenes/SequenceManager.h"
 
 #include <stdexcept>
 
@@ -7,7 +7,7 @@
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
-#include "match/TransitionManager.h"
+#include "scenes/TransitionManager.h"
 
 namespace Skirmora {
 
