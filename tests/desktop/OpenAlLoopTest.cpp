@@ -4,7 +4,7 @@
 
 #include "engine/core/base/AssetPaths.h"
 #include "engine/desktop/OpenAlAudio.h"
-#include "game/sound/SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "support/SeamCheck.h"
 
 using namespace CommonLibrary;

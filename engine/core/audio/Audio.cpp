@@ -84,9 +84,8 @@ void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int 
 
 void Audio::Update(float unscaledDelta) {
     if (gPaused) return;
-    const ListenerPose listener = CurrentListener();
     if (gBackend) {
-        gBackend->Sync(gSources, listener, unscaledDelta);
+        gBackend->Sync(gSources, CurrentListener(), unscaledDelta);
         return;
     }
     gPendingFrames += static_cast<double>(unscaledDelta) * OUTPUT_RATE;
@@ -94,11 +93,11 @@ void Audio::Update(float unscaledDelta) {
     gPendingFrames -= frames;
     if (frames <= 0) return;
     if (!gSink) {
-        Mix(nullptr, frames, listener);
+        Mix(nullptr, frames, ListenerPose{});  // positions only: nobody hears where the sources are
         return;
     }
     gBlock.assign(static_cast<size_t>(frames) * 2, 0.0f);  // keeps its capacity: no allocation once warm
-    Mix(gBlock.data(), frames, listener);
+    Mix(gBlock.data(), frames, CurrentListener());
     gSink(gBlock.data(), frames);
 }
 

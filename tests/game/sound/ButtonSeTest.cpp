@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"

@@ -2,7 +2,7 @@
 // misalignment of the two sources would show as a dip or a click.
 #include <gtest/gtest.h>
 
-#include "SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "engine/core/base/AssetPaths.h"
 #include "support/SeamCheck.h"
 

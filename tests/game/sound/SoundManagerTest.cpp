@@ -3,7 +3,7 @@
 // tracks within one fade, and the channel pool with its helper.
 #include <gtest/gtest.h>
 
-#include "SoundFixture.h"
+#include "support/SoundFixture.h"
 #include "engine/core/audio/AudioMixerGroup.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/scene/GameObject.h"
