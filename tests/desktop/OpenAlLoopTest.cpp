@@ -4,8 +4,8 @@
 
 #include "engine/core/base/AssetPaths.h"
 #include "engine/desktop/OpenAlAudio.h"
-#include "support/SoundFixture.h"
 #include "support/SeamCheck.h"
+#include "support/SoundFixture.h"
 
 using namespace CommonLibrary;
 using testing_support::SoundTest;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SoundFixture.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
@@ -14,6 +13,7 @@
 #include "sound/ButtonSe.h"
 #include "sound/SoundEffectManager.h"
 #include "sound/SoundFiles.h"
+#include "support/SoundFixture.h"
 
 using namespace CommonLibrary;
 using testing_support::SoundTest;

@@ -2,9 +2,9 @@
 // misalignment of the two sources would show as a dip or a click.
 #include <gtest/gtest.h>
 
-#include "support/SoundFixture.h"
 #include "engine/core/base/AssetPaths.h"
 #include "support/SeamCheck.h"
+#include "support/SoundFixture.h"
 
 using namespace CommonLibrary;
 using testing_support::SoundTest;

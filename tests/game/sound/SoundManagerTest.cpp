@@ -3,11 +3,11 @@
 // tracks within one fade, and the channel pool with its helper.
 #include <gtest/gtest.h>
 
-#include "support/SoundFixture.h"
 #include "engine/core/audio/AudioMixerGroup.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/scene/GameObject.h"
 #include "sound/SoundHelper.h"
+#include "support/SoundFixture.h"
 
 using namespace CommonLibrary;
 using testing_support::SoundTest;
