@@ -116,3 +116,20 @@ TEST_F(AudioMix, TheWavFileReadsBackAsTheMix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioMix, APausedLayerMovesNothingAndGoesOnWhereItStopped) {
+    AudioSource* s = Source(Flat(3));
+    s->Play();
+    StepFrames(30);
+    const int at = s->timeSamples();
+    Audio::SetPaused(true);  // the window lost its focus
+    StepFrames(30);
+    EXPECT_EQ(s->timeSamples(), at);
+    Audio::SetPaused(false);
+    StepFrames(30);
+    EXPECT_NEAR(s->timeSamples(), at + 44100, 1);
+}
+
+}  // namespace
