@@ -148,9 +148,20 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
             alSourceStop(id);
             alSourcei(id, AL_BUFFER,
                       s->clip() ? static_cast<ALint>(UploadClip(*s->clip(), device_->clips)) : 0);
-            if (s->clip()) alSourcei(id, AL_SAMPLE_OFFSET, static_cast<ALint>(s->position_));
+            if (const AudioClip* clip = s->clip().get()) {
+                double offset = s->position_;
+                // The game computed a seek of a playing source from the positions read at the last frame;
+                // a real device has played on for this frame's time since (the loopback device renders
+                // only inside Sync, so it has not). Without this, a loop cross-fade would overlap its two
+                // sources a frame apart.
+                if (s->playing_ && offset > 0 && !device_->loopback)
+                    offset += static_cast<double>(unscaledDelta) * clip->frequency() * s->pitch();
+                offset = std::min(offset, static_cast<double>(clip->samples() - 1));
+                alSourcei(id, AL_SAMPLE_OFFSET, static_cast<ALint>(offset));
+            }
             if (s->playing_) alSourcePlay(id);
         }
+        if (!s->playing_) continue;  // a stopped voice needs no gains or place
         alSourcef(id, AL_GAIN, s->OutputGain());
         alSourcef(id, AL_PITCH, std::max(s->pitch(), 0.01f));
         alSourcei(id, AL_LOOPING, s->loop() ? AL_TRUE : AL_FALSE);
