@@ -135,6 +135,21 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
                                     listener.up.x,      listener.up.y,      -listener.up.z};
     alListener3f(AL_POSITION, listener.position.x, listener.position.y, -listener.position.z);
     alListenerfv(AL_ORIENTATION, orientation);
+    // How long the device has played since positions were last read, measured on a voice that plays on
+    // untouched: a seek the game computed from those positions is moved on by as much.
+    double played = unscaledDelta;
+    if (!device_->loopback) {
+        for (AudioSource* s : sources) {
+            const AudioClip* clip = s->clip().get();
+            if (s->backendSource == 0 || !s->playing_ || s->backendCommand != s->command_ || !clip) continue;
+            ALint now = 0;
+            alGetSourcei(s->backendSource, AL_SAMPLE_OFFSET, &now);
+            if (now < s->position_) continue;  // it wrapped or ended meanwhile
+            played =
+                (now - s->position_) / (static_cast<double>(clip->frequency()) * std::max(s->pitch(), 0.01f));
+            break;
+        }
+    }
     for (AudioSource* s : sources) {
         if (s->backendSource == 0) {
             if (!s->playing_) continue;  // a voice only for sources that have played
@@ -151,11 +166,10 @@ void OpenAlAudio::Sync(const std::vector<AudioSource*>& sources, const ListenerP
             if (const AudioClip* clip = s->clip().get()) {
                 double offset = s->position_;
                 // The game computed a seek of a playing source from the positions read at the last frame;
-                // a real device has played on for this frame's time since (the loopback device renders
-                // only inside Sync, so it has not). Without this, a loop cross-fade would overlap its two
-                // sources a frame apart.
+                // a real device has played on since (the loopback device renders only inside Sync, so it
+                // has not). Without this, a loop cross-fade would overlap its two sources out of step.
                 if (s->playing_ && offset > 0 && !device_->loopback)
-                    offset += static_cast<double>(unscaledDelta) * clip->frequency() * s->pitch();
+                    offset += played * clip->frequency() * s->pitch();
                 offset = std::min(offset, static_cast<double>(clip->samples() - 1));
                 alSourcei(id, AL_SAMPLE_OFFSET, static_cast<ALint>(offset));
             }
