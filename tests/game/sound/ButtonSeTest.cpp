@@ -1,16 +1,18 @@
-// The standard button sounds: a ButtonSe plays once per 5 frames and only for the three known types; a
-// ButtonClickedSound plays on every click.
+// The sound shortcuts: a ButtonSe plays once per 5 frames and only for the three known types, a
+// ButtonClickedSound on every click, an OnAwakeSound once on its own object when it starts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/audio/AudioSource.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
 #include "sound/ButtonClickedSound.h"
 #include "sound/ButtonSe.h"
+#include "sound/OnAwakeSound.h"
 #include "sound/SoundEffectManager.h"
 #include "sound/SoundFiles.h"
 #include "support/SoundFixture.h"
@@ -88,6 +90,19 @@ TEST_F(ButtonSoundTest, AButtonClickedSoundPlaysOnEveryTap) {
     for (int i = 0; i < 3; ++i) button->Click();
     ASSERT_EQ(played.size(), 3u);
     EXPECT_NE(played[2].find("Sound/Custom"), std::string::npos);
+}
+
+TEST_F(ButtonSoundTest, AnOnAwakeSoundPlaysOnceIn3DOnItsOwnObject) {
+    auto* go = eng::GameObject::Create("Torch");
+    go->AddComponent<OnAwakeSound>(Effect("Crackle", 0.2f), true);
+    StepFrames(30);  // started, and a looping sound keeps going
+    std::vector<eng::AudioSource*> sources;
+    go->GetComponentsInChildren<eng::AudioSource>(sources);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_TRUE(sources[0]->isPlaying());
+    EXPECT_TRUE(sources[0]->loop());
+    EXPECT_FLOAT_EQ(sources[0]->spatialBlend(), 1.0f);
+    EXPECT_FLOAT_EQ(sources[0]->maxDistance(), 25.0f);
 }
 
 }  // namespace
