@@ -20,6 +20,8 @@
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/FrameBackend.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
@@ -29,6 +31,7 @@
 #include "engine/core/storage/PreferencesStore.h"
 #include "master/MasterDataHolder.h"
 #include "match/MainGameModel.h"
+#include "sound/SoundManager.h"
 
 namespace app {
 namespace {
@@ -183,7 +186,18 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
         return 1;
     }
+    CommonLibrary::SoundManager::CreateInstance();  // before the first scene, for the run
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
+
+    // Headless, the software mixer's output of the whole run goes to the file.
+    eng::WavWriter wav;
+    if (options.headless && !options.audioOut.empty()) {
+        if (!wav.Open(options.audioOut, eng::Audio::OUTPUT_RATE, error)) {
+            std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+            return 1;
+        }
+        eng::Audio::SetSink([&wav](const float* samples, int frames) { wav.Write(samples, frames); });
+    }
 
     const eng::FrameStep step = [&driver](float realDelta) { return driver.Step(realDelta); };
     int code = options.headless ? eng::HeadlessBackend().Run(step) : RunWindow(options, step);
@@ -197,6 +211,11 @@ int GameMain(int argc, char** argv) {
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
     trace->Flush();  // before std::cout's flush, which would take the trace's write error with it
     std::cout.flush();
+    eng::Audio::SetSink(nullptr);
+    if (!wav.Close()) {
+        std::fprintf(stderr, "skirmora: writing %s failed\n", options.audioOut.c_str());
+        code = code ? code : 1;
+    }
     eng::Loop::Shutdown();
     return finishTrace(code);
 }

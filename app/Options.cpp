@@ -57,6 +57,7 @@ const char* Usage() {
            "  --window WxH          window size in pixels, each side 100 to 8192 (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --enemy-level L       every enemy plays level L: Weak, Normal or Strong\n"
+           "  --audio-out FILE.wav  write the run's mixed sound as 16-bit stereo WAV (48 kHz)\n"
            "  --help                print this help\n";
 }
 
@@ -144,6 +145,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                        false;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else if (a == "--field") {
             if (!value(o.field)) return false;
             if (o.field.empty()) return error = "--field needs a field address, not an empty string", false;

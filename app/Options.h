@@ -26,6 +26,7 @@ struct Options {
     bool bot = false;
     std::optional<int> matches;
     std::string field;
+    std::string audioOut;  // --audio-out FILE.wav
     // Every enemy of every match plays this level ("Weak", "Normal", "Strong"); empty: the game's draw.
     std::string enemyLevel;
     int windowWidth = 450;

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #if SKIRMORA_HAS_DESKTOP
+#include "engine/core/audio/WavWriter.h"
+#include "engine/core/base/Log.h"
 #include "engine/core/storage/PreferencesStore.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/OpenAlAudio.h"
 #endif
 
 namespace app {
@@ -19,7 +22,29 @@ int RunWindow(const Options& options, const eng::FrameStep& step) {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.dataDir = options.dataDir.empty() ? eng::PreferencesStore::DefaultDataDir() : options.dataDir;
-    return eng::DesktopBackend(settings).Run(step);
+    // With --audio-out OpenAL's loopback device renders into the file instead of a sound card.
+    eng::OpenAlAudio audio;
+    eng::WavWriter wav;
+    std::string error;
+    bool opened;
+    if (!options.audioOut.empty()) {
+        if (!wav.Open(options.audioOut, eng::Audio::OUTPUT_RATE, error)) {
+            std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+            return 1;
+        }
+        opened = audio.OpenLoopback([&wav](const float* samples, int frames) { wav.Write(samples, frames); },
+                                    error);
+    } else {
+        opened = audio.OpenDevice(error);
+    }
+    if (opened)
+        audio.Install();
+    else
+        eng::Log::Warning("audio: " + error + "; the game runs silent");
+    settings.onPause = [](bool paused) { eng::Audio::SetPaused(paused); };
+    const int code = eng::DesktopBackend(settings).Run(step);
+    audio.Uninstall();
+    return code;
 }
 #else
 int RunWindow(const Options&, const eng::FrameStep&) {

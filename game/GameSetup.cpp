@@ -12,6 +12,8 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/TransitionManager.h"
+#include "sound/SoundEffectManager.h"
+#include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/PopupManager.h"
@@ -24,6 +26,7 @@ void GameSetup::RegisterContentKinds() {
     BulletTemplates::Register();
     FieldTemplates::Register();
     eng::BehaviourTree::RegisterAssetKind();
+    CommonLibrary::SoundFiles::Register();
 }
 
 void GameSetup::Register() {
@@ -33,6 +36,7 @@ void GameSetup::Register() {
     eng::SceneManager::RegisterScene("MainGame", [](eng::Scene&) { MainGameScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });
     CommonLibrary::TransitionManager::RegisterTemplate();
+    CommonLibrary::SoundEffectManager::RegisterTemplate();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",

@@ -8,7 +8,8 @@ public:
     // Content kinds first (the catalog's files are parsed by them), then scenes and templates.
     static void Register();
     // Teaches the asset store the game's content kinds: character models, bullets, field layouts and
-    // behaviour trees. Registering again replaces the parsers, so calling it after a store reset is harmless.
+    // behaviour trees, themes (and the sound effects). Registering again replaces the parsers, so calling it
+    // after a store reset is harmless.
     static void RegisterContentKinds();
     // The scene the application opens first.
     static const char* FirstScene() { return "Boot"; }

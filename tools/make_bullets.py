@@ -25,7 +25,7 @@ def bullet(color):
         "colliderRadius": COLLIDER_RADIUS,
         "lifeTime": 10,
         "destroyDuration": 4,
-        "hitSe": "",
+        "hitSe": "Hit",
         # A glowing orb in front of the character, sparks rising from it.
         "charge": {
             "orb": {"radius": COLLIDER_RADIUS, "color": color, "emission": glow},

@@ -10,6 +10,7 @@
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
+#include "sound/SoundManager.h"
 
 namespace Skirmora {
 
@@ -160,8 +161,9 @@ void BulletController::EndWithHit() {
     Detach();
     ShowEffect(hitParticle.get());
     ScaleEffect(hitParticle.get(), chargingPower);
-    if (eng::GameObject* hit = hitParticle.get(); hit && play3DSound && !hitSe.empty())
-        play3DSound(hitSe, hit->transform());
+    if (eng::GameObject* hit = hitParticle.get(); hit && hitSe)
+        if (auto* sound = CommonLibrary::SoundManager::Instance())
+            sound->Play3DSound(hitSe, hit->transform(), false);
     if (auto* sphere = collider.get()) sphere->SetEnabled(false);
     RemoveLater();
 }

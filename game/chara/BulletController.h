@@ -18,6 +18,10 @@ namespace eng {
 class ParticleSystem;
 }
 
+namespace CommonLibrary {
+class SoundData;
+}
+
 namespace Skirmora {
 
 class BulletPool;
@@ -35,8 +39,8 @@ public:
     eng::Ref<eng::GameObject> chargeParticle;
     eng::Ref<eng::GameObject> projectileParticle;
     eng::Ref<eng::GameObject> hitParticle;
-    // The clip played at the hit; empty until the sound side gives bullets their clips.
-    std::string hitSe;
+    // Played as a 3D sound on the hit effect when the bullet ends with a hit; none: the hit is silent.
+    std::shared_ptr<CommonLibrary::SoundData> hitSe;
     // The effect handed to the character that is hit, which places it on itself.
     std::shared_ptr<eng::ObjectTemplate> damagedParticleTemplate;
     // Seconds of flight before the bullet vanishes.
@@ -46,10 +50,6 @@ public:
 
     // Set by the owner; called when the bullet strikes something while still held and charging.
     std::function<void()> OnDirectHit;
-
-    // Plays a clip as a 3D sound at a node, once. The sound manager sets it; while nobody has, a hit is
-    // silent.
-    static inline std::function<void(const std::string& clip, eng::Transform& at)> play3DSound;
 
     // Stores the owner's values, shows the charge effect and starts the flight, growth and hit handling
     // (the per-frame work is subscribed once, on waking, and waits while the bullet is unused).

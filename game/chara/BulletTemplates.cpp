@@ -8,11 +8,13 @@
 #include "chara/EffectAutoDestroy.h"
 #include "common/GameLayers.h"
 #include "common/SettingsTable.h"
+#include "engine/core/audio/AudioSource.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/render/ParticleSystem.h"
+#include "sound/SoundFiles.h"
 
 namespace Skirmora {
 namespace {
@@ -33,7 +35,7 @@ struct BulletFile {
     float colliderRadius = 0.3f;
     float lifeTime = 10.0f;
     float destroyDuration = 4.0f;
-    std::string hitSe;
+    std::shared_ptr<CommonLibrary::SoundData> hitSe;
     Effect charge, projectile, hit, damaged;
 };
 
@@ -109,11 +111,19 @@ BulletFile ReadFile(const std::string& bytes) {
     const auto effect = [](Effect& target) {
         return [&target](const Json& value, const std::string& at) { target = ReadEffect(value, at); };
     };
+    // Decoded with the template, so the first hit costs nothing.
+    const auto hitSound = [&file](const Json& value, const std::string& at) {
+        if (!value.is_string()) ContentJson::Fail(at, "expected a sound name");
+        if (const std::string name = value.get<std::string>(); !name.empty()) {
+            file.hitSe = CommonLibrary::SoundFiles::Effect(name);
+            if (!file.hitSe) ContentJson::Fail(at, "no sound named " + name);
+        }
+    };
     SettingsTable::ReadObject(ContentJson::Parse(bytes), "",
                               {{"colliderRadius", file.colliderRadius},
                                {"lifeTime", file.lifeTime},
                                {"destroyDuration", file.destroyDuration},
-                               {"hitSe", file.hitSe},
+                               Row::Custom("hitSe", hitSound, false),
                                Row::Custom("charge", effect(file.charge), true),
                                Row::Custom("projectile", effect(file.projectile), true),
                                Row::Custom("hit", effect(file.hit), true),
@@ -153,6 +163,8 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
     controller->projectileParticle = BuildEffect("ProjectileParticle", file.projectile, &root->transform());
     controller->hitParticle = BuildEffect("HitParticle", file.hit, &root->transform());
     controller->hitSe = file.hitSe;
+    // The hit sound's voice comes with the bullet, so a pooled bullet's hits never add one mid-match.
+    if (file.hitSe) controller->hitParticle->AddComponent<eng::AudioSource>();
     controller->damagedParticleTemplate = damaged;
     controller->lifeTime = file.lifeTime;
     controller->destroyDuration = file.destroyDuration;

@@ -10,7 +10,8 @@
 namespace Skirmora {
 
 // A bullet file reads
-//   {"colliderRadius": 0.3, "lifeTime": 10, "destroyDuration": 4, "hitSe": "",
+//   {"colliderRadius": 0.3, "lifeTime": 10, "destroyDuration": 4, "hitSe": "Hit",  (an effect of
+//    assets/sound/se, or "" for a silent hit)
 //    "charge": EFFECT, "projectile": EFFECT, "hit": EFFECT, "damaged": EFFECT}
 // where EFFECT is {"orb": {"radius": 0.3, "color": "#9FD0FF", "emission": "#9FD0FF"},  (optional)
 //                  "emitters": [{"rateOverTime": 12, "lifetime": [0.3, 0.6], "colorStart": "#FFFFFFFF",

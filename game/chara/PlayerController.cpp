@@ -10,6 +10,8 @@
 #include "match/Define.h"
 #include "match/HudMessages.h"
 #include "match/MainGameModel.h"
+#include "sound/SoundFiles.h"
+#include "sound/SoundManager.h"
 
 namespace Skirmora {
 
@@ -29,11 +31,21 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
                                  " nor character 1 is in the character table");
     auto load = CharaControllerBase::Initialize(*row, holderTr);
     co_await load;
-    // The character's theme is loaded and started as the music here once the sound manager exists.
+    if (bgmCommand) bgmCommand->Release(false);
+    bgmCommand.emplace(CharaMaster().CharaResourceName() + "Theme");
+    auto loadTheme = bgmCommand->Load(&gameObject());
+    std::shared_ptr<CommonLibrary::BgmDataAsset> theme = co_await loadTheme;
+    if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->PlayBgm(theme, 1, 0.5f);
+    if (!shotSe) shotSe = CommonLibrary::SoundFiles::Effect("Shot");
     if (startPosTr) {
         transform().SetPosition(startPosTr->position());
         transform().SetRotation(startPosTr->rotation());
     }
+}
+
+void PlayerController::OnDestroy() {
+    CharaControllerBase::OnDestroy();
+    if (bgmCommand) bgmCommand->Release(true);
 }
 
 eng::Quat PlayerController::Nlerp(const eng::Quat& from, const eng::Quat& to, float t) {
@@ -61,8 +73,12 @@ void PlayerController::Move(float degree, float speed) {
 }
 
 void PlayerController::Stop() {
-    // Only Moving acts on "Attacking"; the other states ignore it.
-    if (IsBulletEnoughPower()) SendTrigger("Attacking");
+    // Only Moving acts on "Attacking"; the other states ignore it. The player hears its own shots.
+    if (IsBulletEnoughPower()) {
+        if (IsMoving())
+            if (auto* sound = CommonLibrary::SoundManager::Instance(); sound && shotSe) sound->PlaySe(shotSe);
+        SendTrigger("Attacking");
+    }
     if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", 0.0f);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/async/Task.h"
 #include "engine/core/scene/Math.h"
 #include "master/MasterDataManager.h"
+#include "resource/ResourceCommand.h"
+#include "sound/BgmDataAsset.h"
 
 namespace Skirmora {
 
@@ -29,6 +31,7 @@ public:
     // The finger lifted: fires a bullet charged above 1.0.
     void Stop();
     void Die() override;
+    void OnDestroy() override;
 
     std::string TypeName() const override { return "Skirmora::PlayerController"; }
 
@@ -38,6 +41,11 @@ public:
 protected:
     // The player's id never changes.
     void SetCharaId(int) override {}
+
+private:
+    // The chosen character's theme, held while it plays for this player.
+    std::optional<ResourceCommand<CommonLibrary::BgmDataAsset>> bgmCommand;
+    std::shared_ptr<CommonLibrary::SoundData> shotSe;
 };
 
 }  // namespace Skirmora

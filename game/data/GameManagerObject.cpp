@@ -23,6 +23,7 @@ GameManager* GameManager::Instance() {
     eng::Application::SetTargetFrameRate(30);
     if (auto r = ScreenResolutionFor(eng::Screen::width(), eng::Screen::height()))
         eng::Screen::SetResolution(r->width, r->height, true);
+    // The sound manager was made at application start (app/GameMain), before the first scene.
     const bool japanese = eng::Application::systemLanguage() == eng::SystemLanguage::Japanese;
     holder->manager.Initialize(japanese ? "ja" : "en");
     return &holder->manager;

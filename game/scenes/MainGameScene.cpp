@@ -14,6 +14,7 @@
 #include "data/GameManager.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
+#include "engine/core/audio/AudioListener.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/GameObject.h"
@@ -206,6 +207,7 @@ void MainGameScene::BuildScene() {
     cameraObject->transform().LookAt({0, 0, 0});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 50;
+    cameraObject->AddComponent<AudioListener>();  // 3D sounds are heard from the camera
     scene->mainCamera = camera;
 
     if (!arenaEnabled) return;

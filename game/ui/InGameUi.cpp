@@ -13,12 +13,14 @@
 #include "match/Define.h"
 #include "match/HudMessages.h"
 #include "match/MainGameModel.h"
+#include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
 using namespace eng;
+using CommonLibrary::SoundHelper;
 
 std::string InGameUi::FormatTimer(float seconds) {
     const int s = static_cast<int>(std::trunc(seconds));
@@ -49,6 +51,15 @@ void InGameUi::Initialize(std::function<void()> onReadyGoCompleted) {
         cue->gameObject().GetComponentsInChildren<Animator>(words);
         for (Animator* a : words)
             if (a != cue) a->Play("Show");
+    }
+    if (SoundHelper* sound = soundHelper.get()) {
+        sound->OnPlaySound(readySe);
+        Ref<SoundHelper> helper = sound;
+        auto go = goSe;
+        AddTo(CommonLibrary::DelayTime(*this, GO_SE_DELAY).Subscribe([helper, go](const Unit&) {
+            if (SoundHelper* h = helper.get()) h->OnPlaySound(go);
+        }),
+              *this);
     }
     auto completed = std::make_shared<std::function<void()>>(std::move(onReadyGoCompleted));
     AddTo(CommonLibrary::PlayAsObservable(readyGoAnimator.get(), "Show", 0)
@@ -155,6 +166,7 @@ void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
     if (auto* rect = copy->GetComponent<UiRect>())
         rect->anchoredPosition.y -= 90.0f * static_cast<float>(showing.size());
     if (auto* notice = copy->GetComponent<BeatedCharaUi>()) notice->Initialize(inGameCharaData);
+    if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(knockOutSe);
 }
 
 void InGameUi::PlayTimeRestTimeAnimation() {
@@ -170,6 +182,10 @@ InGameUi* InGameUi::Build(Transform* parent) {
     // Labels and notices sit under the holder, which spans the whole canvas.
     auto* holder = UiBuilder::Stretched("UiHolder", tr);
     ui->uiHolderTr = holder->GetComponent<UiRect>();
+    ui->soundHelper = root->AddComponent<SoundHelper>();
+    ui->readySe = CommonLibrary::SoundFiles::Effect("Ready");
+    ui->goSe = CommonLibrary::SoundFiles::Effect("Go");
+    ui->knockOutSe = CommonLibrary::SoundFiles::Effect("KnockOut");
 
     // Knock-out count, top left.
     UiBuilder::Panel("BeatBadge", tr, {-250, 590}, {190, 84});

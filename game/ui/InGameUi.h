@@ -10,6 +10,7 @@
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
 #include "match/InGameCharaData.h"
+#include "sound/SoundHelper.h"
 #include "ui/UiGroupBase.h"
 
 namespace Skirmora {
@@ -24,6 +25,9 @@ public:
     eng::Ref<eng::GameObject> tutorialObj;
     eng::Ref<eng::Animator> timeAnimator;
     eng::Ref<eng::UiRect> uiHolderTr;
+    // Plays the cue's READY and GO and each knock-out notice's sound.
+    eng::Ref<CommonLibrary::SoundHelper> soundHelper;
+    std::shared_ptr<CommonLibrary::SoundData> readySe, goSe, knockOutSe;
 
     // Plays the opening cue and calls onReadyGoCompleted once when it has ended.
     void Initialize(std::function<void()> onReadyGoCompleted);
@@ -37,6 +41,8 @@ public:
     static std::string FormatTimer(float seconds);
 
     static InGameUi* Build(eng::Transform* parent);
+    // Seconds into the cue when "GO!" appears (anim/GoText.json): its sound starts with it.
+    static constexpr float GO_SE_DELAY = 0.8f;
 
 private:
     // Where the character's point lands in the holder's local units, with the projection's depth.

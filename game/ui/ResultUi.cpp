@@ -15,6 +15,8 @@
 #include "engine/core/scene/Resources.h"
 #include "match/Define.h"
 #include "match/MainGameModel.h"
+#include "sound/ButtonSe.h"
+#include "sound/SoundFiles.h"
 #include "ui/CharaGetPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/ResultRankListElement.h"
@@ -22,6 +24,7 @@
 
 namespace Skirmora {
 using namespace eng;
+using CommonLibrary::SoundHelper;
 
 std::int64_t ResultUi::CountUpValue(std::int64_t before, std::int64_t after, float elapsed) {
     if (elapsed / COUNT_UP_SECONDS >= 1.0f) return after;
@@ -161,10 +164,12 @@ Task<> ResultUi::PlayOpeningSequence() {
     try {
         if (isWin) {
             victoryObj->SetActive(true);
+            if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(victorySe);
             co_await Delay(VICTORY_SECONDS, false, token);
             victoryObj->SetActive(false);
         }
         mainObj->SetActive(true);
+        if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(resultSe);
         co_await Delay(NEXT_BUTTON_DELAY_SECONDS, false, token);
         nextButton->gameObject().SetActive(true);
         Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "next_shown"}});
@@ -177,6 +182,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
     auto* root = UiBuilder::Stretched("Result", parent);
     auto* ui = root->AddComponent<ResultUi>();
     Transform* tr = &root->transform();
+    ui->soundHelper = root->AddComponent<SoundHelper>();
+    ui->victorySe = CommonLibrary::SoundFiles::Effect("Victory");
+    ui->resultSe = CommonLibrary::SoundFiles::Effect("Result");
 
     auto* victory = UiBuilder::Stretched("Victory", tr);
     UiBuilder::Animate(victory, "anim/Victory.json");
@@ -245,6 +253,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
 
     ui->nextButton = UiBuilder::Button("NextButton", m, {0, -530}, {560, 110}, "NEXT", UiBuilder::PRIMARY,
                                        UiBuilder::PRIMARY_OUTLINE, 48);
+    using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
+    bonusButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
+    ui->nextButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
     root->SetActive(false);
     return ui;
 }

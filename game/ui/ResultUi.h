@@ -8,6 +8,7 @@
 #include "engine/core/async/Task.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
+#include "sound/SoundHelper.h"
 #include "ui/UiGroupBase.h"
 
 namespace Skirmora {
@@ -21,6 +22,9 @@ public:
 
     eng::Ref<eng::GameObject> victoryObj;
     eng::Ref<eng::GameObject> mainObj;
+    // The victory jingle with the victory banner, the result jingle with the ranking.
+    eng::Ref<CommonLibrary::SoundHelper> soundHelper;
+    std::shared_ptr<CommonLibrary::SoundData> victorySe, resultSe;
     eng::Ref<eng::UiText> totalCoinAmountText;
     eng::Ref<eng::UiText> playCountText;
     eng::Ref<eng::UiText> resultTitleText;

@@ -7,6 +7,7 @@
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
+#include "sound/ButtonSe.h"
 #include "ui/PopupManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/UiBuilder.h"
@@ -95,6 +96,11 @@ TitleUi* TitleUi::Build(Transform* parent) {
                                            UiBuilder::SECONDARY, 0x1F6FBF, 34);
     ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510}, {270, 110}, "START",
                                         UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 48);
+    // Picking a character and opening the settings are choices; starting the match is the confirmation.
+    using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
+    ui->charaSelectButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Select);
+    ui->settingsButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Select);
+    ui->startButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
     root->SetActive(false);
     return ui;
 }

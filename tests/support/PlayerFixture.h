@@ -1,8 +1,10 @@
-// Test fixture for the player: the combat fixture's assets plus a two-tile field, a profile folder, tables
-// with two characters and that field, and a built player manager and field manager.
+// Test fixture for the player: the combat fixture's assets plus a two-tile field and two themes, a profile
+// folder, tables with two characters and that field, the sound manager, and a built player manager and
+// field manager.
 #pragma once
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -10,8 +12,11 @@
 #include "arena/FieldTemplates.h"
 #include "chara/PlayerManager.h"
 #include "data/GameManager.h"
+#include "engine/core/audio/WavWriter.h"
 #include "engine/core/storage/PreferencesStore.h"
 #include "master/MasterTableLoader.h"
+#include "sound/SoundFiles.h"
+#include "sound/SoundManager.h"
 #include "support/CombatFixture.h"
 
 namespace testing_support {
@@ -30,7 +35,24 @@ protected:
             "Chara/Faceless": {"kind": "testmodel", "file": "chara/faceless.txt"},
             "Bullet/Test": {"kind": "bullet", "file": "bullet/test.json"},
             "Bullet/Other": {"kind": "bullet", "file": "bullet/test.json"},
-            "Field/Pair": {"kind": "field", "file": "fields/pair.json"}}})");
+            "Field/Pair": {"kind": "field", "file": "fields/pair.json"},
+            "Chara/TestTheme": {"kind": "bgm", "file": "sound/bgm/TestTheme.json"},
+            "Chara/FacelessTheme": {"kind": "bgm", "file": "sound/bgm/FacelessTheme.json"}}})");
+        // Each character's theme: a second of quiet tone with a loop section.
+        CommonLibrary::SoundFiles::Register();
+        CommonLibrary::SoundManager::CreateInstance();
+        for (const char* name : {"TestTheme", "FacelessTheme"}) {
+            WriteFile(
+                std::string("sound/bgm/") + name + ".json",
+                std::string(R"({"bgm": "bgm/)") + name + R"(.wav", "introLength": 0.2, "endLength": 0.6})");
+            eng::WavWriter wav;
+            std::string error;
+            ASSERT_TRUE(wav.Open((root / "sound/bgm" / (std::string(name) + ".wav")).string(), 48000, error));
+            std::vector<float> tone(2 * 48000);
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.1f * std::sin(static_cast<float>(i / 2) * 0.03f);
+            wav.Write(tone.data(), 48000);
+        }
         // Two 2 x 2 tiles side by side, a start point on each.
         WriteFile("fields/pair.json", R"({"tileSize": [2, 1, 2], "shape": "box",
             "tiles": [{"name": "A", "x": 0, "z": 0}, {"name": "B", "x": 2, "z": 0}],

@@ -6,6 +6,7 @@
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/assets/AssetStore.h"
+#include "engine/core/audio/Audio.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
@@ -102,6 +103,8 @@ void Loop::Frame(float unscaledDelta) {
     RunPhase(FramePhase::Animate);
     World::RunLateUpdate();
     RunPhase(FramePhase::LateUpdate);
+    // Sound moves on the frame's real time, after the frame's game code has started and stopped sources.
+    Audio::Update(unscaledDelta);
     // 6. render
     if (gRender) gRender();
     RunPhase(FramePhase::Render);
@@ -126,6 +129,7 @@ void Loop::ResetForTests() {
     }
     gAccumulator = 0;
     Time::Reset();
+    Audio::ResetForTests();
 }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // One rendered frame in its fixed order: input, main-thread queue, physics steps, update, animators and
-// late update, render, end of frame. Headless runs call Frame with exactly 1 / target frame rate.
+// late update, sound, render, end of frame. Headless runs call Frame with exactly 1 / target frame rate.
 #pragma once
 #include <functional>
 

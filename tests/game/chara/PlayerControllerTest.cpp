@@ -181,3 +181,27 @@ TEST_F(PlayerTest, DeathMarksThePlayerOutOfTheMatchOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, PlaysTheChosenCharactersThemeAndHoldsItWhileThePlayerLives) {
+    ChooseChara(1);
+    InitializeAll();
+    auto* sound = CommonLibrary::SoundManager::Instance();
+    ASSERT_NE(sound->PlayingBgmData(), nullptr);
+    EXPECT_EQ(sound->PlayingBgmData()->Address(), "Chara/TestTheme");
+    EXPECT_TRUE(ResourceLoader::Instance()->IsLoaded("Chara/TestTheme"));
+    StepFrames(20);
+    EXPECT_TRUE(sound->CurrentBgmSrc()->isPlaying());
+
+    // Another pick on the title screen swaps the theme; the old one is let go.
+    ChooseChara(2);
+    auto again = playerManager->Initialize(fieldManager);
+    Await(again);
+    EXPECT_EQ(sound->PlayingBgmData()->Address(), "Chara/FacelessTheme");
+    EXPECT_FALSE(ResourceLoader::Instance()->IsLoaded("Chara/TestTheme"));
+    eng::GameObject::DestroyImmediate(&player->gameObject());
+    EXPECT_FALSE(ResourceLoader::Instance()->IsLoaded("Chara/FacelessTheme"));
+}
+
+}  // namespace
