@@ -14,6 +14,7 @@
 #include "scenes/TransitionManager.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
+#include "ui/PopupManager.h"
 #include "ui/ResultRankListElement.h"
 
 namespace Skirmora {
@@ -38,6 +39,7 @@ void GameSetup::Register() {
                                      [](eng::Transform* p) { return BeatedCharaUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate(
         "ResultRankListElement", [](eng::Transform* p) { return ResultRankListElement::BuildTemplate(p); });
+    PopupManager::RegisterTemplates();
 }
 
 }  // namespace Skirmora

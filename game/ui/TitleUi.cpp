@@ -7,6 +7,8 @@
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
+#include "ui/PopupManager.h"
+#include "ui/SettingsPopup.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -30,9 +32,10 @@ void TitleUi::Initialize() {
         if (UiText* t = plays.get()) t->text = "プレイ回数：" + std::to_string(v);
     }),
           *this);
-    // The settings popup comes with the popup framework; until then the press is only traced.
     AddTo(CommonLibrary::OnClickAsObservableWithFrame(settingsButton.get(), 30).Subscribe([](const Unit&) {
         Trace::Emit("ui", Json{{"screen", "Title"}, {"action", "settings_pressed"}});
+        if (PopupManager* popups = PopupManager::Instance())
+            if (SettingsPopup* popup = popups->SettingsPopup()) popup->Setup();
     }),
           *this);
 }

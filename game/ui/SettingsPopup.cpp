@@ -1,0 +1,53 @@
+// The settings popup's switch handling and its template.
+#include "ui/SettingsPopup.h"
+
+#include "data/GameManager.h"
+#include "ui/PopupFrame.h"
+#include "ui/UiBuilder.h"
+
+namespace Skirmora {
+using namespace eng;
+
+void SettingsPopup::ApplySound(bool isOn) {
+    CommonLibrary::GameManager::Instance()->SettingInfo().SetVolume(isOn);
+    // The music follows the switch here through the sound manager's ChangeBgmVolume(isOn ? 1 : 0) once
+    // the sound manager is part of the game; the saved volumes above are already what it will read.
+}
+
+void SettingsPopup::Setup() {
+    UiToggle* toggle = soundToggle.get();
+    if (!toggle) return;
+    toggle->SetIsOn(CommonLibrary::GameManager::Instance()->SettingInfo().IsVolumeOn(), false);
+    // The current value at once, then every change: opening re-applies the switch to all three volumes.
+    ApplySound(toggle->isOn());
+    AddTo(toggle->OnValueChangedAsObservable().Subscribe([](const bool& on) { ApplySound(on); }), *this);
+    // Saved once, when the popup starts to close, not at every flip.
+    ClosedEvent = [] { CommonLibrary::GameManager::Instance()->SaveData(); };
+}
+
+GameObject* SettingsPopup::BuildTemplate(Transform* parent) {
+    PopupFrame f = PopupFrame::Build("SettingsPopup", parent, {620, 440}, "設定", true);
+    auto* popup = f.root->AddComponent<SettingsPopup>();
+    auto* row =
+        UiBuilder::Image("SoundRow", f.window, {0, 20}, {520, 130}, "panel", Color::FromRgb(0xF1F5F9));
+    row->cornerRadius = 24;
+    row->raycastTarget = false;
+    UiBuilder::Image("SoundIcon", f.window, {-200, 20}, {64, 64}, "circle",
+                     Color::FromRgb(UiBuilder::SECONDARY))
+        ->raycastTarget = false;
+    UiBuilder::Label("SoundIconNote", f.window, {-200, 22}, {64, 64}, "♪", 40, Color::White())->bold = true;
+    auto* caption = UiBuilder::Label("SoundCaption", f.window, {-40, 20}, {240, 70}, "サウンド", 38);
+    caption->bold = true;
+    caption->alignment = TextAlign::Left;
+    auto* toggleNode = UiBuilder::Node("SoundToggle", f.window, {170, 20}, {140, 70});
+    auto* hit = toggleNode->AddComponent<UiImage>();
+    hit->color = Color{1, 1, 1, 0};  // the switch is drawn by the toggle; this makes it tappable
+    popup->soundToggle = toggleNode->AddComponent<UiToggle>();
+    UiBuilder::Label("SoundHint", f.window, {0, -120}, {520, 50}, "BGM・効果音・ボイス", 28,
+                     Color::FromRgb(0x78909C));
+    popup->closeButton = f.cornerClose;
+    popup->closeWhenOutsideTapped = true;
+    return f.root;
+}
+
+}  // namespace Skirmora
