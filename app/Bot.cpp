@@ -62,6 +62,10 @@ Vec3 Rotated(const Vec3& dir, float degrees) {
 
 void Bot::Step() {
     const double now = Time::unscaledTime();
+    if (HandleAds(now)) {
+        Lift();
+        return;
+    }
     PressButtons(now);
     Steer(now);
 }
@@ -84,6 +88,7 @@ void PressAfterReading(const char* path, double now, float minRead, float maxRea
 void Bot::PressButtons(double now) {
     PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
     PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
+    PressBonus(now);
 }
 
 void Bot::Lift() {

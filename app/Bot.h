@@ -1,5 +1,5 @@
-// The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start
-// and the result's next button, and one finger that swipes towards opponents, away from edges and
+// The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start,
+// the result's next and bonus buttons and an interstitial's close button, and one finger that swipes towards opponents, away from edges and
 // sinking tiles, and lifts to fire.
 #pragma once
 #include <vector>
@@ -20,6 +20,11 @@ public:
 
 private:
     void PressButtons(double now);
+    // Ads (BotAds.cpp): closes an interstitial once its close button shows, watches a video to its end,
+    // and true while a full-screen ad covers the game, which then gets no other touch.
+    bool HandleAds(double now);
+    // Takes the result screen's video bonus about every other match.
+    void PressBonus(double now);
     void Steer(double now);
     void Lift();
     // The characters of the match, looked up again when a match starts or one of them is gone.
@@ -31,6 +36,9 @@ private:
 
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
+    double adCloseAt_ = -1;
+    double bonusAt_ = -1;
+    bool bonusDecided_ = false;
     bool fingerDown_ = false;
     bool liftedLastFrame_ = false;
     eng::Vec2 finger_{0, 0};

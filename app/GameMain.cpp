@@ -10,6 +10,7 @@
 #include "FrameDriver.h"
 #include "GameSetup.h"
 #include "Options.h"
+#include "ServiceSetup.h"
 #include "TreeDump.h"
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
@@ -102,6 +103,10 @@ int GameMain(int argc, char** argv) {
     }
 
     eng::PreferencesStore::Instance().Open(dataDir);
+    if (!SetUpServices(options, dataDir, error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return 2;
+    }
 
     FrameDriver driver(options);
     if (!driver.LoadScript(error)) {

@@ -41,6 +41,8 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
+           "  --ads FILE            how the ad networks fill and fail (default: ads.json in the data folder)\n"
+           "  --no-analytics        record no analytics event in this run\n"
            "  --help                print this help\n";
 }
 
@@ -66,7 +68,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         else if (a == "--bot")
             o.bot = true;
-        else if (a == "--help" || a == "-h")
+        else if (a == "--no-analytics")
+            o.noAnalytics = true;
+        else if (a == "--ads") {
+            if (!value(o.adsFile)) return false;
+        } else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--seconds") {
             double d;

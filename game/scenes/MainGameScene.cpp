@@ -21,6 +21,7 @@
 #include "match/MainGameModel.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "services/AdManager.h"
 #include "ui/InGameUi.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"
@@ -145,7 +146,8 @@ void MainGameScene::EndGame() {
     model.SetGameState(MainGameModel::GameState::Result);
     MainGameUiScene::Instance()->ResultUi()->Initialize([] {
         SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        // An interstitial shows here, while the fade runs, once the ad manager exists.
+        // The interstitial opens while the fade to the next match runs.
+        if (AdManager* ads = AdManager::Instance(); ads && ads->IsInterstitialAvailable()) ads->ShowInterstitial();
     });
     if (FieldManager* f = fieldManager.get())
         if (FieldController* field = f->FieldController()) field->StopDropping();

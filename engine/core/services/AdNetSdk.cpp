@@ -11,7 +11,7 @@
 namespace eng {
 namespace {
 void TraceAd(AdFormat format, const char* event) {
-    Trace::Emit("ad", {{"network", AdNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"event", event}});
+    Trace::Emit("ad", {{"network", AdNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"action", event}});
 }
 }  // namespace
 

@@ -67,11 +67,15 @@ void AnalyticsSdk::Append(const Json& line) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    // The trace line's own "event" key names the trace event, so the analytics event goes under "name".
+    Json traced{{"name", line["event"]}};
+    for (const auto& [key, value] : line.items())
+        if (key != "event") traced[key] = value;
     // The trace is the main thread's: lines from the worker wait for the join.
     if (tOnCheckThread)
-        pendingTrace_.push_back(line);
+        pendingTrace_.push_back(std::move(traced));
     else
-        Trace::Emit("analytics", line);
+        Trace::Emit("analytics", std::move(traced));
 }
 
 void AnalyticsSdk::FlushTrace() {

@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 void TraceAd(AdFormat format, const char* event) {
-    Trace::Emit("ad", {{"network", VideoNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"event", event}});
+    Trace::Emit("ad", {{"network", VideoNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"action", event}});
 }
 }  // namespace
 
