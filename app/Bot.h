@@ -1,6 +1,6 @@
 // The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start,
-// the result's next and bonus buttons and an interstitial's close button, and one finger that swipes towards opponents, away from edges and
-// sinking tiles, and lifts to fire.
+// the result's next and bonus buttons and an interstitial's close button, and one finger that swipes towards
+// opponents, away from edges and sinking tiles, and lifts to fire.
 #pragma once
 #include <vector>
 

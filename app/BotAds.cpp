@@ -11,9 +11,11 @@ using namespace eng;
 
 namespace {
 constexpr const char* BONUS_BUTTON = "MainGameUi/Result/Main/AdditionalCoinButton";
+constexpr const char* CLOSE_BUTTON = "AdOverlay/CloseButton";
 constexpr float BONUS_CHANCE = 0.5f;
 
-UiButton* ClickableButton(const std::string& path) {
+// Paths stay literals: the pilot looks them up every frame without the heap.
+UiButton* ClickableButton(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
     if (!go || !go->activeInHierarchy()) return nullptr;
     auto* b = go->GetComponent<UiButton>();
@@ -30,7 +32,7 @@ bool Bot::HandleAds(double now) {
     auto* ad = overlay->GetComponent<AdOverlay>();
     // A video is watched to its end: it closes itself then.
     if (!ad || ad->Format() == AdFormat::Rewarded) return true;
-    UiButton* close = ClickableButton(std::string(AdOverlay::FULL_SCREEN_NAME) + "/CloseButton");
+    UiButton* close = ClickableButton(CLOSE_BUTTON);
     if (!close) return true;
     if (adCloseAt_ < 0) adCloseAt_ = now + Random::Range(0.5f, 1.5f);
     if (now >= adCloseAt_) {

@@ -41,7 +41,8 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
-           "  --ads FILE            how the ad networks fill and fail (default: ads.json in the data folder)\n"
+           "  --ads FILE            how the ad networks fill and fail (default: ads.json in the data "
+           "folder)\n"
            "  --no-analytics        record no analytics event in this run\n"
            "  --help                print this help\n";
 }

@@ -10,7 +10,8 @@
 namespace eng {
 namespace {
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -47,7 +48,8 @@ void DesktopNotifications::Release(void*) {
     --openHandles_;
 }
 
-void DesktopNotifications::CallStatic(void*, const std::string& method, const std::vector<PlatformArg>& args) {
+void DesktopNotifications::CallStatic(void*, const std::string& method,
+                                      const std::vector<PlatformArg>& args) {
     if (method == "sendNotification") {
         const std::int32_t interval = IntArg(args, 0, method);
         const std::int32_t id = IntArg(args, 1, method);
@@ -74,7 +76,8 @@ void DesktopNotifications::Show(int id, const std::string& message) {
     NotifyNotification* n = notify_notification_new("Skirmora", message.c_str(), nullptr);
     GError* error = nullptr;
     if (!notify_notification_show(n, &error)) {
-        Log::Error(std::string("a desktop notification could not be shown: ") + (error ? error->message : "?"));
+        Log::Error(std::string("a desktop notification could not be shown: ") +
+                   (error ? error->message : "?"));
         if (error) g_error_free(error);
         g_object_unref(G_OBJECT(n));
         return;

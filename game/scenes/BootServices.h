@@ -10,7 +10,8 @@ public:
     // The rewarded-video popups' texts, exactly as the player sees them.
     static constexpr const char* AD_ERROR_TITLE = "エラー";
     static constexpr const char* AD_PLAY_ERROR_MESSAGE = "動画広告の再生でエラーが発生しました";
-    static constexpr const char* AD_NOT_READY_MESSAGE = "動画広告の準備ができていません。\n時間を押してお試してください";
+    static constexpr const char* AD_NOT_READY_MESSAGE =
+        "動画広告の準備ができていません。\n時間を押してお試してください";
 
     // Creates the game manager; `onInitialized` runs once, on a later frame, when it has started.
     static void StartGameManager(std::function<void()> onInitialized);

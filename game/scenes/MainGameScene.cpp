@@ -147,7 +147,8 @@ void MainGameScene::EndGame() {
     MainGameUiScene::Instance()->ResultUi()->Initialize([] {
         SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
         // The interstitial opens while the fade to the next match runs.
-        if (AdManager* ads = AdManager::Instance(); ads && ads->IsInterstitialAvailable()) ads->ShowInterstitial();
+        if (AdManager* ads = AdManager::Instance(); ads && ads->IsInterstitialAvailable())
+            ads->ShowInterstitial();
     });
     if (FieldManager* f = fieldManager.get())
         if (FieldController* field = f->FieldController()) field->StopDropping();

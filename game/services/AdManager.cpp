@@ -97,8 +97,8 @@ void AdManager::OnMainThread(std::function<void(AdManager&)> fn) {
 }
 
 void AdManager::RequestAdNetBanner() {
-    bannerView = adNet->CreateAd(AdFormat::Banner,
-                                 isDebugBuild ? Define::ADNET_ANDROID_TEST_BANNERID : Define::ADNET_ANDROID_BANNERID);
+    bannerView = adNet->CreateAd(AdFormat::Banner, isDebugBuild ? Define::ADNET_ANDROID_TEST_BANNERID
+                                                                : Define::ADNET_ANDROID_BANNERID);
     bannerView->onAdFailedToLoad = [this] {
         isAdNetBannerLoadFailed = true;
         OnMainThread([](AdManager& m) { m.ShowVideoNetBanner(); });
@@ -116,8 +116,8 @@ void AdManager::ShowVideoNetBanner() {
 }
 
 void AdManager::RefreshMovieAd() {
-    movieAd = adNet->CreateAd(AdFormat::Rewarded,
-                              isDebugBuild ? Define::ADNET_ANDROID_TEST_MOVIEAD : Define::ADNET_ANDROID_MOVIEAD);
+    movieAd = adNet->CreateAd(AdFormat::Rewarded, isDebugBuild ? Define::ADNET_ANDROID_TEST_MOVIEAD
+                                                               : Define::ADNET_ANDROID_MOVIEAD);
     movieAd->onAdFailedToLoad = [this] {
         OnMainThread([](AdManager& m) { m.RefreshMovieAdAfter(MOVIE_LOAD_RETRY_SECONDS).Forget(); });
     };
@@ -149,9 +149,9 @@ Task<> AdManager::RefreshMovieAdAfter(double seconds) {
 
 void AdManager::ResetAdNetInterstitial() {
     OnMainThread([](AdManager& m) {
-        m.interstitialAd = m.adNet->CreateAd(AdFormat::Interstitial, m.isDebugBuild
-                                                                          ? Define::ADNET_ANDROID_TEST_INTERID
-                                                                          : Define::ADNET_ANDROID_INTERID);
+        m.interstitialAd =
+            m.adNet->CreateAd(AdFormat::Interstitial, m.isDebugBuild ? Define::ADNET_ANDROID_TEST_INTERID
+                                                                     : Define::ADNET_ANDROID_INTERID);
         m.interstitialAd->onAdClosed = [&m] { m.HandleInterstitialClosed(); };
         m.interstitialAd->LoadAd();
     });

@@ -13,9 +13,12 @@ const char* MetricsManager::NameOf(Category category) {
 
 const char* MetricsManager::NameOf(ParameterName name) {
     switch (name) {
-        case ParameterName::PlayCount: return "PlayCount";
-        case ParameterName::Rank: return "Rank";
-        case ParameterName::CharaRelease: return "CharaRelease";
+        case ParameterName::PlayCount:
+            return "PlayCount";
+        case ParameterName::Rank:
+            return "Rank";
+        case ParameterName::CharaRelease:
+            return "CharaRelease";
     }
     return "PlayCount";
 }
@@ -45,7 +48,9 @@ void MetricsManager::SendPlayData(ParameterName name, int value) {
 
 void MetricsManager::SendRankEvent(int rank) { SendPlayData(ParameterName::Rank, rank); }
 void MetricsManager::SendPlayCountEvent(int playCount) { SendPlayData(ParameterName::PlayCount, playCount); }
-void MetricsManager::SendCharaReleaseEvent(int charaId) { SendPlayData(ParameterName::CharaRelease, charaId); }
+void MetricsManager::SendCharaReleaseEvent(int charaId) {
+    SendPlayData(ParameterName::CharaRelease, charaId);
+}
 
 void MetricsManager::ResetForTests() {
     if (sdk) sdk->WaitForCheck();

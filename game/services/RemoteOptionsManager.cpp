@@ -12,7 +12,8 @@ eng::Ref<RemoteOptionsManager> gInstance;
 
 RemoteOptionsManager* RemoteOptionsManager::Instance() {
     if (!gInstance) {
-        auto* go = eng::GameObject::Create(CommonLibrary::SingletonClass<RemoteOptionsManager>::FullTypeName());
+        auto* go =
+            eng::GameObject::Create(CommonLibrary::SingletonClass<RemoteOptionsManager>::FullTypeName());
         eng::GameObject::DontDestroyOnLoad(go);
         gInstance = go->AddComponent<RemoteOptionsManager>();
     }

@@ -100,13 +100,15 @@ void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
                 if (!ads) return;
                 // Paid only when the video was watched to its end; a failure is the popups' to tell.
                 ads->ShowMovieAd([self, bonus] {
-                    // A watched video pays even if the next match has begun; only the count-up needs the screen.
+                    // A watched video pays even if the next match has begun; only the count-up needs the
+                    // screen.
                     CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
                     const std::int64_t before = manager->PlayerInfo().Coin();
                     manager->PlayerInfo().AddCoin(bonus);
                     manager->SaveData();
                     Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "bonus_paid"}, {"bonus", bonus}});
-                    if (ResultUi* r = self.get()) r->CountUpTotalCoinText(before, manager->PlayerInfo().Coin());
+                    if (ResultUi* r = self.get())
+                        r->CountUpTotalCoinText(before, manager->PlayerInfo().Coin());
                 });
             }),
         *this);

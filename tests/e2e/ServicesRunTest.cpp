@@ -40,8 +40,9 @@ protected:
     std::string Run(const std::string& name, const std::string& extra) {
         const auto data = root / name;
         const auto trace = root / (name + ".jsonl");
-        const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --seed 1 --data-dir " +
-                                data.string() + " --trace " + trace.string() + " " + extra + " > /dev/null 2>&1";
+        const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
+                                "/skirmora --headless --bot --seed 1 --data-dir " + data.string() +
+                                " --trace " + trace.string() + " " + extra + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return Read(trace);
     }
@@ -87,9 +88,11 @@ TEST_F(ServicesRun, TwelveMatchesRecordAnalyticsMeetAdsAndReplayExactly) {
     ASSERT_EQ(playData.size(), 24u);
     for (int m = 0; m < 12; ++m) {
         SCOPED_TRACE("match " + std::to_string(m + 1));
-        EXPECT_EQ(playData[2 * m], json({{"event", "PlayData"}, {"parameter", "Rank"}, {"value", std::to_string(ranks[m])}}));
-        EXPECT_EQ(playData[2 * m + 1],
-                  json({{"event", "PlayData"}, {"parameter", "PlayCount"}, {"value", std::to_string(m + 1)}}));
+        EXPECT_EQ(playData[2 * m],
+                  json({{"event", "PlayData"}, {"parameter", "Rank"}, {"value", std::to_string(ranks[m])}}));
+        EXPECT_EQ(
+            playData[2 * m + 1],
+            json({{"event", "PlayData"}, {"parameter", "PlayCount"}, {"value", std::to_string(m + 1)}}));
     }
 }
 

@@ -22,7 +22,8 @@ std::string TextOf(const nlohmann::json& j, const char* key) {
 std::vector<AdCreative> AdCreatives::Parse(const std::string& text) {
     std::vector<AdCreative> out;
     const auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("creatives") || !root["creatives"].is_array())
+    if (root.is_discarded() || !root.is_object() || !root.contains("creatives") ||
+        !root["creatives"].is_array())
         return out;
     for (const auto& c : root["creatives"]) {
         if (!c.is_object() || !c.contains("frames") || !c["frames"].is_array()) continue;

@@ -107,7 +107,8 @@ void AdNetSdk::Process(const Request& r, std::int64_t now) {
             ad.bannerHidden_ = true;
             if (AdOverlay* o = ad.overlay_.get()) o->gameObject().SetActive(false);
             return;
-        case RequestKind::Destroy: return;
+        case RequestKind::Destroy:
+            return;
     }
 }
 
@@ -120,7 +121,8 @@ void AdNetSdk::OpenFullScreen(const std::shared_ptr<AdNetAd>& ad) {
     spec.videoSeconds = b.videoSeconds;
     spec.closeAfterSeconds = b.closeAfterSeconds;
     const double leave = Draw();
-    if (ad->format() == AdFormat::Rewarded && Draw() < b.skip) spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
+    if (ad->format() == AdFormat::Rewarded && Draw() < b.skip)
+        spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
     std::weak_ptr<AdNetSdk> weak = weak_from_this();
     ad->overlay_ = AdOverlay::Open(spec, [weak, ad](AdOverlay::Outcome outcome) {
         auto sdk = weak.lock();
@@ -153,17 +155,28 @@ std::function<void()> AdNetSdk::Deliver(const Pending& e) {
     AdNetAd& ad = *e.ad;
     if (ad.IsDestroyed()) return {};
     switch (e.kind) {
-        case EventKind::Initialized: return {};
+        case EventKind::Initialized:
+            return {};
         case EventKind::Loaded:
             ad.loaded_ = true;
             TraceAd(ad.format(), "loaded");
             if (ad.format() == AdFormat::Banner) OpenBanner(e.ad);
             return call(ad.onAdLoaded);
-        case EventKind::LoadFailed: TraceAd(ad.format(), "load_failed"); return call(ad.onAdFailedToLoad);
-        case EventKind::Shown: TraceAd(ad.format(), "shown"); return {};
-        case EventKind::ShowFailed: TraceAd(ad.format(), "show_failed"); return call(ad.onAdFailedToShow);
-        case EventKind::Reward: TraceAd(ad.format(), "reward"); return call(ad.onUserEarnedReward);
-        case EventKind::Closed: TraceAd(ad.format(), "closed"); return call(ad.onAdClosed);
+        case EventKind::LoadFailed:
+            TraceAd(ad.format(), "load_failed");
+            return call(ad.onAdFailedToLoad);
+        case EventKind::Shown:
+            TraceAd(ad.format(), "shown");
+            return {};
+        case EventKind::ShowFailed:
+            TraceAd(ad.format(), "show_failed");
+            return call(ad.onAdFailedToShow);
+        case EventKind::Reward:
+            TraceAd(ad.format(), "reward");
+            return call(ad.onUserEarnedReward);
+        case EventKind::Closed:
+            TraceAd(ad.format(), "closed");
+            return call(ad.onAdClosed);
     }
     return {};
 }
@@ -180,10 +193,12 @@ void AdNetSdk::Tick() {
     // Due results in the order they fell due (ties in the order they were scheduled).
     std::vector<Pending> due;
     std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
-    auto firstDue = std::find_if(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due <= now; });
+    auto firstDue =
+        std::find_if(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due <= now; });
     due.assign(std::make_move_iterator(firstDue), std::make_move_iterator(pending_.end()));
     pending_.erase(firstDue, pending_.end());
-    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
 
     std::vector<std::function<void()>> jobs;
     for (const Pending& e : due)

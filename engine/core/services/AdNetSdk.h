@@ -60,7 +60,7 @@ private:
     AdNetworkBehaviour behaviour_;
     std::mt19937_64 random_;
     std::function<void()> onInitComplete_;
-    std::mutex mutex_;              // guards requests_, which any thread fills
+    std::mutex mutex_;  // guards requests_, which any thread fills
     std::vector<Request> requests_;
     std::vector<Pending> pending_;  // main thread (the worker runs only while the main thread waits)
     AdNetWorker worker_;

@@ -108,9 +108,11 @@ void AdOverlay::Update() {
         ShowFrame(frame_ + 1);
     }
     switch (spec_.format) {
-        case AdFormat::Banner: return;
+        case AdFormat::Banner:
+            return;
         case AdFormat::Interstitial:
-            if (GameObject* c = closeButton_.get(); c && !c->activeSelf() && elapsed_ >= spec_.closeAfterSeconds)
+            if (GameObject* c = closeButton_.get();
+                c && !c->activeSelf() && elapsed_ >= spec_.closeAfterSeconds)
                 c->SetActive(true);
             if (UiText* t = countdown_.get()) t->text = "";
             return;

@@ -40,9 +40,10 @@ bool OnlyKeys(const json& obj, const std::string& where, std::initializer_list<c
 }
 
 bool ReadFormat(const json& obj, const std::string& where, AdFormatBehaviour& f, std::string& error) {
-    if (!OnlyKeys(obj, where,
-                  {"fill", "loadError", "loadSeconds", "showError", "skip", "videoSeconds", "closeAfterSeconds"},
-                  error))
+    if (!OnlyKeys(
+            obj, where,
+            {"fill", "loadError", "loadSeconds", "showError", "skip", "videoSeconds", "closeAfterSeconds"},
+            error))
         return false;
     return ReadNumber(obj, where, "fill", f.fill, 1, error) &&
            ReadNumber(obj, where, "loadError", f.loadError, 1, error) &&
@@ -56,7 +57,8 @@ bool ReadFormat(const json& obj, const std::string& where, AdFormatBehaviour& f,
 bool ReadNetwork(const json& obj, const std::string& where, AdNetworkBehaviour& n, std::string& error) {
     if (!OnlyKeys(obj, where, {"initSeconds", "banner", "interstitial", "rewarded"}, error)) return false;
     if (!ReadNumber(obj, where, "initSeconds", n.initSeconds, 3600, error)) return false;
-    if (obj.contains("banner") && !ReadFormat(obj["banner"], where + ".banner", n.banner, error)) return false;
+    if (obj.contains("banner") && !ReadFormat(obj["banner"], where + ".banner", n.banner, error))
+        return false;
     if (obj.contains("interstitial") &&
         !ReadFormat(obj["interstitial"], where + ".interstitial", n.interstitial, error))
         return false;
@@ -68,18 +70,24 @@ bool ReadNetwork(const json& obj, const std::string& where, AdNetworkBehaviour& 
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "banner";
 }
 
 const AdFormatBehaviour& AdNetworkBehaviour::Of(AdFormat format) const {
     switch (format) {
-        case AdFormat::Banner: return banner;
-        case AdFormat::Interstitial: return interstitial;
-        case AdFormat::Rewarded: return rewarded;
+        case AdFormat::Banner:
+            return banner;
+        case AdFormat::Interstitial:
+            return interstitial;
+        case AdFormat::Rewarded:
+            return rewarded;
     }
     return banner;
 }
@@ -106,7 +114,8 @@ std::optional<AdsConfig> AdsConfig::Parse(const std::string& text, std::string& 
     }
     AdsConfig config;
     if (!OnlyKeys(root, "ads", {"adnet", "videonet"}, error)) return std::nullopt;
-    if (root.contains("adnet") && !ReadNetwork(root["adnet"], "adnet", config.adnet, error)) return std::nullopt;
+    if (root.contains("adnet") && !ReadNetwork(root["adnet"], "adnet", config.adnet, error))
+        return std::nullopt;
     if (root.contains("videonet") && !ReadNetwork(root["videonet"], "videonet", config.videonet, error))
         return std::nullopt;
     return config;

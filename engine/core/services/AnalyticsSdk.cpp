@@ -30,7 +30,8 @@ void AnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(DependencySta
         if (!enabled_) {
             status = DependencyStatus::UnavailableDisabled;
         } else {
-            // The events must have somewhere to go: a data folder that cannot take the file is "not available".
+            // The events must have somewhere to go: a data folder that cannot take the file is "not
+            // available".
             std::error_code ec;
             std::filesystem::create_directories(folder_, ec);
             std::ofstream probe(std::filesystem::path(folder_) / FILE_NAME, std::ios::app);

@@ -45,8 +45,8 @@ private:
     std::string folder_;
     bool enabled_;
     std::size_t rotateBytes_;
-    std::mutex mutex_;                 // the file and the trace lines written off the main thread
-    std::vector<Json> pendingTrace_;   // events logged on the worker, traced when it is joined
+    std::mutex mutex_;                // the file and the trace lines written off the main thread
+    std::vector<Json> pendingTrace_;  // events logged on the worker, traced when it is joined
     std::thread check_;
     Subscription join_;
 };

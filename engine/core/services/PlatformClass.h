@@ -25,7 +25,8 @@ public:
     virtual ~PlatformBackend() = default;
     // An opaque handle for the class, or nullptr when the class is unknown (the open then throws).
     virtual void* Open(const std::string& className) = 0;
-    virtual void CallStatic(void* handle, const std::string& method, const std::vector<PlatformArg>& args) = 0;
+    virtual void CallStatic(void* handle, const std::string& method,
+                            const std::vector<PlatformArg>& args) = 0;
     virtual void Release(void* handle) = 0;
 };
 

@@ -29,9 +29,12 @@ std::optional<Json> ReadObject(const std::filesystem::path& file) {
 
 const char* ConfigOriginName(ConfigOrigin origin) {
     switch (origin) {
-        case ConfigOrigin::Default: return "default";
-        case ConfigOrigin::Cached: return "cached";
-        case ConfigOrigin::Remote: return "remote";
+        case ConfigOrigin::Default:
+            return "default";
+        case ConfigOrigin::Cached:
+            return "cached";
+        case ConfigOrigin::Remote:
+            return "remote";
     }
     return "default";
 }

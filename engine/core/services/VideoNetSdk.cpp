@@ -10,21 +10,27 @@
 namespace eng {
 namespace {
 void TraceAd(AdFormat format, const char* event) {
-    Trace::Emit("ad", {{"network", VideoNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"action", event}});
+    Trace::Emit("ad",
+                {{"network", VideoNetSdk::NETWORK}, {"format", AdFormatName(format)}, {"action", event}});
 }
 }  // namespace
 
 const char* PlacementStateName(VideoNetPlacementState state) {
     switch (state) {
-        case VideoNetPlacementState::Ready: return "ready";
-        case VideoNetPlacementState::NotAvailable: return "not_available";
-        case VideoNetPlacementState::Waiting: return "waiting";
-        case VideoNetPlacementState::NoFill: return "no_fill";
+        case VideoNetPlacementState::Ready:
+            return "ready";
+        case VideoNetPlacementState::NotAvailable:
+            return "not_available";
+        case VideoNetPlacementState::Waiting:
+            return "waiting";
+        case VideoNetPlacementState::NoFill:
+            return "no_fill";
     }
     return "not_available";
 }
 
-VideoNetSdk::VideoNetSdk(const AdNetworkBehaviour& behaviour, std::uint64_t seed, std::vector<Placement> placements)
+VideoNetSdk::VideoNetSdk(const AdNetworkBehaviour& behaviour, std::uint64_t seed,
+                         std::vector<Placement> placements)
     : behaviour_(behaviour), random_(seed) {
     for (const Placement& p : placements) {
         slots_[p.id] = Slot{p.format};
@@ -108,23 +114,25 @@ void VideoNetSdk::Show(const std::string& placementId, ShowCallback onFinish) {
     spec.videoSeconds = b.videoSeconds;
     spec.closeAfterSeconds = b.closeAfterSeconds;
     const double leave = Draw();
-    if (spec.format == AdFormat::Rewarded && Draw() < b.skip) spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
+    if (spec.format == AdFormat::Rewarded && Draw() < b.skip)
+        spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
     const AdFormat format = spec.format;
     TraceAd(format, "shown");
     std::weak_ptr<bool> alive = alive_;
-    fullScreen_ = AdOverlay::Open(spec, [this, alive, placementId, format, onFinish](AdOverlay::Outcome outcome) {
-        if (alive.expired()) return;
-        fullScreen_ = nullptr;
-        VideoNetShowResult result = VideoNetShowResult::Finished;
-        if (format == AdFormat::Rewarded && outcome == AdOverlay::Outcome::ClosedEarly) {
-            result = VideoNetShowResult::Skipped;
-            TraceAd(format, "skipped");
-        } else if (format == AdFormat::Rewarded) {
-            TraceAd(format, "reward");
-        }
-        TraceAd(format, "closed");
-        if (onFinish) onFinish(placementId, result);
-    });
+    fullScreen_ =
+        AdOverlay::Open(spec, [this, alive, placementId, format, onFinish](AdOverlay::Outcome outcome) {
+            if (alive.expired()) return;
+            fullScreen_ = nullptr;
+            VideoNetShowResult result = VideoNetShowResult::Finished;
+            if (format == AdFormat::Rewarded && outcome == AdOverlay::Outcome::ClosedEarly) {
+                result = VideoNetShowResult::Skipped;
+                TraceAd(format, "skipped");
+            } else if (format == AdFormat::Rewarded) {
+                TraceAd(format, "reward");
+            }
+            TraceAd(format, "closed");
+            if (onFinish) onFinish(placementId, result);
+        });
 }
 
 void VideoNetSdk::BannerShow(const std::string& placementId) {

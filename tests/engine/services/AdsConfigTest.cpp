@@ -22,11 +22,12 @@ TEST(AdsConfig, ReadsEachNetworkAndFormatAndNamesWhatIsWrong) {
         const char* text;
         const char* named;
     };
-    for (const Bad b : {Bad{R"({"adnet": {"rewarded": {"fil": 1}}})", "adnet.rewarded: unknown key \"fil\""},
-                        Bad{R"({"videonet": {"banner": {"fill": 1.5}}})", "videonet.banner.fill"},
-                        Bad{R"({"adnet": {"interstitial": {"skip": "often"}}})", "adnet.interstitial.skip"},
-                        Bad{R"({"thirdnet": {}})", "unknown key \"thirdnet\""}, Bad{"[1,", "not valid JSON"},
-                        Bad{R"({"adnet": {"rewarded": {"fill": [[[[[[[[[1]]]]]]]]]}}})", "nested too deeply"}}) {
+    for (const Bad b :
+         {Bad{R"({"adnet": {"rewarded": {"fil": 1}}})", "adnet.rewarded: unknown key \"fil\""},
+          Bad{R"({"videonet": {"banner": {"fill": 1.5}}})", "videonet.banner.fill"},
+          Bad{R"({"adnet": {"interstitial": {"skip": "often"}}})", "adnet.interstitial.skip"},
+          Bad{R"({"thirdnet": {}})", "unknown key \"thirdnet\""}, Bad{"[1,", "not valid JSON"},
+          Bad{R"({"adnet": {"rewarded": {"fill": [[[[[[[[[1]]]]]]]]]}}})", "nested too deeply"}}) {
         SCOPED_TRACE(b.text);
         error.clear();
         EXPECT_FALSE(eng::AdsConfig::Parse(b.text, error));

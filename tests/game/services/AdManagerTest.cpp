@@ -13,8 +13,7 @@ namespace {
 constexpr const char* NOTHING_FILLS =
     R"({"adnet": {"banner": {"fill": 0}, "interstitial": {"fill": 0}, "rewarded": {"fill": 0}},
         "videonet": {"banner": {"fill": 0}, "interstitial": {"fill": 0}, "rewarded": {"fill": 0}}})";
-constexpr const char* ONLY_VIDEONET =
-    R"({"adnet": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}}})";
+constexpr const char* ONLY_VIDEONET = R"({"adnet": {"interstitial": {"fill": 0}, "rewarded": {"fill": 0}}})";
 
 class AdManagerTest : public ServicesFixture {
 protected:
@@ -23,7 +22,8 @@ protected:
         std::vector<double> at;
         for (const auto& l : trace) {
             const auto j = nlohmann::json::parse(l);
-            if (j["event"] == "ad" && j["network"] == network && j["format"] == format && j["action"] == "load")
+            if (j["event"] == "ad" && j["network"] == network && j["format"] == format &&
+                j["action"] == "load")
                 at.push_back(j["t"].get<double>());
         }
         return at;
@@ -70,8 +70,8 @@ TEST_F(AdManagerTest, NothingReadyCallsOnlyNotReadyAndStillMovesThePacing) {
     Ads().ShowMovieAd([this] { ++completed; });
     StepFrames(5);
     // Exactly one popup, the not-ready one, word for word.
-    EXPECT_EQ(OpenPopupMessage(), std::string(BootServices::AD_ERROR_TITLE) + "|" +
-                                      BootServices::AD_NOT_READY_MESSAGE + "|OK");
+    EXPECT_EQ(OpenPopupMessage(),
+              std::string(BootServices::AD_ERROR_TITLE) + "|" + BootServices::AD_NOT_READY_MESSAGE + "|OK");
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_NEAR(Seconds(Ads().NextInterstitialShowTime()), before + 60, 0.05);
@@ -97,7 +97,8 @@ TEST_F(AdManagerTest, TheSecondNetworksVideoPaysOnlyWhenItFinishes) {
         SetUp();
         UseAds(ONLY_VIDEONET);
         StartServices();
-        ASSERT_FALSE(Ads().HasMovieAd() && Count("\"network\":\"adnet\",\"format\":\"rewarded\",\"action\":\"loaded\""));
+        ASSERT_FALSE(Ads().HasMovieAd() &&
+                     Count("\"network\":\"adnet\",\"format\":\"rewarded\",\"action\":\"loaded\""));
         Ads().ShowMovieAd([this] { ++completed; });
         ASSERT_NE(Overlay(), nullptr);
         EXPECT_NE(Find("\"network\":\"videonet\",\"format\":\"rewarded\",\"action\":\"shown\""), "");
@@ -107,7 +108,8 @@ TEST_F(AdManagerTest, TheSecondNetworksVideoPaysOnlyWhenItFinishes) {
         ASSERT_TRUE(WaitForAdEnd());
         StepFrames(2);
         EXPECT_EQ(completed, c.paid);
-        EXPECT_EQ(OpenPopupMessage().find(BootServices::AD_PLAY_ERROR_MESSAGE) != std::string::npos, c.errorPopup);
+        EXPECT_EQ(OpenPopupMessage().find(BootServices::AD_PLAY_ERROR_MESSAGE) != std::string::npos,
+                  c.errorPopup);
         completed = 0;
     }
 }
@@ -124,8 +126,8 @@ TEST_F(AdManagerTest, FirstNetworkVideoEndingsAndTheirReloads) {
     const Case cases[] = {
         {"watched", "{}", false, 1, false, 6},
         {"closed before the reward: no callback at all", "{}", true, 0, false, 2},
-        {"fails to show: error popup, next load after 60 s", R"({"adnet": {"rewarded": {"showError": 1}}})", false,
-         0, true, 60},
+        {"fails to show: error popup, next load after 60 s", R"({"adnet": {"rewarded": {"showError": 1}}})",
+         false, 0, true, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,8 @@ TEST_F(AdManagerTest, FirstNetworkVideoEndingsAndTheirReloads) {
         ASSERT_TRUE(StepUntil([&] { return LoadTimes("adnet", "rewarded").size() > loadsBefore; }, 2400));
         EXPECT_NEAR(LoadTimes("adnet", "rewarded").back() - shownAt, c.reloadAfter, 0.2);
         EXPECT_EQ(completed, c.paid);
-        EXPECT_EQ(OpenPopupMessage().find(BootServices::AD_PLAY_ERROR_MESSAGE) != std::string::npos, c.errorPopup);
+        EXPECT_EQ(OpenPopupMessage().find(BootServices::AD_PLAY_ERROR_MESSAGE) != std::string::npos,
+                  c.errorPopup);
         EXPECT_EQ(Count("videonet\",\"format\":\"rewarded\",\"action\":\"shown\""), 0);
         completed = 0;
     }
@@ -159,6 +162,7 @@ TEST_F(AdManagerTest, AnInterstitialOfTheSecondNetworkLeavesTheFirstsUntouched) 
     StepFrames(100);  // the close button shows after 3 s
     Overlay()->transform().Find("CloseButton")->gameObject().GetComponent<eng::UiButton>()->Click();
     StepFrames(120);
-    EXPECT_EQ(LoadTimes("adnet", "interstitial").size(), adnetLoads) << "no reload, no destroy of the first's";
+    EXPECT_EQ(LoadTimes("adnet", "interstitial").size(), adnetLoads)
+        << "no reload, no destroy of the first's";
     EXPECT_EQ(Count("\"network\":\"adnet\",\"format\":\"interstitial\",\"action\":\"closed\""), 0);
 }

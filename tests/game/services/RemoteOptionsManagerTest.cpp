@@ -29,7 +29,8 @@ TEST_F(ServicesFixture, RemoteFlagComesFromTheFileThenTheKeptCopyThenDefaults) {
         const auto file = std::filesystem::path(dir) / eng::RemoteConfigSdk::FILE_NAME;
         std::filesystem::remove(file);
         if (s.remoteFile) std::ofstream(file) << s.remoteFile;
-        if (s.dropKeptCopy) std::filesystem::remove(std::filesystem::path(dir) / eng::RemoteConfigSdk::CACHE_NAME);
+        if (s.dropKeptCopy)
+            std::filesystem::remove(std::filesystem::path(dir) / eng::RemoteConfigSdk::CACHE_NAME);
         trace.clear();
         // A fresh manager each time, as at a new start.
         eng::Loop::ResetForTests();

@@ -63,8 +63,8 @@ protected:
         std::string message;
         for (eng::Transform* c : m->popupHolderTr->transform().children())
             if (auto* p = c->gameObject().GetComponent<Skirmora::OkPopup>())
-                message += (message.empty() ? "" : "\n") + p->titleText->text + "|" + p->messageText->text + "|" +
-                           p->okButtonText->text;
+                message += (message.empty() ? "" : "\n") + p->titleText->text + "|" + p->messageText->text +
+                           "|" + p->okButtonText->text;
         return message;
     }
     // Steps until the full-screen ad has gone (a video ends by itself); false if it stayed.

@@ -47,8 +47,8 @@ TEST_F(ResultBonusTest, PaysTwiceTheRankCoinsOnlyForAVideoWatchedToTheEnd) {
     const Case cases[] = {
         {"watched to the end", "{}", false, bonus, nullptr},
         {"closed before the end", "{}", true, 0, nullptr},
-        {"nothing fills", R"({"adnet": {"rewarded": {"fill": 0}}, "videonet": {"rewarded": {"fill": 0}}})", false, 0,
-         BootServices::AD_NOT_READY_MESSAGE},
+        {"nothing fills", R"({"adnet": {"rewarded": {"fill": 0}}, "videonet": {"rewarded": {"fill": 0}}})",
+         false, 0, BootServices::AD_NOT_READY_MESSAGE},
         {"the first network fails to show", R"({"adnet": {"rewarded": {"showError": 1}}})", false, 0,
          BootServices::AD_PLAY_ERROR_MESSAGE},
     };
@@ -61,7 +61,8 @@ TEST_F(ResultBonusTest, PaysTwiceTheRankCoinsOnlyForAVideoWatchedToTheEnd) {
         Win();
         const int afterRank = Coins();
         // The main panel with the button opens after the victory banner.
-        ASSERT_TRUE(StepUntil([] { return Result()->additionalCoinButton->gameObject().activeInHierarchy(); }, 120));
+        ASSERT_TRUE(
+            StepUntil([] { return Result()->additionalCoinButton->gameObject().activeInHierarchy(); }, 120));
         StepFrames(40);  // the rank's count-up has ended
         Result()->additionalCoinButton->Click();
         EXPECT_FALSE(Result()->additionalCoinButton->gameObject().activeSelf()) << "one offer per match";
@@ -76,7 +77,8 @@ TEST_F(ResultBonusTest, PaysTwiceTheRankCoinsOnlyForAVideoWatchedToTheEnd) {
         else
             EXPECT_EQ(OpenPopupMessage(), "");
         if (c.paid) {
-            EXPECT_EQ(Result()->totalCoinAmountText->text, std::to_string(afterRank + c.paid)) << "counted up again";
+            EXPECT_EQ(Result()->totalCoinAmountText->text, std::to_string(afterRank + c.paid))
+                << "counted up again";
             // The bonus is saved: the profile read back from the folder has it.
             eng::PreferencesStore::Instance().Open(dir);
             CommonLibrary::GameManager::Instance()->LoadData();
