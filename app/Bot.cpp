@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PopupPilot.h"
 #include "ScriptPlayer.h"
 #include "chara/BulletController.h"
 #include "chara/CharaControllerBase.h"
@@ -33,8 +34,7 @@ constexpr float FINGER_REACH = 40.0f;  // screen pixels from the trailing point:
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
     if (!go || !go->activeInHierarchy()) return false;
-    auto* b = go->GetComponent<UiButton>();
-    return b && b->interactable && b->isActiveAndEnabled();
+    return PopupPilot::Reachable(go->GetComponent<UiButton>());
 }
 
 void ClickPath(const char* path) {
@@ -86,6 +86,18 @@ void PressAfterReading(const char* path, double now, float minRead, float maxRea
 }  // namespace
 
 void Bot::PressButtons(double now) {
+    if (popups_.Step(now)) return;
+    // Once per title screen the pilot may go shopping in the character list before it starts.
+    if (!Skirmora::MainGameModel::Instance()->IsTitleState()) {
+        shopDecided_ = false;
+    } else if (!shopDecided_ && Clickable("MainGameUi/Title/StartButton")) {
+        shopDecided_ = true;
+        if (popups_.WantsToShop()) {
+            ClickPath("MainGameUi/Title/CharaSelectButton");
+            titleSeenAt_ = -1;
+            return;
+        }
+    }
     PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
     PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
     PressBonus(now);

@@ -1,9 +1,10 @@
 // The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start,
-// the result's next and bonus buttons and an interstitial's close button, and one finger that swipes towards
-// opponents, away from edges and sinking tiles, and lifts to fire.
+// the result's next and bonus buttons and an interstitial's close button, answers to popups (PopupPilot),
+// and one finger that swipes towards opponents, away from edges and sinking tiles, and lifts to fire.
 #pragma once
 #include <vector>
 
+#include "PopupPilot.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
 
@@ -34,6 +35,8 @@ private:
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
     bool charasInGame_ = false;
 
+    PopupPilot popups_;
+    bool shopDecided_ = false;
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
     double adCloseAt_ = -1;

@@ -1,6 +1,7 @@
 // The pilot and the ads: it always closes interstitials, sometimes takes the video bonus, and lets a video
 // run to its end. Its choices draw from the game's seeded generator like the rest of the pilot.
 #include "Bot.h"
+#include "PopupPilot.h"
 #include "ScriptPlayer.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/services/AdOverlay.h"
@@ -19,7 +20,7 @@ UiButton* ClickableButton(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
     if (!go || !go->activeInHierarchy()) return nullptr;
     auto* b = go->GetComponent<UiButton>();
-    return b && b->interactable && b->isActiveAndEnabled() ? b : nullptr;
+    return PopupPilot::Reachable(b) ? b : nullptr;  // never through a popup or the fade
 }
 }  // namespace
 

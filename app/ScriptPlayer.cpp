@@ -14,6 +14,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
+#include "engine/core/ui/UiScrollRect.h"
 
 namespace app {
 using nlohmann::json;
@@ -109,9 +110,11 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
-                   quit = j.contains("quit"), snap = j.contains("snapshot");
-        if (click + type + touch + quit + snap != 1)
-            return error = where() + "needs exactly one of click, type, touch, snapshot, quit", false;
+                   quit = j.contains("quit"), snap = j.contains("snapshot"), scroll = j.contains("scroll");
+        if (click + type + touch + quit + snap + scroll != 1)
+            return error = where() + "needs exactly one of click, type, touch, scroll, snapshot, quit", false;
+        if (scroll && (!j["scroll"].is_string() || !j.contains("by") || !j["by"].is_number()))
+            return error = where() + "\"scroll\" needs a scroll view's path and a number \"by\"", false;
         if (click && !j["click"].is_string())
             return error = where() + "\"click\" must be an object path", false;
         if (type && (!j["type"].is_string() || !j.contains("text") || !j["text"].is_string()))
@@ -156,6 +159,7 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
         eng::Input::SetFinger(0, phase != "up", screen);
         return true;
     }
+    if (j.contains("scroll")) return Scroll(a, error);
     const std::string path =
         j.contains("click") ? j["click"].get<std::string>() : j["type"].get<std::string>();
     eng::GameObject* target = GameObjectPath::Find(path);
@@ -180,6 +184,22 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
     if (!field->isActiveAndEnabled() || !field->interactable) return skipped("inactive");
     field->SetText(j["text"].get<std::string>());
     field->EndEdit();
+    return true;
+}
+
+bool ScriptPlayer::Scroll(const Action& a, std::string& error) {
+    const std::string path = a.body["scroll"];
+    eng::GameObject* target = GameObjectPath::Find(path);
+    auto* scroll = target ? target->GetComponent<eng::UiScrollRect>() : nullptr;
+    if (!scroll)
+        return error =
+                   name_ + " line " + std::to_string(a.line) + ": no scroll view at path \"" + path + "\"",
+               false;
+    if (!scroll->isActiveAndEnabled()) {
+        eng::Trace::Emit("script_skipped", {{"line", a.line}, {"path", path}, {"reason", "inactive"}});
+        return true;
+    }
+    scroll->ScrollBy(a.body["by"].get<float>());
     return true;
 }
 

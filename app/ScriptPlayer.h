@@ -1,5 +1,5 @@
 // Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
-// time reaches their "at": click, type, touch down/move/up, snapshot, quit.
+// time reaches their "at": click, type, touch down/move/up, scroll, snapshot, quit.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +29,8 @@ private:
         nlohmann::json body;
     };
     bool Run(const Action& a, std::string& error);
+    // Moves a scroll view's content by "by" canvas units (positive shows what lies further down).
+    bool Scroll(const Action& a, std::string& error);
     std::string name_;
     std::vector<Action> actions_;
     size_t next_ = 0;

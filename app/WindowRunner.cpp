@@ -11,7 +11,7 @@
 namespace app {
 
 #if SKIRMORA_HAS_DESKTOP
-int RunWindow(const Options& options, FrameDriver& driver) {
+int RunWindow(const Options& options, const eng::FrameStep& step) {
     eng::DesktopRunSettings settings;
     settings.screenshotFile = options.screenshotFile;
     settings.screenshotTimes = options.screenshotTimes;
@@ -19,10 +19,10 @@ int RunWindow(const Options& options, FrameDriver& driver) {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.dataDir = options.dataDir.empty() ? eng::PreferencesStore::DefaultDataDir() : options.dataDir;
-    return eng::DesktopBackend::Run(settings, [&driver](float realDelta) { return driver.Step(realDelta); });
+    return eng::DesktopBackend(settings).Run(step);
 }
 #else
-int RunWindow(const Options&, FrameDriver&) {
+int RunWindow(const Options&, const eng::FrameStep&) {
     std::fprintf(stderr, "skirmora: this build has no window; run with --headless\n");
     return 1;
 }

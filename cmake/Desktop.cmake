@@ -9,6 +9,7 @@ pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 
 file(GLOB_RECURSE ENGINE_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/desktop/*.cpp)
 add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
+skirmora_publish_folder(engine_desktop engine/desktop)
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
   PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::LIBNOTIFY)

@@ -47,6 +47,14 @@ bool SdlInput::Handle(const SDL_Event& e, const WindowGeometry& g) {
                 touches.Up(id, p);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            // The wheel scrolls the list under the pointer.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            return EventSystem::Scroll(ToScreen(static_cast<float>(x), static_cast<float>(y), g), notches);
+        }
         case SDL_TEXTINPUT:
             if (UiInputField* f = EventSystem::FocusedInputField(); f && f->focused) {
                 f->composition.clear();

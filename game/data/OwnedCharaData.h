@@ -2,13 +2,19 @@
 #pragma once
 #include "data/JsonValue.h"
 
+namespace Skirmora {
+class PlayableCharaData;
+}
+
 namespace CommonLibrary {
 
 class OwnedCharaData {
 public:
     // Only for reading a stored list; every entry the game makes names its character.
     OwnedCharaData() = default;
-    explicit OwnedCharaData(int charaId) : charaId(charaId) {}
+    explicit OwnedCharaData(int id) : charaId(id) {}
+    // The entry for a character of the list (defined beside PlayableCharaData).
+    explicit OwnedCharaData(const Skirmora::PlayableCharaData& charaData);
 
     int CharaId() const { return charaId; }
 

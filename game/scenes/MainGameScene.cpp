@@ -18,12 +18,17 @@
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
 #include "master/MasterDataHolder.h"
+#include "match/Define.h"
 #include "match/MainGameModel.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
 #include "services/AdManager.h"
+#include "services/ReviewManager.h"
+#include "ui/CharaSelectPopup.h"
 #include "ui/InGameUi.h"
+#include "ui/PopupManager.h"
 #include "ui/ResultUi.h"
+#include "ui/ReviewRequestPopup.h"
 #include "ui/TitleUi.h"
 
 namespace Skirmora {
@@ -51,9 +56,10 @@ Task<> MainGameScene::LoadResources() {
     }
 
     Ref<MainGameScene> self(this);
-    AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([](const Unit&) {
-        // The character-select popup opens here once character selection exists.
+    AddTo(ui->TitleUi()->OnCharaSelectButtonClickAsObservable().Subscribe([self](const Unit&) {
         Trace::Emit("ui", Json{{"screen", "Title"}, {"action", "chara_select_pressed"}});
+        if (MainGameScene* s = self.get(); s && MainGameModel::Instance()->IsTitleState())
+            s->OpenCharaSelect();
     }),
           *this);
     AddTo(ui->TitleUi()->OnStartButtonClickAsObservable().Subscribe([self](const Unit&) {
@@ -74,7 +80,42 @@ Task<> MainGameScene::LoadResources() {
 }
 
 void MainGameScene::OnShowAnimationCompleted() {
-    // The review request opens here once the popups exist.
+    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+    CommonLibrary::PlayerInfo& info = manager->PlayerInfo();
+    if (!info.IsReviewRequestRequired() || info.IsReviewRequestShown()) return;
+    PopupManager* popups = PopupManager::Instance();
+    ReviewRequestPopup* popup = popups ? popups->ReviewRequestPopup() : nullptr;
+    if (!popup) return;
+    Ref<ReviewRequestPopup> ref(popup);
+    AddTo(popup->OnOkButtonClickAsObservable().Subscribe([ref](const Unit&) {
+        Trace::Emit("review_requested");
+        QuillonGame::ReviewManager::Instance()->ShowRequestReview();
+        if (ReviewRequestPopup* p = ref.get()) p->Hide();
+    }),
+          *popup);
+    // One offer per player, whatever the answer: marked and saved as soon as it is shown.
+    info.SetReviewRequestShown();
+    manager->SaveData();
+}
+
+void MainGameScene::OpenCharaSelect() {
+    PopupManager* popups = PopupManager::Instance();
+    CharaSelectPopup* popup = popups ? popups->CharaSelectPopup() : nullptr;
+    if (!popup) return;
+    Ref<MainGameScene> self(this);
+    Ref<CharaSelectPopup> ref(popup);
+    popup->SetUp(CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId(),
+                 [self, ref](bool isCharaChanged) {
+                     MainGameScene* s = self.get();
+                     CharaSelectPopup* p = ref.get();
+                     if (!isCharaChanged || !s || !p) return;
+                     CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+                     manager->PlayerInfo().SetCurrentCharaId(p->TempSelectCharaId());
+                     Trace::Emit("chara_selected", Json{{"id", p->TempSelectCharaId()}});
+                     manager->SaveData();
+                     // The player's character is rebuilt in place, not awaited.
+                     if (PlayerManager* player = s->playerManager.get()) player->InitializePlayer().Forget();
+                 });
 }
 
 Task<> MainGameScene::StartMatch() {

@@ -36,6 +36,8 @@ protected:
 private:
     eng::Task<> StartMatch();
     void StartInGame();
+    // The title's character button: the list opens; a changed choice is applied, saved and rebuilt.
+    void OpenCharaSelect();
     void EndGame();
 };
 

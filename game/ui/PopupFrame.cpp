@@ -18,8 +18,8 @@ PopupFrame PopupFrame::Build(const std::string& name, Transform* parent, Vec2 wi
     dim->AddComponent<UiImage>()->color = Color::FromRgb(DIM, DIM_ALPHA);
     dim->AddComponent<UiButton>();
 
-    UiImage* window = UiBuilder::Panel("Window", &f.root->transform(), {0, windowY}, windowSize,
-                                       Color::FromRgb(0xFFFFFF, 0.97f));
+    UiImage* window =
+        UiBuilder::Panel("Window", &f.root->transform(), {0, windowY}, windowSize, Color::FromRgb(0xFFFFFF));
     window->cornerRadius = 32;
     f.window = &window->transform();
 

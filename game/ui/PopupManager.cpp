@@ -6,6 +6,9 @@
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/ui/UiElements.h"
+#include "ui/CharaGetPopup.h"
+#include "ui/CharaSelectListElement.h"
+#include "ui/CharaSelectPopup.h"
 #include "ui/OkCancelPopup.h"
 #include "ui/OkPopup.h"
 #include "ui/ReviewRequestPopup.h"
@@ -32,6 +35,12 @@ void PopupManager::RegisterTemplates() {
                                 [](Transform* p) { return ReviewRequestPopup::BuildTemplate(p); });
     Resources::RegisterTemplate("SettingsPopup",
                                 [](Transform* p) { return SettingsPopup::BuildTemplate(p); });
+    Resources::RegisterTemplate("CharaSelectPopup",
+                                [](Transform* p) { return CharaSelectPopup::BuildTemplate(p); });
+    Resources::RegisterTemplate("CharaSelectListElement",
+                                [](Transform* p) { return CharaSelectListElement::BuildTemplate(p); });
+    Resources::RegisterTemplate("CharaGetPopup",
+                                [](Transform* p) { return CharaGetPopup::BuildTemplate(p); });
 }
 
 PopupManager* PopupManager::Instance() {
@@ -60,6 +69,12 @@ OkCancelPopup* PopupManager::OkCancelPopup() {
 }
 ReviewRequestPopup* PopupManager::ReviewRequestPopup() {
     return Create<::Skirmora::ReviewRequestPopup>(reviewRequestPopupTemplate);
+}
+CharaSelectPopup* PopupManager::CharaSelectPopup() {
+    return Create<::Skirmora::CharaSelectPopup>(charaSelectPopupTemplate);
+}
+CharaGetPopup* PopupManager::CharaGetPopup() {
+    return Create<::Skirmora::CharaGetPopup>(charaGetPopupTemplate);
 }
 SettingsPopup* PopupManager::SettingsPopup() {
     return Create<::Skirmora::SettingsPopup>(settingsPopupTemplate);

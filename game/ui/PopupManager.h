@@ -36,6 +36,8 @@ public:
     ::Skirmora::OkPopup* OkPopup();
     ::Skirmora::OkCancelPopup* OkCancelPopup();
     ::Skirmora::ReviewRequestPopup* ReviewRequestPopup();
+    ::Skirmora::CharaSelectPopup* CharaSelectPopup();
+    ::Skirmora::CharaGetPopup* CharaGetPopup();
     ::Skirmora::SettingsPopup* SettingsPopup();
 
     // True while the holder has a child, a popup still playing "Hide" included.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "chara/PlayableCharaManager.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/async/Await.h"
@@ -16,6 +17,8 @@
 #include "match/MainGameModel.h"
 #include "services/AdManager.h"
 #include "services/MetricsManager.h"
+#include "ui/CharaGetPopup.h"
+#include "ui/PopupManager.h"
 #include "ui/ResultRankListElement.h"
 #include "ui/UiBuilder.h"
 
@@ -114,12 +117,43 @@ void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
         *this);
 
     auto onNext = std::make_shared<std::function<void()>>(std::move(onNextButtonClicked));
-    AddTo(CommonLibrary::OnClickAsObservableWithFrame(nextButton.get(), 30).Subscribe([onNext](const Unit&) {
-        // The play-count unlock and its announcement join here with character selection; with nothing
-        // to unlock the next match starts at once.
-        if (*onNext) (*onNext)();
-    }),
+    AddTo(CommonLibrary::OnClickAsObservableWithFrame(nextButton.get(), 30)
+              .Subscribe([self, onNext](const Unit&) {
+                  if (ResultUi* s = self.get()) s->OnNextButtonClicked(onNext);
+              }),
           *this);
+}
+
+void ResultUi::OnNextButtonClicked(const std::shared_ptr<std::function<void()>>& onNext) {
+    // The screen leads on once: a second press while the announcement or the fade runs must neither
+    // unlock another character at this result nor start a second scene change.
+    if (ledOn) return;
+    ledOn = true;
+    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
+    CommonLibrary::PlayerInfo& info = manager->PlayerInfo();
+    const PlayableCharaData* unlocked =
+        PlayableCharaManager::Instance()->CheckPlayCountAndUnlock(info.PlayCount());
+    if (!unlocked) {
+        if (*onNext) (*onNext)();
+        return;
+    }
+    manager->AddChara(CommonLibrary::OwnedCharaData(*unlocked));
+    manager->SaveData();
+    if (MetricsManager* metrics = MetricsManager::Instance()) metrics->SendCharaReleaseEvent(unlocked->Id());
+    Trace::Emit("chara_unlocked", Json{{"id", unlocked->Id()}, {"by", "play_count"}});
+    PopupManager* popups = PopupManager::Instance();
+    CharaGetPopup* popup = popups ? popups->CharaGetPopup() : nullptr;
+    if (!popup) {
+        if (*onNext) (*onNext)();
+        return;
+    }
+    const int id = unlocked->Id();
+    popup->Setup(*unlocked,
+                 [id] { CommonLibrary::GameManager::Instance()->PlayerInfo().SetCurrentCharaId(id); });
+    // However the popup closes, the next match starts.
+    popup->ClosedEvent = [onNext] {
+        if (*onNext) (*onNext)();
+    };
 }
 
 void ResultUi::CountUpTotalCoinText(std::int64_t before, std::int64_t after) {

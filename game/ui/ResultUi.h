@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/async/Task.h"
 #include "engine/core/ui/UiElements.h"
@@ -40,7 +41,9 @@ public:
 private:
     void CountUpTotalCoinText(std::int64_t before, std::int64_t after);
     eng::Task<> PlayOpeningSequence();
+    void OnNextButtonClicked(const std::shared_ptr<std::function<void()>>& onNext);
     bool isWin = false;
+    bool ledOn = false;
 };
 
 }  // namespace Skirmora

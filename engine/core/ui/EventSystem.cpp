@@ -2,26 +2,42 @@
 #include "engine/core/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
+#include "engine/core/ui/UiScrollRect.h"
 
 namespace eng {
 namespace {
-// Finger → element it went down on; a handful of fingers at most, kept in a reused list.
-std::vector<std::pair<int, Ref<GameObject>>> gPressed;
+// A finger that is down: the element it went down on, and the scroll view under it, which takes the
+// finger over once it travels (then the element is not clicked). A handful of fingers at most, kept in a
+// reused list.
+struct Press {
+    int fingerId = 0;
+    Ref<GameObject> target;
+    Ref<UiScrollRect> scroll;
+    Vec2 start{0, 0};  // canvas units
+    Vec2 last{0, 0};
+    bool dragging = false;
+};
+std::vector<Press> gPressed;
 
-Ref<GameObject>* PressedBy(int finger) {
-    for (auto& [id, target] : gPressed)
-        if (id == finger) return &target;
+Press* PressedBy(int finger) {
+    for (Press& p : gPressed)
+        if (p.fingerId == finger) return &p;
     return nullptr;
 }
 Ref<UiInputField> gFocused;
 
 GameObject* HitInTree(GameObject& node, Vec2 canvasPoint) {
     if (!node.activeInHierarchy()) return nullptr;
+    // A scroll view clips touches as it clips drawing: what lies outside its viewport cannot be hit.
+    if (auto* scroll = node.GetComponent<UiScrollRect>(); scroll && scroll->enabled())
+        if (auto* rect = node.GetComponent<UiRect>(); rect && !rect->VisibleRect().Contains(canvasPoint))
+            return nullptr;
     const auto& children = node.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (GameObject* hit = HitInTree((*it)->gameObject(), canvasPoint)) return hit;
@@ -63,20 +79,49 @@ GameObject* EventSystem::HitTest(Vec2 screenPosition) {
     return nullptr;
 }
 
+UiScrollRect* EventSystem::ScrollRectAt(Vec2 screenPosition) {
+    GameObject* hit = HitTest(screenPosition);
+    auto* scroll = FindUp<UiScrollRect>(hit);
+    return scroll && scroll->isActiveAndEnabled() ? scroll : nullptr;
+}
+
+bool EventSystem::Scroll(Vec2 screenPosition, float notches) {
+    UiScrollRect* scroll = ScrollRectAt(screenPosition);
+    if (!scroll) return false;
+    // The wheel turned away from the user (positive) brings the top of the list back.
+    scroll->ScrollBy(-notches * scroll->scrollSensitivity);
+    return true;
+}
+
 void EventSystem::ProcessTouches() {
     for (const Touch& t : Input::touches()) {
+        const Vec2 canvas = CanvasFit::ForScreen().ToCanvas(t.position);
         if (t.phase == TouchPhase::Began) {
             GameObject* target = Interactive(HitTest(t.position));
-            if (Ref<GameObject>* slot = PressedBy(t.fingerId))
-                *slot = target;
-            else
-                gPressed.emplace_back(t.fingerId, target);
+            Press* press = PressedBy(t.fingerId);
+            if (!press) press = &gPressed.emplace_back();
+            *press = Press{t.fingerId, target, ScrollRectAt(t.position), canvas, canvas, false};
             if (target)
                 if (auto* b = target->GetComponent<UiButton>()) b->pressed = true;
+        } else if (t.phase == TouchPhase::Moved) {
+            Press* press = PressedBy(t.fingerId);
+            UiScrollRect* scroll = press ? press->scroll.get() : nullptr;
+            if (!scroll) continue;
+            if (!press->dragging && std::abs(canvas.y - press->start.y) >= UiScrollRect::DRAG_THRESHOLD) {
+                press->dragging = true;
+                press->last = press->start;
+                if (GameObject* down = press->target.get())
+                    if (auto* b = down->GetComponent<UiButton>()) b->pressed = false;
+                press->target = nullptr;  // a drag clicks nothing
+            }
+            if (press->dragging) {
+                scroll->ScrollBy(canvas.y - press->last.y);  // the content follows the finger
+                press->last = canvas;
+            }
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            Ref<GameObject>* slot = PressedBy(t.fingerId);
-            GameObject* down = slot ? slot->get() : nullptr;
-            std::erase_if(gPressed, [&](const auto& p) { return p.first == t.fingerId; });
+            Press* press = PressedBy(t.fingerId);
+            GameObject* down = press ? press->target.get() : nullptr;
+            std::erase_if(gPressed, [&](const Press& p) { return p.fingerId == t.fingerId; });
             if (!down) continue;
             if (auto* b = down->GetComponent<UiButton>()) b->pressed = false;
             if (t.phase == TouchPhase::Canceled || Interactive(HitTest(t.position)) != down) continue;

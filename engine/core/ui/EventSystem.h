@@ -7,6 +7,7 @@ namespace eng {
 
 class GameObject;
 class UiInputField;
+class UiScrollRect;
 
 class EventSystem {
 public:
@@ -15,6 +16,11 @@ public:
     // The topmost raycast target at a screen pixel, or nullptr.
     static GameObject* HitTest(Vec2 screenPosition);
     static UiInputField* FocusedInputField();
+    // The scroll view holding the topmost element at a screen pixel, or nullptr.
+    static UiScrollRect* ScrollRectAt(Vec2 screenPosition);
+    // The mouse wheel over a screen pixel: `notches` up (positive) or down; false when no scroll view is
+    // there.
+    static bool Scroll(Vec2 screenPosition, float notches);
     static void ResetForTests();
 };
 

@@ -1,6 +1,7 @@
 // Quad batching for the UI pass; the vertex store keeps its capacity between frames.
 #include "engine/desktop/ui/UiBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/desktop/render/Shaders.h"
@@ -125,8 +126,26 @@ void UiBatch::Flush() {
     vertices.clear();
 }
 
+void UiBatch::SetClip(float x, float y, float width, float height) {
+    Flush();
+    const auto px = static_cast<GLint>(std::floor(x)), py = static_cast<GLint>(std::floor(y));
+    const auto pw = static_cast<GLsizei>(std::max(0.0f, std::ceil(x + width) - static_cast<float>(px)));
+    const auto ph = static_cast<GLsizei>(std::max(0.0f, std::ceil(y + height) - static_cast<float>(py)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px, py, pw, ph);
+    clipped = true;
+}
+
+void UiBatch::ClearClip() {
+    if (!clipped) return;
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    clipped = false;
+}
+
 void UiBatch::End() {
     Flush();
+    ClearClip();
     glDisable(GL_BLEND);
 }
 

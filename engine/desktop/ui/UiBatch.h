@@ -52,6 +52,9 @@ public:
     void Begin(int targetWidth, int targetHeight);
     void SetTexture(GLuint texture);
     void Add(const UiQuad& quad);
+    // Limits what follows to a rectangle of target pixels (origin bottom-left); ClearClip draws everywhere.
+    void SetClip(float x, float y, float width, float height);
+    void ClearClip();
     // Draws what is queued; call before the bound texture's contents change.
     void Flush();
     void End();
@@ -74,6 +77,7 @@ private:
     std::vector<Vertex> vertices;
     int targetWidth = 0, targetHeight = 0;
     std::size_t drawCalls = 0;
+    bool clipped = false;
 };
 
 }  // namespace eng

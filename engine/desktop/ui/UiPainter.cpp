@@ -7,6 +7,7 @@
 #include "engine/core/anim/Animator.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
+#include "engine/core/ui/UiScrollRect.h"
 
 namespace eng {
 namespace {
@@ -148,6 +149,28 @@ void UiPainter::PaintNode(GameObject& node, const Rect& parentLayout, Look look,
             PaintText(node, layout, visible, look);
         }
         PaintToggle(node, visible, look);
+        if (const UiScrollRect* scroll = node.GetComponent<UiScrollRect>(); scroll && scroll->enabled()) {
+            const Vec2 lo = ToPixels(Vec2(visible.x, visible.y));
+            const Vec2 hi = ToPixels(Vec2(visible.x + visible.width, visible.y + visible.height));
+            Rect clip{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            if (!clips.empty()) {  // inside another viewport: only where both show
+                const Rect& outer = clips.back();
+                const float x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+                const float x1 = std::min(clip.x + clip.width, outer.x + outer.width);
+                const float y1 = std::min(clip.y + clip.height, outer.y + outer.height);
+                clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            clips.push_back(clip);
+            batch.SetClip(clip.x, clip.y, clip.width, clip.height);
+            for (Transform* child : node.transform().children())
+                PaintNode(child->gameObject(), layout, look, false);
+            clips.pop_back();
+            if (clips.empty())
+                batch.ClearClip();
+            else
+                batch.SetClip(clips.back().x, clips.back().y, clips.back().width, clips.back().height);
+            return;
+        }
     }
     for (Transform* child : node.transform().children()) PaintNode(child->gameObject(), layout, look, false);
 }

@@ -16,7 +16,9 @@ class GameObject;
 // them (each animated element scales about its own layout pivot, then shifts; alphas multiply).
 class UiPainter {
 public:
-    UiPainter(UiBatch& batch, TextRenderer& text) : batch(batch), text(text) { canvases.reserve(32); }
+    UiPainter(UiBatch& target, TextRenderer& textRenderer) : batch(target), text(textRenderer) {
+        canvases.reserve(32);
+    }
 
     // Finds this frame's canvases; call before Paint. True when one of them hides everything under it
     // (an opaque full-screen image at its root, like the fade overlay while it covers): the 3D scene and
@@ -51,6 +53,8 @@ private:
     std::vector<Canvas*> canvases;
     std::size_t firstDrawn = 0;
     bool caretShown = false;
+    // The scroll views' viewports being drawn into, in drawable pixels: each clips what it holds.
+    std::vector<Rect> clips;
     Rect caret;
 };
 
