@@ -105,13 +105,13 @@ void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
                 ads->ShowMovieAd([self, bonus] {
                     // A watched video pays even if the next match has begun; only the count-up needs the
                     // screen.
-                    CommonLibrary::GameManager* manager = CommonLibrary::GameManager::Instance();
-                    const std::int64_t before = manager->PlayerInfo().Coin();
-                    manager->PlayerInfo().AddCoin(bonus);
-                    manager->SaveData();
+                    CommonLibrary::GameManager* records = CommonLibrary::GameManager::Instance();
+                    const std::int64_t coinsBefore = records->PlayerInfo().Coin();
+                    records->PlayerInfo().AddCoin(bonus);
+                    records->SaveData();
                     Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "bonus_paid"}, {"bonus", bonus}});
                     if (ResultUi* r = self.get())
-                        r->CountUpTotalCoinText(before, manager->PlayerInfo().Coin());
+                        r->CountUpTotalCoinText(coinsBefore, records->PlayerInfo().Coin());
                 });
             }),
         *this);

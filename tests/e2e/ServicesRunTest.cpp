@@ -55,11 +55,13 @@ TEST_F(ServicesRun, TwelveMatchesRecordAnalyticsMeetAdsAndReplayExactly) {
     EXPECT_EQ(first, Run("b", "--matches 12")) << "same seed and pilot: byte-identical trace";
 
     std::vector<int> ranks;
+    std::vector<std::string> unlocked;  // ids as the analytics file writes them
     std::vector<double> interstitials;  // times shown
     std::vector<double> rewardedRequests;
     int rewardedClosed = 0, interstitialClosed = 0;
     for (const json& e : JsonLines(first)) {
         if (e["event"] == "result") ranks.push_back(e["rank"]);
+        if (e["event"] == "chara_unlocked") unlocked.push_back(std::to_string(e["id"].get<int>()));
         if (e["event"] == "ad_pacing" && e["reason"] == "rewarded") rewardedRequests.push_back(e["t"]);
         if (e["event"] != "ad") continue;
         const bool closed = e["action"] == "closed";
@@ -74,17 +76,25 @@ TEST_F(ServicesRun, TwelveMatchesRecordAnalyticsMeetAdsAndReplayExactly) {
     for (size_t i = 1; i < interstitials.size(); ++i) {
         bool moved = false;
         for (double r : rewardedRequests) moved = moved || (r > interstitials[i - 1] && r < interstitials[i]);
-        if (!moved) EXPECT_GE(interstitials[i] - interstitials[i - 1], 180.0) << "interstitial " << i;
+        if (!moved) {
+            EXPECT_GE(interstitials[i] - interstitials[i - 1], 180.0) << "interstitial " << i;
+        }
     }
 
     const auto events = JsonLines(Read(root / "a" / "analytics.jsonl"));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0], json({{"event", "Boot"}}));
     std::vector<json> playData;
+    std::vector<std::string> released;
     for (size_t i = 1; i < events.size(); ++i) {
         EXPECT_EQ(events[i]["event"], "PlayData");
-        if (events[i]["parameter"] != "CharaRelease") playData.push_back(events[i]);
+        if (events[i]["parameter"] == "CharaRelease")
+            released.push_back(events[i]["value"]);
+        else
+            playData.push_back(events[i]);
     }
+    EXPECT_FALSE(unlocked.empty());
+    EXPECT_EQ(released, unlocked) << "one release event per unlock, by play count or by coins";
     ASSERT_EQ(playData.size(), 24u);
     for (int m = 0; m < 12; ++m) {
         SCOPED_TRACE("match " + std::to_string(m + 1));

@@ -3,6 +3,7 @@
 // owned in the saved profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,16 +38,17 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
 
     // Which result screen each unlock came at, and the new-character popup's phases.
     std::vector<std::pair<int, int>> unlocks;  // (result screen, id)
+    std::vector<int> owned = {1};              // the first character, then every unlock in order
     std::vector<std::string> phases;
     int results = 0;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line);
         if (e["event"] == "result") ++results;
-        if (e["event"] == "chara_unlocked") {
-            EXPECT_EQ(e["by"], "play_count");
+        // The pilot may also buy a character with coins (video bonuses help); those come without a popup.
+        if (e["event"] == "chara_unlocked") owned.push_back(e["id"].get<int>());
+        if (e["event"] == "chara_unlocked" && e["by"] == "play_count")
             unlocks.emplace_back(results, e["id"].get<int>());
-        }
         if (e["event"] == "popup" && e["kind"] == "CharaGetPopup") phases.push_back(e["phase"]);
     }
     EXPECT_EQ(results, 6);
@@ -56,11 +58,14 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
                                                 "closing", "closed"}));
 
     const std::string profile = Skirmora("--print-profile --data-dir " + data);
-    const std::string owned = profile.substr(profile.find("PlayerPrefsKeyOwnedCharaList"));
+    const std::string ownedList = profile.substr(profile.find("PlayerPrefsKeyOwnedCharaList"));
     std::vector<int> ids;
     const std::regex id("\"charaId\": (\\d+)");
-    for (auto it = std::sregex_iterator(owned.begin(), owned.end(), id); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(ownedList.begin(), ownedList.end(), id); it != std::sregex_iterator();
+         ++it)
         ids.push_back(std::stoi((*it)[1]));
-    EXPECT_EQ(ids, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(ids, owned);
+    EXPECT_TRUE(std::find(ids.begin(), ids.end(), 3) != ids.end() &&
+                std::find(ids.begin(), ids.end(), 5) != ids.end());
     std::filesystem::remove_all(dir);
 }

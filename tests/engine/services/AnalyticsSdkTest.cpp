@@ -28,7 +28,9 @@ TEST(AnalyticsSdk, RotatesAtTheSizeLimitKeepingWholeLines) {
     for (std::string line; std::getline(in, line);) {
         const auto j = nlohmann::json::parse(line);
         const int value = std::stoi(j["value"].get<std::string>());
-        if (last) EXPECT_EQ(value, last + 1);
+        if (last) {
+            EXPECT_EQ(value, last + 1);
+        }
         last = value;
     }
     EXPECT_EQ(last, 40);
