@@ -34,7 +34,8 @@ constexpr float FINGER_REACH = 40.0f;  // screen pixels from the trailing point:
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
     if (!go || !go->activeInHierarchy()) return false;
-    return PopupPilot::Reachable(go->GetComponent<UiButton>());
+    auto* b = go->GetComponent<UiButton>();
+    return b && b->interactable && b->isActiveAndEnabled();
 }
 
 void ClickPath(const char* path) {
@@ -87,16 +88,23 @@ void PressAfterReading(const char* path, double now, float minRead, float maxRea
 
 void Bot::PressButtons(double now) {
     if (popups_.Step(now)) return;
-    // Once per title screen the pilot may go shopping in the character list before it starts.
+    // Once per title screen the pilot may go shopping in the character list before it starts; it taps
+    // the button once the title is uncovered (the scene has wired its buttons by then).
     if (!Skirmora::MainGameModel::Instance()->IsTitleState()) {
         shopDecided_ = false;
+        shopping_ = false;
     } else if (!shopDecided_ && Clickable("MainGameUi/Title/StartButton")) {
         shopDecided_ = true;
-        if (popups_.WantsToShop()) {
-            ClickPath("MainGameUi/Title/CharaSelectButton");
-            titleSeenAt_ = -1;
-            return;
+        shopping_ = popups_.WantsToShop();
+    }
+    if (shopping_) {
+        GameObject* button = GameObjectPath::Find("MainGameUi/Title/CharaSelectButton");
+        if (auto* b = button ? button->GetComponent<UiButton>() : nullptr; b && PopupPilot::Reachable(b)) {
+            b->Click();
+            shopping_ = false;
         }
+        titleSeenAt_ = -1;
+        return;
     }
     PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
     PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);

@@ -37,6 +37,7 @@ private:
 
     PopupPilot popups_;
     bool shopDecided_ = false;
+    bool shopping_ = false;  // the character list is to be opened as soon as the title is uncovered
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
     double adCloseAt_ = -1;

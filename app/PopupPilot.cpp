@@ -62,7 +62,8 @@ bool PopupPilot::Reachable(UiButton* button) {
     return false;
 }
 
-bool PopupPilot::WantsToShop() { return Random::Value() < SHOP_CHANCE && CheapestAffordable() != 0; }
+// Nothing to buy draws nothing: runs that cannot shop replay as they did before the list existed.
+bool PopupPilot::WantsToShop() { return CheapestAffordable() != 0 && Random::Value() < SHOP_CHANCE; }
 
 void PopupPilot::Tap(UiButton* button) {
     if (Reachable(button)) button->Click();

@@ -69,3 +69,30 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
                 std::find(ids.begin(), ids.end(), 5) != ids.end());
     std::filesystem::remove_all(dir);
 }
+
+TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-shop-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string data = (dir / "data").string(), trace = (dir / "trace.jsonl").string();
+    Skirmora("--headless --bot --matches 16 --seed 1 --data-dir " + data + " --trace " + trace);
+
+    std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") shopping.push_back(e["phase"]);
+        if (e["event"] == "coins_spent")
+            shopping.push_back("spent " + std::to_string(e["amount"].get<int>()));
+        if (e["event"] == "chara_unlocked" && e["by"] == "coin")
+            shopping.push_back("unlocked " + e["id"].dump());
+        if (e["event"] == "chara_selected" && !shopping.empty())
+            shopping.push_back("selected " + e["id"].dump());
+    }
+    // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
+    EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
+                                                  "closing", "closed"}));
+    const std::string profile = Skirmora("--print-profile --data-dir " + data);
+    EXPECT_NE(profile.find("\"currentCharaId\": 2"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

@@ -10,6 +10,7 @@
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
+#include "engine/core/ui/UiScrollRect.h"
 
 using namespace eng;
 using testing_support::Rgb;
@@ -103,6 +104,34 @@ TEST_F(GuiUi, AnimatorLooksScaleAndFadeWhatTheCoreHitTests) {
     EXPECT_NEAR(inside.g, (255 + 26) / 2, 12) << "half transparent white over the dark bars";
     EXPECT_LT(outside.g, 40);
     EXPECT_LT(AtCanvas({visible.x + visible.width + 6, visible.center().y}).g, 40);
+}
+
+TEST_F(GuiUi, AScrollViewClipsWhatItHoldsToItsViewport) {
+    // A 200-unit viewport holding a 600-unit white column, scrolled by 100: only the viewport shows white.
+    auto* view = Element("List", {0, 0}, {300, 200});
+    auto* scroll = view->AddComponent<UiScrollRect>();
+    auto* content = GameObject::Create("Content", &view->transform());
+    auto* c = content->AddComponent<UiRect>();
+    c->anchorMin = {0, 1};
+    c->anchorMax = {1, 1};
+    c->pivot = {0.5f, 1};
+    c->sizeDelta = {0, 600};
+    scroll->content = c;
+    auto* column = GameObject::Create("Column", &content->transform());
+    column->AddComponent<UiRect>()->Stretch();
+    column->AddComponent<UiImage>()->color = Color::White();
+    scroll->ScrollBy(100);
+    Draw();
+    EXPECT_GT(AtCanvas({375, 667}).g, 230);
+    EXPECT_GT(AtCanvas({375, 570}).g, 230) << "just inside the bottom edge";
+    EXPECT_LT(AtCanvas({375, 550}).g, 40) << "below the viewport";
+    EXPECT_LT(AtCanvas({375, 790}).g, 40) << "above the viewport";
+    // Drawing after the view is not clipped.
+    auto* after = Element("After", {0, -300}, {100, 100})->AddComponent<UiImage>();
+    after->color = Color::White();
+    Draw();
+    EXPECT_GT(AtCanvas({375, 367}).g, 230);
+    EXPECT_EQ(DrainGlErrors(), "");
 }
 
 TEST_F(GuiUi, FadedOutlinedTextFadesAsOneLayer) {
