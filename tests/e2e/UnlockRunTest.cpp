@@ -75,19 +75,24 @@ TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string data = (dir / "data").string(), trace = (dir / "trace.jsonl").string();
-    Skirmora("--headless --bot --matches 16 --seed 1 --data-dir " + data + " --trace " + trace);
+    // With the video bonuses the pilot can afford Kuma before the sixth match; the run ends before a later
+    // unlock's popup could make another character current.
+    Skirmora("--headless --bot --matches 6 --seed 1 --data-dir " + data + " --trace " + trace);
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
+    bool inList = false;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line);
-        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") shopping.push_back(e["phase"]);
+        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") {
+            shopping.push_back(e["phase"]);
+            inList = e["phase"] != "closed";
+        }
         if (e["event"] == "coins_spent")
             shopping.push_back("spent " + std::to_string(e["amount"].get<int>()));
         if (e["event"] == "chara_unlocked" && e["by"] == "coin")
             shopping.push_back("unlocked " + e["id"].dump());
-        if (e["event"] == "chara_selected" && !shopping.empty())
-            shopping.push_back("selected " + e["id"].dump());
+        if (e["event"] == "chara_selected" && inList) shopping.push_back("selected " + e["id"].dump());
     }
     // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
     EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",

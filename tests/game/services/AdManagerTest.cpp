@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 using namespace Skirmora;
 using testing_support::StepFrames;
@@ -165,4 +165,19 @@ TEST_F(AdManagerTest, AnInterstitialOfTheSecondNetworkLeavesTheFirstsUntouched) 
     EXPECT_EQ(LoadTimes("adnet", "interstitial").size(), adnetLoads)
         << "no reload, no destroy of the first's";
     EXPECT_EQ(Count("\"network\":\"adnet\",\"format\":\"interstitial\",\"action\":\"closed\""), 0);
+}
+
+TEST_F(AdManagerTest, QuietFailuresRetryTheVideoAfter300SecondsAndFallBackToTheSecondBanner) {
+    UseAds(R"({"adnet": {"banner": {"fill": 0}, "rewarded": {"loadError": 1}}})");
+    StartServices();
+    // The first network's banner found nothing: the second network's strip shows instead, once.
+    EXPECT_TRUE(Ads().IsAdNetBannerLoadFailed());
+    EXPECT_NE(app::GameObjectPath::Find("AdBanner"), nullptr);
+    EXPECT_EQ(Count("\"network\":\"videonet\",\"format\":\"banner\",\"action\":\"shown\""), 1);
+    EXPECT_EQ(OpenPopupMessage(), "") << "no failure here reaches the player";
+
+    ASSERT_EQ(LoadTimes("adnet", "rewarded").size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return LoadTimes("adnet", "rewarded").size() == 2; }, 9300));
+    const auto at = LoadTimes("adnet", "rewarded");
+    EXPECT_NEAR(at[1] - at[0], 2 + 300, 0.2) << "the load's 2 s, then the 300 s wait";
 }

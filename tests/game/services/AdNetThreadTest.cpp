@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/services/AdNetSdk.h"
-#include "game/services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 using namespace Skirmora;
 using testing_support::StepFrames;

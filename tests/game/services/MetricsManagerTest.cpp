@@ -3,7 +3,7 @@
 // names and decimal text.
 #include <fstream>
 
-#include "game/services/ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 using namespace Skirmora;
 using testing_support::StepFrames;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/services/ServicesFixture.h"
 #include "services/RemoteOptionsManager.h"
+#include "support/ServicesFixture.h"
 
 using namespace Skirmora;
 

@@ -3,10 +3,10 @@
 // player's character, and a second press of next unlocks nothing more.
 #include "chara/PlayableCharaManager.h"
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "master/MasterDataHolder.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/CharaGetPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/ResultUi.h"

@@ -4,10 +4,10 @@
 
 #include "chara/PlayableCharaManager.h"
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "master/MasterDataHolder.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/CharaSelectListElement.h"
 #include "ui/CharaSelectPopup.h"
 #include "ui/PopupManager.h"

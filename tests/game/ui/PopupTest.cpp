@@ -1,7 +1,7 @@
 // The popup framework: settings re-applied on open and saved once at close, close-tap thinning, outside
 // taps, ClearAll without saving, HasActivePopup through "Hide", and the traced phases.
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/OkPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/SettingsPopup.h"

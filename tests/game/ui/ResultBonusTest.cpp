@@ -1,10 +1,10 @@
 // The result screen's video bonus over the ad networks: twice the rank's coins, paid and saved only when
 // the video was watched to its end, counted up again; otherwise nothing is paid and a popup tells why.
 #include "data/GameManager.h"
-#include "game/services/ServicesFixture.h"
 #include "match/Define.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/ServicesFixture.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"
 

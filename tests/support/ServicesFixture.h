@@ -9,10 +9,10 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/services/AdsConfig.h"
 #include "engine/core/services/ServiceSettings.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "scenes/BootServices.h"
 #include "services/AdManager.h"
 #include "services/MetricsManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/OkPopup.h"
 #include "ui/PopupManager.h"
 
