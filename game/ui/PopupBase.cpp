@@ -51,6 +51,8 @@ void PopupBase::Initialize() {
                               if (PopupBase* s = self.get()) s->Hide();
                           }),
                       *this);
+    // The standard button sounds (ButtonSe) join the popup's buttons here once the sound-effect shortcuts
+    // are part of the game.
     AddTo(CommonLibrary::OnClickAsObservableWithTime(closeButton.get(), CLOSE_THROTTLE_SECONDS)
               .Subscribe([self](const Unit&) {
                   if (PopupBase* s = self.get()) s->Hide();
