@@ -2,6 +2,7 @@
 #include "engine/core/services/AdNetSdk.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/base/LocalClock.h"
 #include "engine/core/base/Trace.h"
@@ -190,13 +191,16 @@ void AdNetSdk::Tick() {
     }
     for (const Request& r : requests) Process(r, now);
 
-    // Due results in the order they fell due (ties in the order they were scheduled).
+    // Due results in the order they fell due (ties in the order they were scheduled); the rest stay.
     std::vector<Pending> due;
-    std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
-    auto firstDue =
-        std::find_if(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due <= now; });
-    due.assign(std::make_move_iterator(firstDue), std::make_move_iterator(pending_.end()));
-    pending_.erase(firstDue, pending_.end());
+    auto keep = pending_.begin();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->due <= now)
+            due.push_back(std::move(*it));
+        else if (keep++ != it)
+            *std::prev(keep) = std::move(*it);
+    }
+    pending_.erase(keep, pending_.end());
     std::stable_sort(due.begin(), due.end(),
                      [](const Pending& a, const Pending& b) { return a.due < b.due; });
 
