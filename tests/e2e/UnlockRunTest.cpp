@@ -1,49 +1,45 @@
-// Six pilot matches from a fresh data folder: each character whose play count comes due is unlocked at
-// its own result screen, in table order, announced by a new-character popup that opens and closes, and
-// owned in the saved profile.
+// Pilot runs from a fresh data folder: each character whose play count comes due is unlocked at its own
+// result screen, in table order, announced by a new-character popup that opens and closes, and owned in
+// the saved profile; and the pilot buys the cheapest coin character it can afford and plays it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace {
-using nlohmann::json;
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
-std::string Skirmora(const std::string& args) {
-    std::string out;
-    FILE* pipe =
-        popen((std::string(SKIRMORA_BINARY_DIR) + "/skirmora " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << args;
-    return out;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+namespace {
+// The owned list of the saved profile, in its stored order.
+std::vector<int> OwnedIds(const std::string& data) {
+    const auto profile = RunGame({"--print-profile", "--data-dir", data});
+    EXPECT_EQ(profile.exitCode, 0);
+    const std::string owned = profile.out.substr(profile.out.find("PlayerPrefsKeyOwnedCharaList"));
+    std::vector<int> ids;
+    const std::regex id("\"charaId\": (\\d+)");
+    for (auto it = std::sregex_iterator(owned.begin(), owned.end(), id); it != std::sregex_iterator(); ++it)
+        ids.push_back(std::stoi((*it)[1]));
+    return ids;
 }
 }  // namespace
 
 TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("skirmora-unlock-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string data = (dir / "data").string(), trace = (dir / "trace.jsonl").string();
-    Skirmora("--headless --bot --matches 6 --seed 4 --data-dir " + data + " --trace " + trace);
+    TempDir dir("skirmora-unlock");
+    const std::string data = dir.File("data");
+    const auto run = RunGame({"--headless", "--bot", "--matches", "6", "--seed", "4", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // Which result screen each unlock came at, and the new-character popup's phases.
     std::vector<std::pair<int, int>> unlocks;  // (result screen, id)
     std::vector<int> owned = {1};              // the first character, then every unlock in order
     std::vector<std::string> phases;
     int results = 0;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const json e = json::parse(line);
+    for (const auto& e : run.events) {
         if (e["event"] == "result") ++results;
         // The pilot may also buy a character with coins (video bonuses help); those come without a popup.
         if (e["event"] == "chara_unlocked") owned.push_back(e["id"].get<int>());
@@ -56,34 +52,20 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
     EXPECT_EQ(unlocks, (std::vector<std::pair<int, int>>{{3, 3}, {5, 5}}));
     EXPECT_EQ(phases, (std::vector<std::string>{"opened", "shown", "closing", "closed", "opened", "shown",
                                                 "closing", "closed"}));
-
-    const std::string profile = Skirmora("--print-profile --data-dir " + data);
-    const std::string ownedList = profile.substr(profile.find("PlayerPrefsKeyOwnedCharaList"));
-    std::vector<int> ids;
-    const std::regex id("\"charaId\": (\\d+)");
-    for (auto it = std::sregex_iterator(ownedList.begin(), ownedList.end(), id); it != std::sregex_iterator();
-         ++it)
-        ids.push_back(std::stoi((*it)[1]));
-    EXPECT_EQ(ids, owned);
-    EXPECT_TRUE(std::find(ids.begin(), ids.end(), 3) != ids.end() &&
-                std::find(ids.begin(), ids.end(), 5) != ids.end());
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(OwnedIds(data), owned);
 }
 
 TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-shop-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string data = (dir / "data").string(), trace = (dir / "trace.jsonl").string();
+    TempDir dir("skirmora-shop");
+    const std::string data = dir.File("data");
     // With the video bonuses the pilot can afford Kuma before the sixth match; the run ends before a later
     // unlock's popup could make another character current.
-    Skirmora("--headless --bot --matches 6 --seed 1 --data-dir " + data + " --trace " + trace);
+    const auto run = RunGame({"--headless", "--bot", "--matches", "6", "--seed", "1", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
     bool inList = false;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const json e = json::parse(line);
+    for (const auto& e : run.events) {
         if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") {
             shopping.push_back(e["phase"]);
             inList = e["phase"] != "closed";
@@ -97,7 +79,8 @@ TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
     EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
                                                   "closing", "closed"}));
-    const std::string profile = Skirmora("--print-profile --data-dir " + data);
-    EXPECT_NE(profile.find("\"currentCharaId\": 2"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    const auto owned = OwnedIds(data);
+    EXPECT_NE(std::find(owned.begin(), owned.end(), 2), owned.end());
+    const auto profile = RunGame({"--print-profile", "--data-dir", data});
+    EXPECT_NE(profile.out.find("\"currentCharaId\": 2"), std::string::npos);
 }

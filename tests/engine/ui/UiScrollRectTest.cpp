@@ -39,7 +39,9 @@ protected:
             r->At({0, -50.0f - 100.0f * static_cast<float>(i)}, {300, 100});
             row->AddComponent<UiImage>();
             rows.push_back(row->AddComponent<UiButton>());
-            rows.back()->OnClickAsObservable().Subscribe([this, i](const Unit&) { clicked.push_back(i); });
+            AddTo(rows.back()->OnClickAsObservable().Subscribe(
+                      [this, i](const Unit&) { clicked.push_back(i); }),
+                  *row);
         }
     }
     void TearDown() override {
