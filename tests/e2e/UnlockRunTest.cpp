@@ -58,9 +58,9 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
 TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     TempDir dir("skirmora-shop");
     const std::string data = dir.File("data");
-    // With the video bonuses the pilot can afford Kuma before the sixth match; the run ends before a later
-    // unlock's popup could make another character current.
-    const auto run = RunGame({"--headless", "--bot", "--matches", "6", "--seed", "1", "--data-dir", data});
+    // A seed whose pilot can afford Kuma within eight matches (video bonuses included) and whose later
+    // new-character popup is closed, so the bought character stays current to the end.
+    const auto run = RunGame({"--headless", "--bot", "--matches", "8", "--seed", "2", "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
