@@ -75,6 +75,10 @@ Vec3 Direction(int i) {
 
 void Bot::Step() {
     const double now = Time::unscaledTime();
+    if (HandleAds(now)) {
+        Lift();
+        return;
+    }
     PressButtons(now);
     Steer(now);
 }
@@ -116,6 +120,7 @@ void Bot::PressButtons(double now) {
     }
     PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
     PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
+    PressBonus(now);
 }
 
 void Bot::Lift() {

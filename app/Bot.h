@@ -1,7 +1,7 @@
-// The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start
-// and the result's next button, answers to popups (PopupPilot), and one finger that keeps the player on
-// solid ground away from edges and warned tiles, charges by running, turns to face an opponent and lifts to
-// fire.
+// The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start,
+// the result's next and bonus buttons and an interstitial's close button, answers to popups (PopupPilot),
+// and one finger that keeps the player on solid ground away from edges and warned tiles, charges by
+// running, turns to face an opponent and lifts to fire.
 #pragma once
 #include <vector>
 
@@ -29,6 +29,11 @@ public:
 
 private:
     void PressButtons(double now);
+    // Ads (BotAds.cpp): closes an interstitial once its close button shows, watches a video to its end,
+    // and true while a full-screen ad covers the game, which then gets no other touch.
+    bool HandleAds(double now);
+    // Takes the result screen's video bonus about every other match.
+    void PressBonus(double now);
     void Steer(double now);
     void Lift();
     // The characters of the match, looked up again when a match starts or one of them is gone.
@@ -75,6 +80,9 @@ private:
     bool shopping_ = false;  // the character list is to be opened as soon as the title is uncovered
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;
+    double adCloseAt_ = -1;
+    double bonusAt_ = -1;
+    bool bonusDecided_ = false;
     bool fingerDown_ = false;
     bool liftedLastFrame_ = false;
     eng::Vec2 finger_{0, 0};

@@ -13,6 +13,7 @@
 #include "FrameDriver.h"
 #include "GameSetup.h"
 #include "Options.h"
+#include "ServiceSetup.h"
 #include "TreeDump.h"
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
@@ -150,6 +151,10 @@ int GameMain(int argc, char** argv) {
     if (opened == eng::PreferencesStore::OpenResult::NoFolder ||
         opened == eng::PreferencesStore::OpenResult::InUse)
         return finishTrace(1);
+    if (!SetUpServices(options, dataDir, error)) {
+        std::fprintf(stderr, "skirmora: %s\n", error.c_str());
+        return finishTrace(2);
+    }
 
     FrameDriver driver(options);
     if (!driver.LoadScript(error)) {

@@ -58,6 +58,9 @@ const char* Usage() {
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --enemy-level L       every enemy plays level L: Weak, Normal or Strong\n"
            "  --audio-out FILE.wav  write the run's mixed sound as 16-bit stereo WAV (48 kHz)\n"
+           "  --ads FILE            how the ad networks fill and fail (default: ads.json in the data "
+           "folder)\n"
+           "  --no-analytics        record no analytics event in this run\n"
            "  --help                print this help\n";
 }
 
@@ -89,7 +92,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         else if (a == "--bot")
             o.bot = true;
-        else if (a == "--help" || a == "-h")
+        else if (a == "--no-analytics")
+            o.noAnalytics = true;
+        else if (a == "--ads") {
+            if (!value(o.adsFile)) return false;
+        } else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--seconds") {
             double d;

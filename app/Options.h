@@ -32,6 +32,8 @@ struct Options {
     int windowWidth = 450;
     int windowHeight = 800;
     bool help = false;
+    std::string adsFile;       // --ads: the ad networks' behaviour instead of ads.json in the data folder
+    bool noAnalytics = false;  // --no-analytics
 };
 
 // Fills `out`; on a bad argument returns false and sets `error` to a one-line reason.

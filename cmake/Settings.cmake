@@ -25,6 +25,7 @@ set(SKIRMORA_ADNET_ANDROID_TEST_INTERID "android-test-interstitial" CACHE STRING
 set(SKIRMORA_ADNET_ANDROID_TEST_MOVIEAD "android-test-rewarded" CACHE STRING "")
 set(SKIRMORA_VIDEONET_IOS_GAMEID "1000001" CACHE STRING "")
 set(SKIRMORA_VIDEONET_ANDROID_GAMEID "1000002" CACHE STRING "")
+set(SKIRMORA_NOTIFICATION_PLUGIN_CLASS "com.example.skirmora.LocalNotification" CACHE STRING "The local-notification plug-in's platform class")
 
 string(LENGTH "${SKIRMORA_PREFS_PASSWORD}" _pw_len)
 string(LENGTH "${SKIRMORA_PREFS_SALT}" _salt_len)

@@ -12,6 +12,8 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/TransitionManager.h"
+#include "services/ATTManager.h"
+#include "services/AdManager.h"
 #include "sound/SoundEffectManager.h"
 #include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
@@ -44,6 +46,8 @@ void GameSetup::Register() {
     eng::Resources::RegisterTemplate(
         "ResultRankListElement", [](eng::Transform* p) { return ResultRankListElement::BuildTemplate(p); });
     PopupManager::RegisterTemplates();
+    AdManager::RegisterTemplate();
+    CommonLibrary::ATTManager::RegisterTemplate();
 }
 
 }  // namespace Skirmora

@@ -24,4 +24,6 @@ extern const char* const AdnetAndroidTestInterId;
 extern const char* const AdnetAndroidTestMovieAd;
 extern const char* const VideonetIosGameId;
 extern const char* const VideonetAndroidGameId;
+// The fully qualified name of the local-notification plug-in's platform class.
+extern const char* const NotificationPluginClass;
 }  // namespace Skirmora::BuildSettings

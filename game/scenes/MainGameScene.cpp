@@ -12,7 +12,6 @@
 #include "chara/PlayerManager.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
-#include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/audio/AudioListener.h"
 #include "engine/core/base/Trace.h"
@@ -24,6 +23,8 @@
 #include "match/MainGameModel.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "services/AdManager.h"
+#include "services/ReviewManager.h"
 #include "ui/CharaSelectPopup.h"
 #include "ui/InGameUi.h"
 #include "ui/PopupManager.h"
@@ -89,8 +90,7 @@ void MainGameScene::OnShowAnimationCompleted() {
     Ref<ReviewRequestPopup> ref(popup);
     AddTo(popup->OnOkButtonClickAsObservable().Subscribe([ref](const Unit&) {
         Trace::Emit("review_requested");
-        // The store's review prompt takes over here once it exists; until then the game's store page.
-        eng::Application::OpenURL(Define::ANDROID_STORE_URL);
+        QuillonGame::ReviewManager::Instance()->ShowRequestReview();
         if (ReviewRequestPopup* p = ref.get()) p->Hide();
     }),
           *popup);
@@ -188,7 +188,9 @@ void MainGameScene::EndGame() {
     model.SetGameState(MainGameModel::GameState::Result);
     MainGameUiScene::Instance()->ResultUi()->Initialize([] {
         SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        // An interstitial shows here, while the fade runs, once the ad manager exists.
+        // The interstitial opens while the fade to the next match runs.
+        if (AdManager* ads = AdManager::Instance(); ads && ads->IsInterstitialAvailable())
+            ads->ShowInterstitial();
     });
     if (FieldManager* f = fieldManager.get())
         if (FieldController* field = f->FieldController()) field->StopDropping();

@@ -10,6 +10,7 @@
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
+#include "services/MetricsManager.h"
 #include "ui/CharaPortrait.h"
 #include "ui/UiBuilder.h"
 
@@ -102,7 +103,7 @@ void CharaSelectListElement::OnClicked() {
     manager->AddChara(CommonLibrary::OwnedCharaData(*data));
     PlayableCharaManager::Instance()->SetUnlocked(charaId);
     manager->SaveData();
-    // The analytics release event (SendCharaReleaseEvent) joins here with the analytics service.
+    if (MetricsManager* metrics = MetricsManager::Instance()) metrics->SendCharaReleaseEvent(charaId);
     Trace::Emit("coins_spent", Json{{"amount", price}, {"left", manager->PlayerInfo().Coin()}});
     Trace::Emit("chara_unlocked", Json{{"id", charaId}, {"by", "coin"}});
 }

@@ -15,6 +15,8 @@
 #include "engine/core/scene/Resources.h"
 #include "match/Define.h"
 #include "match/MainGameModel.h"
+#include "services/AdManager.h"
+#include "services/MetricsManager.h"
 #include "sound/ButtonSe.h"
 #include "sound/SoundFiles.h"
 #include "ui/CharaGetPopup.h"
@@ -79,7 +81,10 @@ void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
     manager->SaveData();
     nextButton->gameObject().SetActive(false);
     PlayOpeningSequence().Forget();
-    // The analytics rank and play-count events join here with the analytics service.
+    if (MetricsManager* metrics = MetricsManager::Instance()) {
+        metrics->SendRankEvent(i + 1);
+        metrics->SendPlayCountEvent(info.PlayCount());  // the real count, not the one shown
+    }
 
     Trace::Emit("result", Json{{"rank", i + 1},
                                {"coins", amount},
@@ -96,9 +101,21 @@ void ResultUi::Initialize(std::function<void()> onNextButtonClicked) {
                 if (!s) return;
                 // One offer per match, whether or not the video is watched to the end.
                 s->additionalCoinButton->gameObject().SetActive(false);
-                // The rewarded video joins here with the ad manager; its completion pays the bonus. Without
-                // it no video can be watched to the end, so nothing is paid.
                 Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "bonus_pressed"}, {"bonus", bonus}});
+                AdManager* ads = AdManager::Instance();
+                if (!ads) return;
+                // Paid only when the video was watched to its end; a failure is the popups' to tell.
+                ads->ShowMovieAd([self, bonus] {
+                    // A watched video pays even if the next match has begun; only the count-up needs the
+                    // screen.
+                    CommonLibrary::GameManager* records = CommonLibrary::GameManager::Instance();
+                    const std::int64_t coinsBefore = records->PlayerInfo().Coin();
+                    records->PlayerInfo().AddCoin(bonus);
+                    records->SaveData();
+                    Trace::Emit("ui", Json{{"screen", "Result"}, {"action", "bonus_paid"}, {"bonus", bonus}});
+                    if (ResultUi* r = self.get())
+                        r->CountUpTotalCoinText(coinsBefore, records->PlayerInfo().Coin());
+                });
             }),
         *this);
 
@@ -125,7 +142,7 @@ void ResultUi::OnNextButtonClicked(const std::shared_ptr<std::function<void()>>&
     }
     manager->AddChara(CommonLibrary::OwnedCharaData(*unlocked));
     manager->SaveData();
-    // The analytics release event (SendCharaReleaseEvent) joins here with the analytics service.
+    if (MetricsManager* metrics = MetricsManager::Instance()) metrics->SendCharaReleaseEvent(unlocked->Id());
     Trace::Emit("chara_unlocked", Json{{"id", unlocked->Id()}, {"by", "play_count"}});
     PopupManager* popups = PopupManager::Instance();
     CharaGetPopup* popup = popups ? popups->CharaGetPopup() : nullptr;

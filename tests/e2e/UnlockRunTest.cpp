@@ -36,14 +36,15 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
 
     // Which result screen each unlock came at, and the new-character popup's phases.
     std::vector<std::pair<int, int>> unlocks;  // (result screen, id)
+    std::vector<int> owned = {1};              // the first character, then every unlock in order
     std::vector<std::string> phases;
     int results = 0;
     for (const auto& e : run.events) {
         if (e["event"] == "result") ++results;
-        if (e["event"] == "chara_unlocked") {
-            EXPECT_EQ(e["by"], "play_count");
+        // The pilot may also buy a character with coins (video bonuses help); those come without a popup.
+        if (e["event"] == "chara_unlocked") owned.push_back(e["id"].get<int>());
+        if (e["event"] == "chara_unlocked" && e["by"] == "play_count")
             unlocks.emplace_back(results, e["id"].get<int>());
-        }
         if (e["event"] == "popup" && e["kind"] == "CharaGetPopup") phases.push_back(e["phase"]);
     }
     EXPECT_EQ(results, 6);
@@ -51,24 +52,29 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
     EXPECT_EQ(unlocks, (std::vector<std::pair<int, int>>{{3, 3}, {5, 5}}));
     EXPECT_EQ(phases, (std::vector<std::string>{"opened", "shown", "closing", "closed", "opened", "shown",
                                                 "closing", "closed"}));
-    EXPECT_EQ(OwnedIds(data), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(OwnedIds(data), owned);
 }
 
 TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     TempDir dir("skirmora-shop");
     const std::string data = dir.File("data");
-    const auto run = RunGame({"--headless", "--bot", "--matches", "16", "--seed", "1", "--data-dir", data});
+    // A seed whose pilot can afford Kuma within eight matches (video bonuses included) and whose later
+    // new-character popup is closed, so the bought character stays current to the end.
+    const auto run = RunGame({"--headless", "--bot", "--matches", "8", "--seed", "2", "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
+    bool inList = false;
     for (const auto& e : run.events) {
-        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") shopping.push_back(e["phase"]);
+        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") {
+            shopping.push_back(e["phase"]);
+            inList = e["phase"] != "closed";
+        }
         if (e["event"] == "coins_spent")
             shopping.push_back("spent " + std::to_string(e["amount"].get<int>()));
         if (e["event"] == "chara_unlocked" && e["by"] == "coin")
             shopping.push_back("unlocked " + e["id"].dump());
-        if (e["event"] == "chara_selected" && !shopping.empty())
-            shopping.push_back("selected " + e["id"].dump());
+        if (e["event"] == "chara_selected" && inList) shopping.push_back("selected " + e["id"].dump());
     }
     // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
     EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
