@@ -5,6 +5,7 @@
 #include "chara/BulletTemplates.h"
 #include "chara/EnemyManager.h"
 #include "chara/ModelTemplates.h"
+#include "common/TapEffectManager.h"
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
@@ -32,6 +33,7 @@ void GameSetup::Register() {
     eng::SceneManager::RegisterScene("MainGame", [](eng::Scene&) { MainGameScene::BuildScene(); });
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });
     CommonLibrary::TransitionManager::RegisterTemplate();
+    CommonLibrary::TapEffectManager::RegisterTemplate();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",
