@@ -13,6 +13,7 @@
 #include "TreeDump.h"
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
+#include "common/TapEffectManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/base/AssetPaths.h"
@@ -39,6 +40,16 @@ std::string Sanitised(std::string line) {
     ReplaceAll(line, eng::AssetPaths::Root(), "assets");
     ReplaceAll(line, gDataDir, "<data-dir>");
     return line;
+}
+// What the player or a test asks to see that the game itself never switches on.
+void ApplyDisplayOptions(const Options& options) {
+    if (options.safeArea.size() == 4) {
+        const auto& a = options.safeArea;
+        eng::Screen::SimulateSafeArea(eng::ScreenRect{static_cast<float>(a[0]), static_cast<float>(a[1]),
+                                                      static_cast<float>(a[2]), static_cast<float>(a[3])});
+    }
+    if (options.tapEffects)
+        if (auto* tap = CommonLibrary::TapEffectManager::Instance()) tap->SetIsActive(true);
 }
 }  // namespace
 
@@ -117,6 +128,7 @@ int GameMain(int argc, char** argv) {
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
+    ApplyDisplayOptions(options);
 
     int code = 0;
     if (options.headless) {

@@ -41,6 +41,8 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
+           "  --tap-effects         show a sparkle where a finger goes down\n"
+           "  --safe-area X,Y,W,H   simulate a phone's safe area, in screen pixels from the bottom left\n"
            "  --help                print this help\n";
 }
 
@@ -66,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         else if (a == "--bot")
             o.bot = true;
+        else if (a == "--tap-effects")
+            o.tapEffects = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--seconds") {
@@ -119,6 +123,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.windowHeight = h;
         } else if (a == "--field") {
             if (!value(o.field)) return false;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            int x = 0, y = 0, w = 0, h = 0, used = 0;
+            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%n", &x, &y, &w, &h, &used) != 4 ||
+                used != static_cast<int>(v.size()) || x < 0 || y < 0 || w < 1 || h < 1)
+                return error = "--safe-area takes X,Y,W,H in screen pixels, like 0,60,750,1200, not \"" + v +
+                               "\"",
+                       false;
+            o.safeArea = {x, y, w, h};
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else {

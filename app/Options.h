@@ -27,6 +27,10 @@ struct Options {
     int windowWidth = 450;
     int windowHeight = 800;
     bool help = false;
+    // Sparkles where a finger goes down (the tap-effect manager switched on).
+    bool tapEffects = false;
+    // A simulated safe area in screen pixels (origin bottom-left): x, y, width, height; empty = whole screen.
+    std::vector<int> safeArea;
 };
 
 // Fills `out`; on a bad argument returns false and sets `error` to a one-line reason.
