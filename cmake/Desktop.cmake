@@ -1,12 +1,15 @@
-# The window backend: SDL2 window and input, OpenGL 3.3 through libepoxy, SDL2_ttf text, libpng screenshots.
+# The window backend: SDL2 window and input, OpenGL 3.3 through libepoxy, SDL2_ttf text, libpng screenshots,
+# FFmpeg movies.
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(PNG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Promotion movies.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 file(GLOB_RECURSE ENGINE_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/desktop/*.cpp)
 add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
-  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG)
+  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::FFMPEG)

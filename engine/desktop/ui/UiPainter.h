@@ -11,12 +11,14 @@ namespace eng {
 
 class Canvas;
 class GameObject;
+class UiRawImage;
 
 // Layout and animator looks are resolved in one walk down each canvas, the same way the core hit-tests
 // them (each animated element scales about its own layout pivot, then shifts; alphas multiply).
 class UiPainter {
 public:
     UiPainter(UiBatch& batch, TextRenderer& text) : batch(batch), text(text) { canvases.reserve(32); }
+    ~UiPainter();
 
     // Finds this frame's canvases; call before Paint. True when one of them hides everything under it
     // (an opaque full-screen image at its root, like the fade overlay while it covers): the 3D scene and
@@ -39,6 +41,11 @@ private:
     void PaintNode(GameObject& node, const Rect& parentLayout, Look look, bool canvasRoot);
     static bool CoversScreen(const Canvas& canvas);
     void PaintImage(GameObject& node, const Rect& visible, const Look& look);
+    void PaintRawImage(GameObject& node, const Rect& visible, const Look& look);
+    // The texture holding a raw image's pixels, uploaded again when they changed.
+    GLuint PictureTexture(const UiRawImage& image);
+    // Textures of raw images not drawn for a while go.
+    void DropUnusedPictures();
     void PaintText(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
     void PaintToggle(GameObject& node, const Rect& visible, const Look& look);
     void PaintInputField(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
@@ -51,6 +58,14 @@ private:
     std::vector<Canvas*> canvases;
     std::size_t firstDrawn = 0;
     bool caretShown = false;
+    struct PictureSlot {
+        unsigned long long key = 0, version = 0;
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        unsigned long paintedAt = 0;
+    };
+    std::vector<PictureSlot> pictures;
+    unsigned long paints = 0;
     Rect caret;
 };
 
