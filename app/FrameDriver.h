@@ -1,5 +1,5 @@
 // One frame of the game as the runner sees it: due script actions, the engine frame, the stop rules.
-// The headless loop and the window both drive the game through it.
+// It is the step every frame backend (headless or window, engine/core/app/FrameBackend.h) runs.
 #pragma once
 #include <string>
 #include <vector>

@@ -16,6 +16,7 @@
 #include "common/TapEffectManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/app/FrameBackend.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
@@ -130,13 +131,8 @@ int GameMain(int argc, char** argv) {
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
     ApplyDisplayOptions(options);
 
-    int code = 0;
-    if (options.headless) {
-        while (driver.Step(1.0f / static_cast<float>(eng::Application::targetFrameRate()))) {
-        }
-    } else {
-        code = RunWindow(options, driver);
-    }
+    const eng::FrameStep step = [&driver](float realDelta) { return driver.Step(realDelta); };
+    int code = options.headless ? eng::HeadlessBackend().Run(step) : RunWindow(options, step);
     if (driver.exitCode() != 0) {
         std::fprintf(stderr, "skirmora: %s\n", driver.error().c_str());
         code = driver.exitCode();

@@ -12,7 +12,7 @@
 namespace app {
 
 #if SKIRMORA_HAS_DESKTOP
-int RunWindow(const Options& options, FrameDriver& driver) {
+int RunWindow(const Options& options, const eng::FrameStep& step) {
     // Movies are decoded only where they are seen.
     eng::MovieDecoder::SetFactory([] { return std::make_unique<eng::FfmpegMovieDecoder>(); });
     eng::DesktopRunSettings settings;
@@ -22,10 +22,10 @@ int RunWindow(const Options& options, FrameDriver& driver) {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.dataDir = options.dataDir.empty() ? eng::PreferencesStore::DefaultDataDir() : options.dataDir;
-    return eng::DesktopBackend::Run(settings, [&driver](float realDelta) { return driver.Step(realDelta); });
+    return eng::DesktopBackend(settings).Run(step);
 }
 #else
-int RunWindow(const Options&, FrameDriver&) {
+int RunWindow(const Options&, const eng::FrameStep&) {
     std::fprintf(stderr, "skirmora: this build has no window; run with --headless\n");
     return 1;
 }

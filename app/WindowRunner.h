@@ -1,10 +1,11 @@
 // Runs the game in the desktop window, when the build has one.
 #pragma once
-#include "FrameDriver.h"
 #include "Options.h"
+#include "engine/core/app/FrameBackend.h"
 
 namespace app {
 
-int RunWindow(const Options& options, FrameDriver& driver);
+// The window backend with the run's settings; 1 when this build has no window.
+int RunWindow(const Options& options, const eng::FrameStep& step);
 
 }  // namespace app

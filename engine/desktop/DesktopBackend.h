@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/FrameBackend.h"
+
 namespace eng {
 
 struct DesktopRunSettings {
@@ -20,15 +22,22 @@ struct DesktopRunSettings {
     std::function<void(bool paused)> onPause;
 };
 
-class DesktopBackend {
+// The window backend: SDL input, frames paced to the target rate, OpenGL drawing.
+class DesktopBackend final : public FrameBackend {
 public:
-    // Opens the window and runs frames until `step` returns false or the window is closed. `step`
-    // advances the game by one frame of the given real seconds (it calls eng::Loop::Frame).
+    explicit DesktopBackend(DesktopRunSettings settings) : settings_(std::move(settings)) {}
+    // Opens the window and runs frames until `step` returns false or the window is closed.
     // Returns 0, or 1 when the window or its renderer could not start (the reason on standard error).
-    static int Run(const DesktopRunSettings& settings, const std::function<bool(float realDelta)>& step);
+    int Run(const FrameStep& step) override;
+    static int Run(const DesktopRunSettings& settings, const FrameStep& step) {
+        return DesktopBackend(settings).Run(step);
+    }
 
     // "shot.png" for a single time, "shot-3.00s.png" when several times share the file name.
     static std::string ScreenshotName(const std::string& file, double seconds, bool several);
+
+private:
+    DesktopRunSettings settings_;
 };
 
 }  // namespace eng
