@@ -13,6 +13,7 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/TransitionManager.h"
+#include "services/ViralBanner.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
 #include "ui/ResultRankListElement.h"
@@ -34,6 +35,7 @@ void GameSetup::Register() {
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });
     CommonLibrary::TransitionManager::RegisterTemplate();
     CommonLibrary::TapEffectManager::RegisterTemplate();
+    ViralBanner::RegisterAssets();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",

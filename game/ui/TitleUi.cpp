@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "common/GraphicCast.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/scene/Resources.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -50,6 +52,41 @@ std::string TitleUi::NameInputFieldText() const {
     return field ? field->text() : std::string();
 }
 
+namespace {
+// A white card with the movie on the left and the app's name beside it, the whole card one tap target.
+ViralBanner* BuildViralBanner(Transform* parent, Vec2 pos) {
+    const Vec2 size{560, 132};
+    auto* root = UiBuilder::Node("ViralBanner", parent, pos, size);
+    Transform* tr = &root->transform();
+    UiBuilder::Panel("Card", tr, {0, 0}, size)->raycastTarget = false;
+    // The whole card takes the tap, over the pictures and texts that take none.
+    auto* target = UiBuilder::Stretched("TapArea", tr);
+    target->AddComponent<CommonLibrary::GraphicCast>();
+    auto* button = target->AddComponent<UiButton>();
+
+    auto* movie = UiBuilder::Node("Movie", tr, {-size.x / 2 + 12 + 96, 0}, {192, 108});
+    auto* picture = movie->AddComponent<UiRawImage>();
+    picture->color = Color::FromRgb(0xD8F1FF);  // until the first picture arrives, and when there is none
+    auto* player = movie->AddComponent<VideoPlayer>();
+    player->targetImage = picture;
+
+    auto* caption = UiBuilder::Label("CaptionText", tr, {110, 34}, {300, 36}, "おすすめアプリ", 24,
+                                     Color::FromRgb(0x78909C));
+    caption->alignment = TextAlign::Left;
+    auto* name = UiBuilder::Label("AppNameText", tr, {110, -12}, {300, 56}, "", 34);
+    name->bold = true;
+    name->alignment = TextAlign::Left;
+
+    auto* banner = root->AddComponent<ViralBanner>();
+    banner->videoPlayer = player;
+    banner->appNameText = name;
+    banner->button = button;
+    banner->viralBannerMaster = Resources::Load<ViralBannerMaster>(ViralBanner::MASTER_ASSET);
+    return banner;
+}
+
+}  // namespace
+
 TitleUi* TitleUi::Build(Transform* parent) {
     auto* root = UiBuilder::Stretched("Title", parent);
     auto* ui = root->AddComponent<TitleUi>();
@@ -72,11 +109,14 @@ TitleUi* TitleUi::Build(Transform* parent) {
     logo->outlineWidth = 5;
     UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "Arena Battle", 36);
 
-    // The panel in the lower third: name field above the three buttons.
-    UiBuilder::Panel("Panel", tr, {0, -440}, {680, 360});
-    UiBuilder::Label("NameCaption", tr, {0, -310}, {560, 44}, "NAME", 28, Color::FromRgb(0x78909C));
-    auto* fieldBack =
-        UiBuilder::Image("NameInputField", tr, {0, -375}, {560, 92}, "panel", Color::FromRgb(0xECEFF1));
+    // The panel in the lower third: name field above the three buttons, lifted clear of the promotion
+    // card and the banner strip below it.
+    constexpr float PANEL_LIFT = 265;
+    UiBuilder::Panel("Panel", tr, {0, -440 + PANEL_LIFT}, {680, 360});
+    UiBuilder::Label("NameCaption", tr, {0, -310 + PANEL_LIFT}, {560, 44}, "NAME", 28,
+                     Color::FromRgb(0x78909C));
+    auto* fieldBack = UiBuilder::Image("NameInputField", tr, {0, -375 + PANEL_LIFT}, {560, 92}, "panel",
+                                       Color::FromRgb(0xECEFF1));
     fieldBack->cornerRadius = 20;
     auto* field = fieldBack->gameObject().AddComponent<UiInputField>();
     field->characterLimit = NAME_CHARACTER_LIMIT;
@@ -86,12 +126,13 @@ TitleUi* TitleUi::Build(Transform* parent) {
     fieldStyle->color = Color::FromRgb(UiBuilder::TEXT_DARK);
     ui->nameInputField = field;
 
-    ui->charaSelectButton = UiBuilder::Button("CharaSelectButton", tr, {-215, -510}, {190, 110}, "Chara",
-                                              UiBuilder::SECONDARY, 0x1F6FBF, 40);
-    ui->settingsButton = UiBuilder::Button("SettingButton", tr, {-45, -510}, {110, 110}, "設定",
+    ui->charaSelectButton = UiBuilder::Button("CharaSelectButton", tr, {-215, -510 + PANEL_LIFT}, {190, 110},
+                                              "Chara", UiBuilder::SECONDARY, 0x1F6FBF, 40);
+    ui->settingsButton = UiBuilder::Button("SettingButton", tr, {-45, -510 + PANEL_LIFT}, {110, 110}, "設定",
                                            UiBuilder::SECONDARY, 0x1F6FBF, 34);
-    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510}, {270, 110}, "START",
+    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510 + PANEL_LIFT}, {270, 110}, "START",
                                         UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 48);
+    ui->viralBanner = BuildViralBanner(tr, {0, -667 + 160 + 12 + 66});
     root->SetActive(false);
     return ui;
 }
