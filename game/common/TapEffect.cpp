@@ -1,4 +1,4 @@
-// The sparkle's template and its watch over its particles.
+// The sparkle's template (a short burst of gold stars) and its watch over its particles.
 #include "common/TapEffect.h"
 
 #include "engine/core/scene/GameObject.h"
@@ -17,22 +17,23 @@ ParticleSettings Sparkle() {
     s.looping = false;
     s.rateOverTime = 0;
     s.burstCount = 10;
-    s.lifetimeMin = 0.30f;
-    s.lifetimeMax = 0.50f;
+    s.lifetimeMin = 0.45f;
+    s.lifetimeMax = 0.70f;
     s.speedMin = 1.2f;
     s.speedMax = 2.6f;
     s.drag = 3.0f;
-    s.sizeMin = 0.30f;
-    s.sizeMax = 0.55f;
+    s.sizeMin = 0.40f;
+    s.sizeMax = 0.65f;
     s.sizeEndFactor = 0.2f;
     s.spinMin = -6.0f;
     s.spinMax = 6.0f;
-    s.colorStart = Color::FromRgb(0xFFF6C8);
-    s.colorEnd = Color::FromRgb(0xFFC83D, 0.0f);
+    // Gold to orange, drawn over (not added to) the bright sky and panels so it stays gold.
+    s.colorStart = Color::FromRgb(0xFFD23F);
+    s.colorEnd = Color::FromRgb(0xFF8A00, 0.0f);
     s.shape = EmitterShape::Sphere;
     s.shapeRadius = 0.05f;
     s.sprite = ParticleSprite::Star;
-    s.additive = true;
+    s.additive = false;
     s.maxParticles = 16;
     return s;
 }
