@@ -7,7 +7,7 @@
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
-#include "chara/TriggerRelay.h"
+#include "common/TriggerRelay.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
@@ -262,6 +262,11 @@ void CharaControllerBase::Die() {
     if (eng::Trace::Enabled())
         eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
     eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get()});
+}
+
+bool CharaControllerBase::IsOut() const {
+    const MainGameModel::CharaDataPtr data = InGameCharaData();
+    return data && !data->IsAlive();
 }
 
 void CharaControllerBase::LeaveSimulation() {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "chara/TriggerRelay.h"
+#include "common/TriggerRelay.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
