@@ -9,6 +9,7 @@
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
+#include "master/LocalizationConfig.h"
 #include "scenes/BootScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
@@ -36,6 +37,7 @@ void GameSetup::Register() {
     CommonLibrary::TransitionManager::RegisterTemplate();
     CommonLibrary::TapEffectManager::RegisterTemplate();
     ViralBanner::RegisterAssets();
+    CommonLibrary::LocalizationConfig::RegisterAsset();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",

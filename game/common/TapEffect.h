@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
+#include "common/PreloadPool.h"
 #include "engine/core/render/ParticleSystem.h"
-#include "resource/PreloadPool.h"
 
 namespace CommonLibrary {
 

@@ -105,8 +105,10 @@ void MainGameUiScene::BuildScene() {
     auto* debug = UiBuilder::Node("Debug", tr, {0, -600}, {700, 100});
     scene->debugRotationText =
         UiBuilder::Label("DebugRotationText", &debug->transform(), {-150, 0}, {300, 50}, "", 24);
-    scene->debugShakeCameraButton = UiBuilder::Button("DebugShakeCameraButton", &debug->transform(), {200, 0},
-                                                      {220, 70}, "Shake", UiBuilder::SECONDARY, 0x1F6FBF, 28);
+    scene->debugShakeCameraButton =
+        UiBuilder::Button("DebugShakeCameraButton", &debug->transform(), {200, 0}, {220, 70}, "揺らす",
+                          UiBuilder::SECONDARY, 0x1F6FBF, 28);
+    UiBuilder::Localize(scene->debugShakeCameraButton.get(), "Debug.ShakeButton");
     scene->debugObj = debug;
 }
 

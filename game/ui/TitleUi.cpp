@@ -9,6 +9,7 @@
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/Resources.h"
+#include "master/LocalizationHelper.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -70,8 +71,9 @@ ViralBanner* BuildViralBanner(Transform* parent, Vec2 pos) {
     auto* player = movie->AddComponent<VideoPlayer>();
     player->targetImage = picture;
 
-    auto* caption = UiBuilder::Label("CaptionText", tr, {110, 34}, {300, 36}, "おすすめアプリ", 24,
-                                     Color::FromRgb(0x78909C));
+    auto* caption = UiBuilder::Localize(UiBuilder::Label("CaptionText", tr, {110, 34}, {300, 36},
+                                                         "おすすめアプリ", 24, Color::FromRgb(0x78909C)),
+                                        "Banner.Caption");
     caption->alignment = TextAlign::Left;
     auto* name = UiBuilder::Label("AppNameText", tr, {110, -12}, {300, 56}, "", 34);
     name->bold = true;
@@ -107,31 +109,39 @@ TitleUi* TitleUi::Build(Transform* parent) {
     // The game's name over the arena.
     auto* logo = UiBuilder::OutlinedLabel("Logo", tr, {0, 330}, {700, 160}, "SKIRMORA", 120);
     logo->outlineWidth = 5;
-    UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "Arena Battle", 36);
+    UiBuilder::Localize(UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "アリーナバトル", 36),
+                        "Title.Tagline");
 
     // The panel in the lower third: name field above the three buttons, lifted clear of the promotion
     // card and the banner strip below it.
     constexpr float PANEL_LIFT = 265;
     UiBuilder::Panel("Panel", tr, {0, -440 + PANEL_LIFT}, {680, 360});
-    UiBuilder::Label("NameCaption", tr, {0, -310 + PANEL_LIFT}, {560, 44}, "NAME", 28,
-                     Color::FromRgb(0x78909C));
+    UiBuilder::Localize(UiBuilder::Label("NameCaption", tr, {0, -310 + PANEL_LIFT}, {560, 44}, "なまえ", 28,
+                                         Color::FromRgb(0x78909C)),
+                        "Title.NameCaption");
     auto* fieldBack = UiBuilder::Image("NameInputField", tr, {0, -375 + PANEL_LIFT}, {560, 92}, "panel",
                                        Color::FromRgb(0xECEFF1));
     fieldBack->cornerRadius = 20;
     auto* field = fieldBack->gameObject().AddComponent<UiInputField>();
     field->characterLimit = NAME_CHARACTER_LIMIT;
-    field->placeholder = "Enter your name";
+    field->placeholder = "なまえを入力";
+    fieldBack->gameObject().AddComponent<CommonLibrary::LocalizationHelper>()->categoryAndKey =
+        "Title.NamePlaceholder";
     auto* fieldStyle = fieldBack->gameObject().AddComponent<UiText>();
     fieldStyle->fontSize = 40;
     fieldStyle->color = Color::FromRgb(UiBuilder::TEXT_DARK);
     ui->nameInputField = field;
 
     ui->charaSelectButton = UiBuilder::Button("CharaSelectButton", tr, {-215, -510 + PANEL_LIFT}, {190, 110},
-                                              "Chara", UiBuilder::SECONDARY, 0x1F6FBF, 40);
+                                              "キャラ", UiBuilder::SECONDARY, 0x1F6FBF, 40);
+    UiBuilder::Localize(ui->charaSelectButton.get(), "Title.CharaButton");
     ui->settingsButton = UiBuilder::Button("SettingButton", tr, {-45, -510 + PANEL_LIFT}, {110, 110}, "設定",
                                            UiBuilder::SECONDARY, 0x1F6FBF, 34);
-    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510 + PANEL_LIFT}, {270, 110}, "START",
+    // "Settings" needs a smaller size to fit the square button.
+    UiBuilder::LocalizeWith(UiBuilder::CaptionOf(ui->settingsButton.get()), "Settings", 22);
+    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510 + PANEL_LIFT}, {270, 110}, "スタート",
                                         UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 48);
+    UiBuilder::Localize(ui->startButton.get(), "Title.StartButton");
     ui->viralBanner = BuildViralBanner(tr, {0, -667 + 160 + 12 + 66});
     root->SetActive(false);
     return ui;

@@ -38,6 +38,16 @@ public:
     static eng::UiButton* Button(const std::string& name, eng::Transform* parent, eng::Vec2 pos,
                                  eng::Vec2 size, const std::string& caption, unsigned fill, unsigned outline,
                                  float fontSize = 44);
+    // Marks an authored label (its text is the Japanese) as text-table text: a LocalizationHelper shows the
+    // row "Category.Key" in the system's language when the label starts.
+    static eng::UiText* Localize(eng::UiText* label, const std::string& categoryAndKey);
+    // The same for a button's caption.
+    static eng::UiButton* Localize(eng::UiButton* button, const std::string& categoryAndKey);
+    // A label whose English text (and size, 0 = the same) it carries itself.
+    static eng::UiText* LocalizeWith(eng::UiText* label, const std::string& englishText,
+                                     int englishFontSize = 0);
+    // The caption label a Button made.
+    static eng::UiText* CaptionOf(eng::UiButton* button);
     // An animator playing a controller under assets/anim.
     static eng::Animator* Animate(eng::GameObject* object, const std::string& controllerFile);
 };

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "common/PreloadPool.h"
 #include "engine/core/scene/Resources.h"
-#include "resource/PreloadPool.h"
 #include "support/Harness.h"
 
 using testing_support::StepFrames;
