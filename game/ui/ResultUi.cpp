@@ -182,7 +182,7 @@ ResultUi* ResultUi::Build(Transform* parent) {
     // Coins earned, and the player's total counting up.
     UiBuilder::Image("GetCoinIcon", m, {-230, -305}, {56, 56}, "coin", Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
-    UiBuilder::Localize(UiBuilder::Label("GetCoinCaption", m, {-130, -305}, {130, 50}, "ゲット +", 34),
+    UiBuilder::Localize(UiBuilder::Label("GetCoinCaption", m, {-130, -305}, {130, 50}, "獲得 +", 34),
                         "Result.GetCoinCaption")
         ->bold = true;
     auto* get =
