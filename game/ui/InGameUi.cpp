@@ -189,6 +189,9 @@ InGameUi* InGameUi::Build(Transform* parent) {
     auto* timer = UiBuilder::OutlinedLabel("TimerText", &clock->transform(), {0, 0}, {260, 110}, "00:45", 72);
     ui->timerText = timer;
 
+    UiBuilder::PinToEdge(
+        tr, {"BeatBadgeShadow", "BeatBadge", "BeatIcon", "BeatCaption", "BeatedCountText", "Timer"}, 1);
+
     // The opening cue in the middle of the screen.
     auto* cue = UiBuilder::Node("ReadyGo", tr, {0, 120}, {700, 240});
     ui->readyGoAnimator = UiBuilder::Animate(cue, "anim/ReadyGo.json");
@@ -217,6 +220,7 @@ InGameUi* InGameUi::Build(Transform* parent) {
                         "InGame.TutorialShoot");
     tutorial->SetActive(false);
     ui->tutorialObj = tutorial;
+    UiBuilder::PinToEdge(tr, {"Tutorial"}, 0);
 
     root->SetActive(false);
     return ui;

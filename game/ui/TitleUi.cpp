@@ -143,6 +143,15 @@ TitleUi* TitleUi::Build(Transform* parent) {
                                         UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 48);
     UiBuilder::Localize(ui->startButton.get(), "Title.StartButton");
     ui->viralBanner = BuildViralBanner(tr, {0, -667 + 160 + 12 + 66});
+    // The top and bottom blocks keep to their edges inside a safe area; the arena between them gives way.
+    UiBuilder::PinToEdge(
+        tr,
+        {"CoinBadgeShadow", "CoinBadge", "CoinIcon", "CoinAmountText", "PlayCountText", "Logo", "Tagline"},
+        1);
+    UiBuilder::PinToEdge(tr,
+                         {"PanelShadow", "Panel", "NameCaption", "NameInputField", "CharaSelectButton",
+                          "SettingButton", "StartButton", "ViralBanner"},
+                         0);
     root->SetActive(false);
     return ui;
 }

@@ -95,6 +95,17 @@ UiText* UiBuilder::CaptionOf(UiButton* button) {
     return label ? label->gameObject().GetComponent<UiText>() : nullptr;
 }
 
+void UiBuilder::PinToEdge(Transform* parent, std::initializer_list<const char*> names, float anchorY) {
+    for (const char* name : names) {
+        Transform* child = parent->Find(name);
+        UiRect* rect = child ? child->gameObject().GetComponent<UiRect>() : nullptr;
+        if (!rect) continue;
+        const float height = rect->ParentRect() ? rect->ParentRect()->LayoutRect().height : kCanvasHeight;
+        rect->anchoredPosition.y -= (anchorY - 0.5f * (rect->anchorMin.y + rect->anchorMax.y)) * height;
+        rect->anchorMin.y = rect->anchorMax.y = anchorY;
+    }
+}
+
 Animator* UiBuilder::Animate(GameObject* object, const std::string& controllerFile) {
     auto* animator = object->AddComponent<Animator>();
     animator->SetController(AnimatorController::Load(controllerFile));

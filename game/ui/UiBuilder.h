@@ -1,5 +1,6 @@
 // Small builders for the screens' look: panels, labels and buttons in the game's palette.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/anim/Animator.h"
@@ -48,6 +49,9 @@ public:
                                      int englishFontSize = 0);
     // The caption label a Button made.
     static eng::UiText* CaptionOf(eng::UiButton* button);
+    // Re-anchors the named children of `parent` to its top (anchorY 1) or bottom (0) edge, keeping where they
+    // sit on a full screen: inside a safe area they keep their distance from that edge.
+    static void PinToEdge(eng::Transform* parent, std::initializer_list<const char*> names, float anchorY);
     // An animator playing a controller under assets/anim.
     static eng::Animator* Animate(eng::GameObject* object, const std::string& controllerFile);
 };
