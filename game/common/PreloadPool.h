@@ -20,8 +20,8 @@ public:
     struct ItemStatus {
         eng::Ref<T> item;
         bool isUsing = false;
-        ItemStatus(T* copy, bool using_) : item(copy), isUsing(using_) {
-            if (copy) copy->gameObject().SetActive(using_);
+        ItemStatus(T* copy, bool inUse) : item(copy), isUsing(inUse) {
+            if (copy) copy->gameObject().SetActive(inUse);
         }
         void Unload() {
             if (T* copy = item.get()) eng::GameObject::Destroy(&copy->gameObject());
