@@ -55,7 +55,8 @@ void TapEffectManager::RegisterTemplate() {
         camera->orthographic = true;
         camera->orthographicSize = 5.0f;
         camera->clearsColor = false;
-        camera->depth = 20;  // over the game's cameras
+        camera->depth = 20;
+        camera->drawsOverScreens = true;  // a tap on a button sparkles too
         camera->cullingMask = 1 << TapEffect::LAYER;
         manager->targetCamera = camera;
 

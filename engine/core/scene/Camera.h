@@ -20,6 +20,8 @@ public:
     bool clearsColor = true;
     // One bit per object layer: the meshes on layers not in it are not drawn by this camera.
     int cullingMask = ~0;
+    // Drawn after the user interface, over it, instead of before it in depth order.
+    bool drawsOverScreens = false;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     // The inverse: screen pixels and a depth along the view (world units) to a world point.
