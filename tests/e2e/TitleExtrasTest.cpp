@@ -95,4 +95,18 @@ TEST(TitleExtras, ASecondBurstOfTapsFindsEnoughSparklesInThePool) {
     EXPECT_EQ(CountLines(off.out, "TapEffect ["), 0) << "no manager is made unless asked for";
 }
 
+TEST(TitleExtras, ASafeAreaNeedsFourWholePixelCounts) {
+    TempDir dir("skirmora-e2e-safe");
+    for (const char* value : {"0,40,450", "0,40,450,720,1", "a,b,c,d", "0,40,0,720", "-1,0,450,720"}) {
+        SCOPED_TRACE(value);
+        const GameRun run =
+            RunGame({"--headless", "--frames", "1", "--safe-area", value, "--data-dir", dir.path()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("--safe-area"), std::string::npos) << run.err;
+    }
+    const GameRun good =
+        RunGame({"--headless", "--frames", "1", "--safe-area", "0,40,450,720", "--data-dir", dir.path()});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+}
+
 }  // namespace
