@@ -102,12 +102,8 @@ bool UiPainter::Collect() {
     return false;
 }
 
-UiPainter::~UiPainter() {
-    for (const auto& p : pictures) glDeleteTextures(1, &p.texture);
-}
-
 void UiPainter::Paint(const Letterbox& box, float seconds) {
-    ++paints;
+    pictures.BeginPaint();
     letterbox = &box;
     time = seconds;
     caretShown = false;
@@ -115,49 +111,7 @@ void UiPainter::Paint(const Letterbox& box, float seconds) {
     const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
     for (std::size_t i = firstDrawn; i < canvases.size(); ++i)
         PaintNode(canvases[i]->gameObject(), screen, Look{}, true);
-    DropUnusedPictures();
-}
-
-GLuint UiPainter::PictureTexture(const UiRawImage& image) {
-    PictureSlot* entry = nullptr;
-    for (auto& p : pictures)
-        if (p.key == image.textureKey()) entry = &p;
-    if (!entry) {
-        pictures.push_back({image.textureKey(), 0, 0, 0, 0, 0});
-        entry = &pictures.back();
-        glGenTextures(1, &entry->texture);
-        glBindTexture(GL_TEXTURE_2D, entry->texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    entry->paintedAt = paints;
-    if (entry->version != image.version()) {
-        glBindTexture(GL_TEXTURE_2D, entry->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (entry->width != image.pixelWidth() || entry->height != image.pixelHeight()) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.pixelWidth(), image.pixelHeight(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, image.pixels().data());
-            entry->width = image.pixelWidth();
-            entry->height = image.pixelHeight();
-        } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.pixelWidth(), image.pixelHeight(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, image.pixels().data());
-        }
-        entry->version = image.version();
-    }
-    return entry->texture;
-}
-
-void UiPainter::DropUnusedPictures() {
-    // A few seconds unseen: the screen that showed it has gone.
-    constexpr unsigned long UNUSED_PAINTS = 120;
-    for (std::size_t i = pictures.size(); i-- > 0;) {
-        if (paints - pictures[i].paintedAt < UNUSED_PAINTS) continue;
-        glDeleteTextures(1, &pictures[i].texture);
-        pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    pictures.DropUnused();
 }
 
 void UiPainter::PaintRawImage(GameObject& node, const Rect& visible, const Look& look) {
@@ -175,7 +129,7 @@ void UiPainter::PaintRawImage(GameObject& node, const Rect& visible, const Look&
     }
     q.shape = UiShape::Picture;
     q.uv = Vec4(0.0f, 1.0f, 1.0f, 0.0f);  // rows arrive top first
-    batch.SetTexture(PictureTexture(*image));
+    batch.SetTexture(pictures.TextureOf(*image));
     batch.Add(q);
     batch.SetTexture(text.AtlasTexture());
 }

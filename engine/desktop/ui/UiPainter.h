@@ -4,6 +4,7 @@
 
 #include "engine/core/ui/UiRect.h"
 #include "engine/desktop/Letterbox.h"
+#include "engine/desktop/ui/PictureTextures.h"
 #include "engine/desktop/ui/TextRenderer.h"
 #include "engine/desktop/ui/UiBatch.h"
 
@@ -20,7 +21,6 @@ public:
     UiPainter(UiBatch& target, TextRenderer& textRenderer) : batch(target), text(textRenderer) {
         canvases.reserve(32);
     }
-    ~UiPainter();
 
     // Finds this frame's canvases; call before Paint. True when one of them hides everything under it
     // (an opaque full-screen image at its root, like the fade overlay while it covers): the 3D scene and
@@ -44,10 +44,6 @@ private:
     static bool CoversScreen(const Canvas& canvas);
     void PaintImage(GameObject& node, const Rect& visible, const Look& look);
     void PaintRawImage(GameObject& node, const Rect& visible, const Look& look);
-    // The texture holding a raw image's pixels, uploaded again when they changed.
-    GLuint PictureTexture(const UiRawImage& image);
-    // Textures of raw images not drawn for a while go.
-    void DropUnusedPictures();
     void PaintText(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
     void PaintToggle(GameObject& node, const Rect& visible, const Look& look);
     void PaintInputField(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
@@ -60,14 +56,7 @@ private:
     std::vector<Canvas*> canvases;
     std::size_t firstDrawn = 0;
     bool caretShown = false;
-    struct PictureSlot {
-        unsigned long long key = 0, version = 0;
-        GLuint texture = 0;
-        int width = 0, height = 0;
-        unsigned long paintedAt = 0;
-    };
-    std::vector<PictureSlot> pictures;
-    unsigned long paints = 0;
+    PictureTextures pictures;
     Rect caret;
 };
 
