@@ -25,6 +25,10 @@ TapEffectManager* TapEffectManager::Instance() {
     return instance_.get();
 }
 
+void TapEffectManager::Awake() {
+    if (!instance_) instance_ = this;
+}
+
 void TapEffectManager::Start() {
     if (TapEffect* base = tapEffectBase.get()) base->Load(&transform(), PRELOAD_COUNT, false);
 }

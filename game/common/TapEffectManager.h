@@ -23,6 +23,8 @@ public:
     bool IsActive() const { return isActive; }
     void SetIsActive(bool active) { isActive = active; }
 
+    // One placed in a scene is the instance as well.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
