@@ -43,6 +43,7 @@ const char* Usage() {
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --tap-effects         show a sparkle where a finger goes down\n"
            "  --safe-area X,Y,W,H   simulate a phone's safe area, in screen pixels from the bottom left\n"
+           "  --enemy-level L       every enemy plays level L: Weak, Normal or Strong\n"
            "  --help                print this help\n";
 }
 
@@ -132,6 +133,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                                "\"",
                        false;
             o.safeArea = {x, y, w, h};
+        } else if (a == "--enemy-level") {
+            if (!value(v)) return false;
+            if (v != "Weak" && v != "Normal" && v != "Strong")
+                return error = "--enemy-level takes Weak, Normal or Strong, not \"" + v + "\"", false;
+            o.enemyLevel = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else {
