@@ -1,8 +1,10 @@
 // Start-up order: parse, find assets, seed, language, trace, register the game, open "Boot", run.
 #include "GameMain.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -36,6 +38,37 @@ void ReplaceAll(std::string& line, const std::string& from, const std::string& t
     for (size_t pos; !from.empty() && (pos = line.find(from)) != std::string::npos;)
         line.replace(pos, from.size(), to);
 }
+
+// The trace's file, or standard output; a failed write is reported once and makes the run exit 1.
+struct TraceOutput {
+    std::FILE* file = nullptr;
+    std::string name;
+    int error = 0;
+
+    void Write(const std::string& line) {
+        if (error != 0) return;
+        errno = 0;
+        if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) Failed();
+    }
+    // Pushes out what is buffered; the error flag also catches a flush that another writer of standard
+    // output (std::cout) made fail.
+    void Flush() {
+        errno = 0;
+        if (file != nullptr && error == 0 && (std::fflush(file) != 0 || std::ferror(file) != 0)) Failed();
+    }
+    // Flushes (and closes a file); false once any write failed.
+    bool Finish() {
+        Flush();
+        if (file != nullptr && file != stdout && std::fclose(file) != 0 && error == 0) Failed();
+        file = nullptr;
+        return error == 0;
+    }
+    void Failed() {
+        error = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "skirmora: cannot write the trace to %s: %s\n", name.c_str(),
+                     std::strerror(error));
+    }
+};
 
 std::string Sanitised(std::string line) {
     // The trace never carries this machine's folders, so runs in two places compare equal.
@@ -97,34 +130,43 @@ int GameMain(int argc, char** argv) {
     eng::Application::SetSystemLanguage(eng::Application::DetectSystemLanguage(options.lang));
     eng::Application::SetHeadless(options.headless);
 
-    std::unique_ptr<std::ofstream> traceFile;
+    auto trace = std::make_shared<TraceOutput>();
     if (!options.traceFile.empty()) {
-        std::ostream* out = &std::cout;
-        if (options.traceFile != "-") {
-            traceFile = std::make_unique<std::ofstream>(options.traceFile);
-            if (!*traceFile) {
-                std::fprintf(stderr, "skirmora: cannot write trace %s\n", options.traceFile.c_str());
-                return 1;
-            }
-            out = traceFile.get();
+        trace->name = options.traceFile == "-" ? "standard output" : options.traceFile;
+        trace->file = options.traceFile == "-" ? stdout : std::fopen(options.traceFile.c_str(), "w");
+        if (trace->file == nullptr) {
+            std::fprintf(stderr, "skirmora: cannot write trace %s: %s\n", options.traceFile.c_str(),
+                         std::strerror(errno));
+            return 1;
         }
-        eng::Trace::SetSink([out](const std::string& line) { *out << line << '\n'; });
+        eng::Trace::SetSink([trace](const std::string& line) { trace->Write(line); });
         eng::Log::SetListener([](const std::string& level, const std::string& line) {
             eng::Trace::Emit("log", {{"level", level}, {"message", Sanitised(line)}});
         });
     }
+    // Whatever way the run ends from here, the trace is flushed and its failure counted.
+    auto finishTrace = [&trace](int code) {
+        eng::Trace::SetSink(nullptr);
+        eng::Log::SetListener(nullptr);
+        return trace->Finish() || code != 0 ? code : 1;
+    };
 
-    eng::PreferencesStore::Instance().Open(dataDir);
+    // A folder that can never be saved to, or that another running game holds, would lose every match
+    // played; the store has said why in one line.
+    const auto opened = eng::PreferencesStore::Instance().Open(dataDir);
+    if (opened == eng::PreferencesStore::OpenResult::NoFolder ||
+        opened == eng::PreferencesStore::OpenResult::InUse)
+        return finishTrace(1);
 
     FrameDriver driver(options);
     if (!driver.LoadScript(error)) {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
-        return 2;
+        return finishTrace(2);
     }
 
     if (!Skirmora::MasterDataHolder::Load(error)) {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
-        return 1;
+        return finishTrace(1);
     }
     if (!options.field.empty()) {
         // An address the field table does not know is a bad argument, not a reason to play another field.
@@ -159,11 +201,10 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", driver.StatsReport().c_str());
     if (options.dumpTree)
         for (const auto& line : TreeDump::Lines()) std::cout << line << '\n';
+    trace->Flush();  // before std::cout's flush, which would take the trace's write error with it
     std::cout.flush();
     eng::Loop::Shutdown();
-    eng::Trace::SetSink(nullptr);
-    eng::Log::SetListener(nullptr);
-    return code;
+    return finishTrace(code);
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 namespace app {
 
 struct Options {
+    // Game time is a float of seconds: a day keeps frames of 1/30 s exact enough, and any run ends.
+    static constexpr double MAX_SECONDS = 86400;
     bool headless = false;
     std::optional<double> seconds;
     std::optional<long> frames;

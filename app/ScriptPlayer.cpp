@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <sstream>
 
 #include "TreeDump.h"
@@ -12,6 +11,7 @@
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/core/storage/RegularFile.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
 
@@ -68,6 +68,48 @@ eng::GameObject* FindUnderRoots(const eng::Scene* scene, const PathParts& parts,
             if (eng::GameObject* hit = Descend(root, parts, from + 1)) return hit;
     return nullptr;
 }
+
+// The byte offset of the first byte that is not part of a well-formed UTF-8 sequence, or npos.
+size_t FirstInvalidUtf8(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;  // no overlong forms
+            if (c == 0xED) hi = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + len > n || s[i + 1] < lo || s[i + 1] > hi) return i;
+        for (size_t k = 2; k < len; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
+        i += len;
+    }
+    return std::string::npos;
+}
+
+// The parser's message without its "[json.exception.…] " tag, e.g. "parse error at line 1, column 12:
+// syntax error while parsing value - number overflow parsing '1e400'".
+std::string JsonProblem(const json::exception& e) {
+    std::string what = e.what();
+    if (const size_t tag = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+        what.erase(0, tag + 2);
+    return what;
+}
 }  // namespace
 
 eng::GameObject* GameObjectPath::Find(std::string_view path) {
@@ -85,14 +127,12 @@ eng::GameObject* GameObjectPath::Find(std::string_view path) {
 }
 
 bool ScriptPlayer::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read script " + file;
+    std::string text, problem;
+    if (eng::RegularFile::Read(file, MAX_FILE_BYTES, text, problem) != eng::RegularFile::Status::Read) {
+        error = "cannot read script " + file + ": " + problem;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file, error);
+    return LoadText(text, file, error);
 }
 
 bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, std::string& error) {
@@ -104,8 +144,17 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto where = [&] { return name + " line " + std::to_string(number) + ": "; };
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return error = where() + "not a JSON object", false;
+        if (line.size() > MAX_LINE_BYTES)
+            return error = where() + "longer than " + std::to_string(MAX_LINE_BYTES) + " bytes", false;
+        if (const size_t bad = FirstInvalidUtf8(line); bad != std::string::npos)
+            return error = where() + "invalid UTF-8 at byte " + std::to_string(bad + 1), false;
+        json j;
+        try {
+            j = json::parse(line);
+        } catch (const json::exception& e) {
+            return error = where() + "not valid JSON: " + JsonProblem(e), false;
+        }
+        if (!j.is_object()) return error = where() + "not a JSON object", false;
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),

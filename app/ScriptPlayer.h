@@ -1,6 +1,7 @@
 // Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
 // time reaches their "at": click, type, touch down/move/up, snapshot, quit.
 #pragma once
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,7 +15,12 @@ namespace app {
 
 class ScriptPlayer {
 public:
-    // Reads and checks every line; false with `error` naming the line on a malformed one.
+    // A script is a few hundred short lines; anything far beyond is not one.
+    static constexpr size_t MAX_FILE_BYTES = 16 << 20;
+    static constexpr size_t MAX_LINE_BYTES = 64 << 10;
+
+    // Reads and checks every line; false with `error` naming the line and its problem on a malformed one,
+    // or the file's problem when it is not a regular file of at most MAX_FILE_BYTES.
     bool Load(const std::string& file, std::string& error);
     bool LoadText(const std::string& text, const std::string& name, std::string& error);
     // Runs the actions that are due; false with `error` when one names an object that does not exist.

@@ -1,10 +1,12 @@
-// Loading falls back per record, so a damaged settings value never costs the player's coins.
+// Loading falls back per record, so a damaged settings value never costs the player's coins, and a damaged
+// record is reported and its stored bytes kept before anything is saved over them.
 #include "data/GameManager.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "data/PrefsUtils.h"
+#include "engine/core/base/Log.h"
 #include "engine/core/base/Trace.h"
 #include "match/Define.h"
 
@@ -55,14 +57,43 @@ void GameManager::Initialize(const std::string& systemLanguage) {
     isInitialized = true;
 }
 
+namespace {
+
+// The record itself where it read (wholly or in part), else `firstRun`. A damaged record is logged once and
+// the store keeps its file aside before the next save, so the stored bytes survive the first-run values.
+template <class T>
+T Pick(const std::string& key, T firstRun) {
+    const auto& store = eng::PreferencesStore::Instance();
+    auto loaded = PrefsUtils::LoadRecord<T>(store, key);
+    switch (loaded.state) {
+        case PrefsUtils::LoadState::Missing:
+            return firstRun;
+        case PrefsUtils::LoadState::Read:
+            return std::move(loaded.value);
+        case PrefsUtils::LoadState::PartlyRead:
+            eng::Log::Error("profile: the stored record " + key + " is damaged (" + loaded.problem +
+                            "); those members start from their defaults");
+            eng::PreferencesStore::Instance().KeepCopyBeforeNextSave("damaged-record");
+            return std::move(loaded.value);
+        case PrefsUtils::LoadState::Unreadable:
+            break;
+    }
+    eng::Log::Error("profile: the stored record " + key + " cannot be read (" + loaded.problem +
+                    "); it starts from first-run values");
+    eng::PreferencesStore::Instance().KeepCopyBeforeNextSave("damaged-record");
+    return firstRun;
+}
+
+}  // namespace
+
 void GameManager::LoadData() {
     if (isDataLoaded) return;
     isDataLoaded = true;
-    settingInfo = PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(Skirmora::Define::PREFS_KEY_SETTING)
-                      .value_or(FirstRunSettingInfo());
-    playerInfo = PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(Skirmora::Define::PREFS_KEY_PLAYERINFO)
-                     .value_or(FirstRunPlayerInfo());
-    ownedCharaList = PrefsUtils::LoadList<OwnedCharaData>(Skirmora::Define::PREFS_KEY_OWNEDCHARALIST);
+    settingInfo = Pick(Skirmora::Define::PREFS_KEY_SETTING, FirstRunSettingInfo());
+    playerInfo = Pick(Skirmora::Define::PREFS_KEY_PLAYERINFO, FirstRunPlayerInfo());
+    ownedCharaList = Pick(Skirmora::Define::PREFS_KEY_OWNEDCHARALIST,
+                          JsonSerialization<OwnedCharaData>(FirstRunOwnedCharaList()))
+                         .ToList();
     if (ownedCharaList.empty()) ownedCharaList = FirstRunOwnedCharaList();
 }
 

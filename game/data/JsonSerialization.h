@@ -1,7 +1,9 @@
 // Object forms of a list ({"target":[…]}) and of a map ({"keys":[…],"values":[…]}) for storing them as JSON.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,19 +29,30 @@ public:
         return Json{{"target", std::move(list)}};
     }
 
-    bool ReadJson(const Json& json) {
-        if (!json.is_object()) return false;
+    // An entry that cannot be read whole is left out and named ("target[2]"); a stored list none of whose
+    // entries reads, or an object without "target", is unreadable.
+    RecordRead ReadJson(const Json& json) {
+        RecordRead read;
+        if (!json.is_object()) return read;
+        read.isObject = true;
         auto it = json.find("target");
-        if (it == json.end()) return true;
-        if (!it->is_array()) return false;
-        std::vector<T> read;
-        for (const Json& element : *it) {
-            T item{};
-            if (!JsonValue<T>::Read(element, item)) return false;
-            read.push_back(std::move(item));
+        if (it == json.end()) return read;
+        if (!it->is_array()) {
+            read.wrongMembers.push_back("target");
+            return read;
         }
-        target = std::move(read);
-        return true;
+        std::vector<T> items;
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            T item{};
+            if (JsonValue<T>::Read((*it)[i], item)) {
+                items.push_back(std::move(item));
+            } else {
+                read.wrongMembers.push_back("target[" + std::to_string(i) + "]");
+            }
+        }
+        if (it->empty() || !items.empty()) read.membersRead = 1;
+        target = std::move(items);
+        return read;
     }
 
 private:
@@ -75,11 +88,14 @@ public:
 
     Json ToJson() const { return Json{{"keys", WriteList(keys)}, {"values", WriteList(values)}}; }
 
-    bool ReadJson(const Json& json) {
-        if (!json.is_object() || !ReadList(json, "keys", keys) || !ReadList(json, "values", values))
-            return false;
+    RecordRead ReadJson(const Json& json) {
+        RecordRead read;
+        if (!json.is_object()) return read;
+        read.isObject = true;
+        ReadList(json, "keys", keys, read);
+        ReadList(json, "values", values, read);
         OnAfterDeserialize();
-        return true;
+        return read;
     }
 
 private:
@@ -90,18 +106,24 @@ private:
         return out;
     }
 
+    // Both lists pair up by position, so one bad element makes its whole list unreadable.
     template <class E>
-    static bool ReadList(const Json& object, const char* name, std::vector<E>& out) {
+    static void ReadList(const Json& object, const char* name, std::vector<E>& out, RecordRead& read) {
         auto it = object.find(name);
-        if (it == object.end()) return true;
-        if (!it->is_array()) return false;
-        out.clear();
-        for (const Json& element : *it) {
+        if (it == object.end()) return;
+        std::vector<E> list;
+        bool ok = it->is_array();
+        for (std::size_t i = 0; ok && i < it->size(); ++i) {
             E e{};
-            if (!JsonValue<E>::Read(element, e)) return false;
-            out.push_back(std::move(e));
+            ok = JsonValue<E>::Read((*it)[i], e);
+            list.push_back(std::move(e));
         }
-        return true;
+        if (!ok) {
+            read.wrongMembers.push_back(name);
+            return;
+        }
+        out = std::move(list);
+        ++read.membersRead;
     }
 
     std::vector<TKey> keys;

@@ -7,17 +7,38 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace CommonLibrary {
 
 // Field order matters in the stored text, so every saved value uses the order-keeping JSON type.
 using Json = nlohmann::ordered_json;
 
-// Read returns false when the JSON is not of the value's shape; the caller then drops the whole record.
+// How a stored record read, member by member: a member of the wrong type keeps its field's default and
+// is named here, so one bad member never costs the others.
+struct RecordRead {
+    bool isObject = false;
+    // Members present with the right type.
+    int membersRead = 0;
+    std::vector<std::string> wrongMembers;
+
+    // Nothing usable: not an object, or none of the record's members could be read.
+    bool Unreadable() const { return membersRead == 0; }
+    bool Whole() const { return membersRead > 0 && wrongMembers.empty(); }
+};
+
+// Records are read by their own ReadJson, which reports member by member; Read is all or nothing.
 template <class T>
 struct JsonValue {
     static Json Write(const T& value) { return value.ToJson(); }
-    static bool Read(const Json& json, T& out) { return out.ReadJson(json); }
+    static RecordRead ReadRecord(const Json& json, T& out) { return out.ReadJson(json); }
+    static bool Read(const Json& json, T& out) {
+        T read = out;
+        if (!read.ReadJson(json).Whole()) return false;
+        out = std::move(read);
+        return true;
+    }
 };
 
 template <>
@@ -81,11 +102,19 @@ struct JsonValue<std::string> {
     }
 };
 
-// A member missing from the stored object keeps the record's default; unknown members are never looked at.
+// A member missing from the stored object, or of the wrong type, keeps the record's default; unknown
+// members are never looked at. `object` must be an object.
 template <class T>
-bool ReadJsonMember(const Json& object, const char* name, T& field) {
+void ReadJsonMember(const Json& object, const char* name, T& field, RecordRead& read) {
     auto it = object.find(name);
-    return it == object.end() || JsonValue<T>::Read(*it, field);
+    if (it == object.end()) return;
+    T value = field;
+    if (JsonValue<T>::Read(*it, value)) {
+        field = std::move(value);
+        ++read.membersRead;
+    } else {
+        read.wrongMembers.push_back(name);
+    }
 }
 
 }  // namespace CommonLibrary

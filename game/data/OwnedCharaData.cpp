@@ -5,8 +5,12 @@ namespace CommonLibrary {
 
 Json OwnedCharaData::ToJson() const { return Json{{"charaId", JsonValue<int>::Write(charaId)}}; }
 
-bool OwnedCharaData::ReadJson(const Json& json) {
-    return json.is_object() && ReadJsonMember(json, "charaId", charaId);
+RecordRead OwnedCharaData::ReadJson(const Json& json) {
+    RecordRead read;
+    if (!json.is_object()) return read;
+    read.isObject = true;
+    ReadJsonMember(json, "charaId", charaId, read);
+    return read;
 }
 
 }  // namespace CommonLibrary

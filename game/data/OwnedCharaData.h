@@ -13,7 +13,8 @@ public:
     int CharaId() const { return charaId; }
 
     Json ToJson() const;
-    bool ReadJson(const Json& json);
+    // Members of the wrong type keep their defaults and are named in the result.
+    RecordRead ReadJson(const Json& json);
 
 private:
     int charaId = 0;

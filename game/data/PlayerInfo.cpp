@@ -59,12 +59,18 @@ Json PlayerInfo::ToJson() const {
                 {"isAdsRemoved", isAdsRemoved}};
 }
 
-bool PlayerInfo::ReadJson(const Json& json) {
-    return json.is_object() && ReadJsonMember(json, "currentCharaId", currentCharaId) &&
-           ReadJsonMember(json, "playerName", playerName) && ReadJsonMember(json, "playCount", playCount) &&
-           ReadJsonMember(json, "winCount", winCount) && ReadJsonMember(json, "coin", coin) &&
-           ReadJsonMember(json, "isReviewRequestShown", isReviewRequestShown) &&
-           ReadJsonMember(json, "isAdsRemoved", isAdsRemoved);
+RecordRead PlayerInfo::ReadJson(const Json& json) {
+    RecordRead read;
+    if (!json.is_object()) return read;
+    read.isObject = true;
+    ReadJsonMember(json, "currentCharaId", currentCharaId, read);
+    ReadJsonMember(json, "playerName", playerName, read);
+    ReadJsonMember(json, "playCount", playCount, read);
+    ReadJsonMember(json, "winCount", winCount, read);
+    ReadJsonMember(json, "coin", coin, read);
+    ReadJsonMember(json, "isReviewRequestShown", isReviewRequestShown, read);
+    ReadJsonMember(json, "isAdsRemoved", isAdsRemoved, read);
+    return read;
 }
 
 }  // namespace CommonLibrary

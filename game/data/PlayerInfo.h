@@ -41,7 +41,8 @@ public:
     void DebugSetPlayCountMax();
 
     Json ToJson() const;
-    bool ReadJson(const Json& json);
+    // Members of the wrong type keep their defaults and are named in the result.
+    RecordRead ReadJson(const Json& json);
 
 private:
     int currentCharaId = Skirmora::Define::STARTER_CHARA_ID;

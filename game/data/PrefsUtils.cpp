@@ -1,4 +1,4 @@
-// Encrypted values of the preferences store: any value that fails to decode is treated as missing, silently.
+// Encrypted values of the preferences store; a value that fails to decode says why, for the caller to report.
 #include "data/PrefsUtils.h"
 
 #include "data/AesManager.h"
@@ -14,12 +14,19 @@ void PrefsUtils::SaveJson(const std::string& key, const Json& json) {
     Store().Set(key, AesManager::EncryptString(ToJsonText(json)));
 }
 
-std::optional<Json> PrefsUtils::LoadJson(const eng::PreferencesStore& store, const std::string& key) {
+std::optional<Json> PrefsUtils::LoadJson(const eng::PreferencesStore& store, const std::string& key,
+                                         std::string& problem) {
     if (!store.Has(key)) return std::nullopt;
     auto text = AesManager::DecryptString(store.Get(key));
-    if (!text) return std::nullopt;
+    if (!text) {
+        problem = "does not decrypt";
+        return std::nullopt;
+    }
     Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
+    if (json.is_discarded()) {
+        problem = "decrypts to text that is not JSON";
+        return std::nullopt;
+    }
     return json;
 }
 

@@ -11,14 +11,30 @@ namespace {
 using CommonLibrary::Json;
 using CommonLibrary::PrefsUtils;
 
-const char* Origin(const eng::PreferencesStore& store, const char* key, bool loaded) {
-    if (loaded) return "stored";
-    return store.Has(key) ? "unreadable, first-run default shown" : "not stored, first-run default shown";
-}
-
+// Prints one record as the game would start with it; false when the stored record is damaged.
 template <class T>
-void PrintRecord(std::ostream& out, const char* key, const char* origin, const T& record) {
-    out << key << " (" << origin << "):\n" << CommonLibrary::JsonValue<T>::Write(record).dump(2) << "\n";
+bool PrintRecord(std::ostream& out, const eng::PreferencesStore& store, const char* key, const T& firstRun) {
+    auto loaded = PrefsUtils::LoadRecord<T>(store, key);
+    std::string origin;
+    switch (loaded.state) {
+        case PrefsUtils::LoadState::Missing:
+            origin = "not stored, first-run default shown";
+            loaded.value = firstRun;
+            break;
+        case PrefsUtils::LoadState::Read:
+            origin = "stored";
+            break;
+        case PrefsUtils::LoadState::PartlyRead:
+            origin = "damaged: " + loaded.problem + "; defaults shown for those";
+            break;
+        case PrefsUtils::LoadState::Unreadable:
+            origin = "unreadable: " + loaded.problem + "; first-run default shown";
+            loaded.value = firstRun;
+            break;
+    }
+    out << key << " (" << origin << "):\n"
+        << CommonLibrary::JsonValue<T>::Write(loaded.value).dump(2) << "\n";
+    return loaded.state == PrefsUtils::LoadState::Missing || loaded.state == PrefsUtils::LoadState::Read;
 }
 
 }  // namespace
@@ -34,34 +50,30 @@ bool PrintProfile(const std::string& dataDir, std::ostream& out) {
             out << "No saved profile in " << dataDir << " yet; a first run starts with these defaults.\n";
             break;
         case eng::PreferencesStore::OpenResult::Damaged:
-        case eng::PreferencesStore::OpenResult::Unreadable:
-            out << "The saved profile " << store.FilePath()
-                << " cannot be read; the game would move it aside and start with these defaults.\n";
+            out << "The saved profile " << store.FilePath() << " " << store.Problem()
+                << "; the game would move it aside and start with these defaults.\n";
             break;
+        case eng::PreferencesStore::OpenResult::Unreadable:
+            out << "The saved profile " << store.FilePath() << " cannot be read (" << store.Problem()
+                << "); the game would not save over it.\n";
+            break;
+        case eng::PreferencesStore::OpenResult::NoFolder:
+        case eng::PreferencesStore::OpenResult::InUse:
+            out << "Cannot use the data folder " << dataDir << ": " << store.Problem() << "\n";
+            return false;
     }
 
-    auto setting =
-        PrefsUtils::LoadClass<CommonLibrary::SettingInfo>(store, Skirmora::Define::PREFS_KEY_SETTING);
-    PrintRecord(out, Skirmora::Define::PREFS_KEY_SETTING,
-                Origin(store, Skirmora::Define::PREFS_KEY_SETTING, setting.has_value()),
-                setting.value_or(CommonLibrary::GameManager::FirstRunSettingInfo()));
+    bool whole = PrintRecord(out, store, Skirmora::Define::PREFS_KEY_SETTING,
+                             CommonLibrary::GameManager::FirstRunSettingInfo());
+    whole &= PrintRecord(out, store, Skirmora::Define::PREFS_KEY_PLAYERINFO,
+                         CommonLibrary::GameManager::FirstRunPlayerInfo());
+    // An empty stored list starts the game with the first-run list too, but is not damage.
+    whole &= PrintRecord(out, store, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST,
+                         CommonLibrary::JsonSerialization<CommonLibrary::OwnedCharaData>(
+                             CommonLibrary::GameManager::FirstRunOwnedCharaList()));
 
-    auto player =
-        PrefsUtils::LoadClass<CommonLibrary::PlayerInfo>(store, Skirmora::Define::PREFS_KEY_PLAYERINFO);
-    PrintRecord(out, Skirmora::Define::PREFS_KEY_PLAYERINFO,
-                Origin(store, Skirmora::Define::PREFS_KEY_PLAYERINFO, player.has_value()),
-                player.value_or(CommonLibrary::GameManager::FirstRunPlayerInfo()));
-
-    auto owned = PrefsUtils::LoadList<CommonLibrary::OwnedCharaData>(
-        store, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST);
-    const bool ownedLoaded = !owned.empty();
-    if (!ownedLoaded) owned = CommonLibrary::GameManager::FirstRunOwnedCharaList();
-    PrintRecord(out, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST,
-                Origin(store, Skirmora::Define::PREFS_KEY_OWNEDCHARALIST, ownedLoaded),
-                CommonLibrary::JsonSerialization<CommonLibrary::OwnedCharaData>(owned));
-
-    return result == eng::PreferencesStore::OpenResult::Loaded ||
-           result == eng::PreferencesStore::OpenResult::Missing;
+    return whole && (result == eng::PreferencesStore::OpenResult::Loaded ||
+                     result == eng::PreferencesStore::OpenResult::Missing);
 }
 
 }  // namespace Skirmora

@@ -5,8 +5,9 @@
 
 namespace Skirmora {
 
-// Prints the three stored records as JSON, each marked stored or first-run default. Reads the folder
-// without changing it. False when a store file exists but cannot be read.
+// Prints the three stored records as JSON, each marked stored, damaged, unreadable or first-run default.
+// Reads the folder without changing it. False when the folder cannot be used, or the file or any record in
+// it is damaged.
 bool PrintProfile(const std::string& dataDir, std::ostream& out);
 
 }  // namespace Skirmora

@@ -16,9 +16,14 @@ Json SettingInfo::ToJson() const {
                 {"voiceVolume", JsonValue<float>::Write(voiceVolume)}};
 }
 
-bool SettingInfo::ReadJson(const Json& json) {
-    return json.is_object() && ReadJsonMember(json, "bgmVolume", bgmVolume) &&
-           ReadJsonMember(json, "seVolume", seVolume) && ReadJsonMember(json, "voiceVolume", voiceVolume);
+RecordRead SettingInfo::ReadJson(const Json& json) {
+    RecordRead read;
+    if (!json.is_object()) return read;
+    read.isObject = true;
+    ReadJsonMember(json, "bgmVolume", bgmVolume, read);
+    ReadJsonMember(json, "seVolume", seVolume, read);
+    ReadJsonMember(json, "voiceVolume", voiceVolume, read);
+    return read;
 }
 
 }  // namespace CommonLibrary

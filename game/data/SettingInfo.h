@@ -21,7 +21,8 @@ public:
     void SetVolume(bool isOn);
 
     Json ToJson() const;
-    bool ReadJson(const Json& json);
+    // Members of the wrong type keep their defaults and are named in the result.
+    RecordRead ReadJson(const Json& json);
 
 private:
     float bgmVolume = 0.0f;

@@ -230,6 +230,21 @@ bool AssetStore::IsHeld(const std::string& address) {
     return it != gSlots.end() && it->second.object != nullptr;
 }
 
+void AssetStore::CancelPending() {
+    std::vector<std::shared_ptr<Waiter>> waiting;
+    for (auto& [address, slot] : gSlots) {
+        if (!slot.pending) continue;
+        for (auto& w : slot.pending->waiters)
+            if (!w->done) waiting.push_back(w);
+        slot.pending.reset();
+    }
+    for (auto& w : waiting) {
+        w->done = true;
+        w->cancelled = true;
+    }
+    for (auto& w : waiting) Resume(w);
+}
+
 void AssetStore::ResetForTests() {
     ++gGeneration;
     gSlots.clear();

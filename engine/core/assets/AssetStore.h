@@ -62,6 +62,9 @@ public:
     // Drops every held object, pending load and registered kind, and forgets the catalog (between
     // tests). Pending loads are abandoned without resuming their tasks.
     static void ResetForTests();
+    // Ends every load still waiting for its file as cancelled, resuming its task so that it unwinds
+    // (the loop's shutdown: a task left suspended there would never free its frame).
+    static void CancelPending();
 
     struct Waiter;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/anim/Animator.h"
+#include "engine/core/assets/AssetStore.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
@@ -115,6 +116,9 @@ void Loop::ResetForTests() {
     SceneManager::UnloadEverythingForTests();
     Physics::ResetForTests();
     World::FlushDestroyed();
+    Scheduler::Clear();
+    // Tasks waiting for a file unwind too; what they wait for next in unwinding ends with the rest.
+    AssetStore::CancelPending();
     Scheduler::Clear();
     for (auto& p : gPhases) {
         for (auto& c : p.items) c->alive = false;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,12 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/storage/RegularFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -55,6 +55,25 @@ std::string HomeFolder() {
     return ".";
 }
 
+// Copies `from` to the new file `to`, flushed to disk; 0 or the errno of the step that failed.
+int CopyFile(const std::string& from, const std::string& to) {
+    std::string text, problem;
+    if (RegularFile::Read(from, PreferencesStore::MAX_FILE_BYTES, text, problem) != RegularFile::Status::Read)
+        return EIO;
+    const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) unlink(to.c_str());
+    return error;
+}
+
 // The store file holds one JSON object whose members are all strings; anything else is damage.
 bool Parse(const std::string& text, std::map<std::string, std::string>& out) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
@@ -82,10 +101,17 @@ std::string PreferencesStore::DefaultDataDir() {
         base = fs::path(HomeFolder()) / ".local" / "share";
     }
     fs::path dir = base / "skirmora";
+    // A folder that cannot be made is reported by Open, which every start goes through.
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) Log::Error("preferences: cannot create the data folder " + dir.string() + ": " + ec.message());
     return dir.string();
+}
+
+PreferencesStore::~PreferencesStore() { ReleaseFolder(); }
+
+void PreferencesStore::ReleaseFolder() {
+    if (folderFd >= 0) close(folderFd);  // closing drops the flock
+    folderFd = -1;
 }
 
 PreferencesStore::OpenResult PreferencesStore::Open(const std::string& dir) { return Load(dir, true); }
@@ -94,58 +120,146 @@ PreferencesStore::OpenResult PreferencesStore::OpenReadOnly(const std::string& d
     return Load(dir, false);
 }
 
-PreferencesStore::OpenResult PreferencesStore::Load(const std::string& dir, bool mayChangeFolder) {
-    values.clear();
-    dataDir = dir.empty() ? "." : dir;
-    readOnly = !mayChangeFolder;
-    keepDamagedFile = false;
-
+// Loaded here only means the folder is held and can take a new file; the caller reads the file next.
+PreferencesStore::OpenResult PreferencesStore::TakeFolder() {
     std::error_code ec;
-    if (mayChangeFolder) {
-        fs::create_directories(dataDir, ec);
-        if (ec) {
-            Log::Error("preferences: cannot create the data folder " + dataDir + ": " + ec.message());
-            return OpenResult::Unreadable;
+    fs::create_directories(dataDir, ec);
+    if (!ec && !fs::is_directory(dataDir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        problem = ec.message();
+        Log::Error("preferences: cannot use the data folder " + dataDir + ": " + problem);
+        return OpenResult::NoFolder;
+    }
+    folderFd = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ReleaseFolder();
+        if (error == EWOULDBLOCK) {
+            problem = "in use by another running game";
+            Log::Error("preferences: the data folder " + dataDir +
+                       " is in use by another running game; only one game at a time may save there");
+            return OpenResult::InUse;
         }
-        // A save killed before its rename leaves its temporary file; it never holds the live data.
-        fs::remove(FilePath() + ".tmp", ec);
+        problem = std::strerror(error);
+        Log::Error("preferences: cannot use the data folder " + dataDir + ": " + problem);
+        return OpenResult::NoFolder;
     }
-
-    const std::string path = FilePath();
-    if (!fs::exists(path, ec)) return ec ? OpenResult::Unreadable : OpenResult::Missing;
-
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error("preferences: cannot read " + path + ": " + std::strerror(errno));
-        // What could not be read must not be overwritten by the next save.
-        keepDamagedFile = true;
-        return OpenResult::Unreadable;
+    // A folder that cannot take the temporary file can never be saved to: found now, not at the first save.
+    std::string probe = FilePath() + ".tmp-XXXXXX";
+    const int probeFd = mkostemp(probe.data(), O_CLOEXEC);
+    if (probeFd < 0) {
+        problem = std::strerror(errno);
+        ReleaseFolder();
+        Log::Error("preferences: cannot write to the data folder " + dataDir + ": " + problem);
+        return OpenResult::NoFolder;
     }
-    if (!Parse(text.str(), values)) {
-        values.clear();
-        if (mayChangeFolder) MoveAside(path);
-        return OpenResult::Damaged;
+    close(probeFd);
+    unlink(probe.c_str());
+    // A save killed before its rename leaves its temporary file; it never holds the live data, and with the
+    // folder held no other game can be writing one now.
+    const std::string tempPrefix = std::string(FILE_NAME) + ".tmp";
+    for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+        if (entry.path().filename().string().rfind(tempPrefix, 0) == 0) fs::remove(entry.path(), ec);
     }
     return OpenResult::Loaded;
 }
 
-void PreferencesStore::MoveAside(const std::string& path) {
+PreferencesStore::OpenResult PreferencesStore::Load(const std::string& dir, bool mayChangeFolder) {
+    ReleaseFolder();
+    values.clear();
+    dataDir = dir.empty() ? "." : dir;
+    readOnly = !mayChangeFolder;
+    keepDamagedFile = false;
+    keepCopyAs.clear();
+    problem.clear();
+
+    if (mayChangeFolder) {
+        if (const OpenResult taken = TakeFolder(); taken != OpenResult::Loaded) return taken;
+    } else {
+        std::error_code ec;
+        const auto status = fs::status(dataDir, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            problem = ec.message();
+        } else if (fs::exists(status) && !fs::is_directory(status)) {
+            problem = std::strerror(ENOTDIR);
+        }
+        if (!problem.empty()) {
+            Log::Error("preferences: cannot use the data folder " + dataDir + ": " + problem);
+            return OpenResult::NoFolder;
+        }
+    }
+
+    const std::string path = FilePath();
+    std::string text;
+    switch (RegularFile::Read(path, MAX_FILE_BYTES, text, problem)) {
+        case RegularFile::Status::Missing:
+            problem.clear();
+            return OpenResult::Missing;
+        case RegularFile::Status::Failed:
+            Log::Error("preferences: cannot read " + path + ": " + problem);
+            // What could not be read must not be overwritten by the next save.
+            keepDamagedFile = true;
+            return OpenResult::Unreadable;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::TooLarge:
+            break;
+        case RegularFile::Status::Read:
+            if (Parse(text, values)) return OpenResult::Loaded;
+            values.clear();
+            problem = "cannot be parsed";
+            break;
+    }
+    if (mayChangeFolder) MoveAside(path, problem);
+    return OpenResult::Damaged;
+}
+
+void PreferencesStore::MoveAside(const std::string& path, const std::string& why) {
     std::string aside = path + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n)
+    // symlink_status: a dangling or looping link is still a name that is taken.
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    // rename moves the name itself, so a link, FIFO or folder in the file's place is kept as it was.
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        Log::Error("preferences: cannot parse " + path + " and cannot move it aside (" +
+        Log::Error("preferences: " + path + " " + why + " and cannot be moved aside (" +
                    std::strerror(errno) + "); starting empty and leaving the file untouched");
         keepDamagedFile = true;
         return;
     }
     const std::string asideName = fs::path(aside).filename().string();
-    Log::Error("preferences: cannot parse " + path + "; moved it aside as " + asideName +
+    Log::Error("preferences: " + path + " " + why + "; moved it aside as " + asideName +
                " and starting empty");
     Trace::Emit("prefs_corrupt", Json{{"file", asideName}});
+}
+
+void PreferencesStore::KeepCopyBeforeNextSave(const std::string& why) {
+    if (keepCopyAs.empty()) keepCopyAs = why;
+}
+
+bool PreferencesStore::KeepCopy() {
+    const std::string path = FilePath();
+    std::string aside = path + "." + keepCopyAs + "-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = path + "." + keepCopyAs + "-" + UtcStamp() + "-" + std::to_string(n);
+    // A second name for the same file: the save's rename then replaces only the main name. Where the file
+    // system has no hard links, a copy of the bytes does.
+    int error = link(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    if (error != 0 && error != ENOENT) error = CopyFile(path, aside);
+    if (error != 0 && error != ENOENT) {
+        Log::Error("preferences: cannot keep a copy of " + path + " as " +
+                   fs::path(aside).filename().string() + " (" + std::strerror(error) +
+                   "); not saving over a record that could not be read");
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(aside, ec))) {
+        const std::string asideName = fs::path(aside).filename().string();
+        Log::Error("preferences: kept the profile as it was as " + asideName +
+                   " before saving over a record that could not be read");
+        Trace::Emit("prefs_kept", Json{{"file", asideName}});
+    }
+    keepCopyAs.clear();
+    return true;
 }
 
 bool PreferencesStore::Has(const std::string& key) const { return values.count(key) != 0; }
@@ -173,7 +287,7 @@ bool PreferencesStore::Fail(SaveStep step, int error, const std::string& tempPat
                    " failed: " + std::strerror(error));
         return false;
     }
-    unlink(tempPath.c_str());
+    if (!tempPath.empty()) unlink(tempPath.c_str());
     Log::Error("preferences: cannot save " + path + " (" + StepName(step) + ": " + std::strerror(error) +
                "); the previous file is unchanged");
     return false;
@@ -189,6 +303,10 @@ bool PreferencesStore::Save() {
         Log::Error("preferences: " + path + " was opened read-only; nothing saved");
         return false;
     }
+    if (folderFd < 0) {
+        Log::Error("preferences: not saving into the data folder " + dataDir + ": " + problem);
+        return false;
+    }
     if (keepDamagedFile) {
         Log::Error("preferences: not saving over " + path + ", which could not be read or moved aside");
         return false;
@@ -197,11 +315,13 @@ bool PreferencesStore::Save() {
     // Values the game writes are ASCII; a stray invalid byte elsewhere must not stop the save.
     const std::string text =
         nlohmann::json(values).dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string tempPath = path + ".tmp";
+    if (!keepCopyAs.empty() && !KeepCopy()) return false;
 
+    // A name of its own for every save (mkostemp), so no two writers can ever share a temporary file.
+    std::string tempPath = path + ".tmp-XXXXXX";
     int error = Fault(SaveStep::OpenTemp);
-    int fd = error != 0 ? -1 : open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(SaveStep::OpenTemp, error != 0 ? error : errno, tempPath, -1);
+    int fd = error != 0 ? -1 : mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(SaveStep::OpenTemp, error != 0 ? error : errno, "", -1);
 
     error = Fault(SaveStep::Write);
     for (std::size_t done = 0; error == 0 && done < text.size();) {

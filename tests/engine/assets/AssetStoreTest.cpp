@@ -3,6 +3,7 @@
 
 #include "engine/core/assets/AssetCatalog.h"
 #include "engine/core/assets/AssetStore.h"
+#include "engine/core/loop/Loop.h"
 #include "support/AssetFolder.h"
 
 using namespace eng;
@@ -210,4 +211,24 @@ TEST(AssetCatalogTest, ShippedCatalogIsWellFormed) {
     std::vector<std::string> problems;
     AssetCatalog::Parse(text, "assets/catalog.json", problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// A run that ends while a task waits for a file must still end that task: left suspended, its frame and
+// everything it holds would never be freed.
+TEST_F(AssetStoreTest, ShutdownWhileALoadIsPendingUnwindsTheWaitingTask) {
+    auto unwound = std::make_shared<int>(0);
+    struct Guard {
+        std::shared_ptr<int> count;
+        ~Guard() { ++*count; }
+    };
+    auto waiting = [](std::shared_ptr<int> count) -> Task<> {
+        Guard guard{std::move(count)};
+        auto load = AssetStore::Load<TextAsset>("Text/A");
+        co_await load;
+    };
+    waiting(unwound).Forget();
+    EXPECT_EQ(*unwound, 0);
+    Loop::Shutdown();
+    EXPECT_EQ(*unwound, 1);
+    EXPECT_EQ(*builds, 0) << "the file is dropped unbuilt";
 }

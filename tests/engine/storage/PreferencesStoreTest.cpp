@@ -1,6 +1,7 @@
 // Preferences store: memory until Save, damaged files moved aside, failed or interrupted saves keep the old
 // file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -66,9 +68,10 @@ protected:
         ASSERT_TRUE(store.Save());
     }
 
+    // Read-only, so it also works while a store under test holds the folder.
     std::string Reopened(const std::string& key) {
         PreferencesStore store;
-        EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Loaded);
+        EXPECT_EQ(store.OpenReadOnly(dir), PreferencesStore::OpenResult::Loaded);
         return store.Get(key, "<none>");
     }
 
@@ -97,7 +100,7 @@ TEST_F(PreferencesStoreTest, ChangesStayInMemoryUntilSaveThenReadBack) {
     EXPECT_EQ(Reopened("a"), "3") << "DeleteAll must not reach the file before Save";
     ASSERT_TRUE(store.Save());
     PreferencesStore emptied;
-    EXPECT_EQ(emptied.Open(dir), PreferencesStore::OpenResult::Loaded);
+    EXPECT_EQ(emptied.OpenReadOnly(dir), PreferencesStore::OpenResult::Loaded);
     EXPECT_TRUE(emptied.Values().empty());
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME});
 }
@@ -142,6 +145,106 @@ TEST_F(PreferencesStoreTest, DamagedFileIsMovedAsideNeverDeleted) {
     }
     // Every damaged file is still there, even those moved aside within the same second.
     EXPECT_EQ(FilesIn(dir).size(), damaged.size());
+}
+
+// Whatever sits in the file's place, Open neither blocks nor reads without bound, says what it found, and
+// keeps the thing itself (the link, not what it points at) under the moved-aside name.
+TEST_F(PreferencesStoreTest, SpecialFilesAreMovedAsideWithoutBeingRead) {
+    const fs::path file = fs::path(dir) / PreferencesStore::FILE_NAME;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* said;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is a FIFO"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is a character device"},
+        {"link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", file); }, "is a character device"},
+        {"link loop", [&] { fs::create_symlink(file, file); }, "Too many levels of symbolic links"},
+        {"folder", [&] { fs::create_directory(file); }, "is a folder"},
+        {"far too large",
+         [&] { WriteFile(file, "{\"k\":\"" + std::string(PreferencesStore::MAX_FILE_BYTES, 'v') + "\"}"); },
+         "is larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto before = fs::symlink_status(file).type();
+        eng::Log::Clear();
+        trace.clear();
+        alarm(10);  // a blocking open fails the test instead of hanging it
+        PreferencesStore store;
+        EXPECT_EQ(store.Open(dir), PreferencesStore::OpenResult::Damaged);
+        alarm(0);
+        ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+        EXPECT_NE(eng::Log::ErrorLines()[0].find(c.said), std::string::npos) << eng::Log::ErrorLines()[0];
+        ASSERT_EQ(trace.size(), 1u);
+        const fs::path aside = fs::path(dir) / trace[0]["file"].get<std::string>();
+        EXPECT_EQ(fs::symlink_status(aside).type(), before) << "the same kind of thing, kept";
+
+        store.Set("k", "fresh");
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(Reopened("k"), "fresh");
+        fs::remove(file);
+        fs::remove_all(aside);
+    }
+}
+
+TEST_F(PreferencesStoreTest, AFolderThatCannotTakeTheStoreIsRefusedWithTheCause) {
+    WriteFile(dir + "/afile", "x");
+    const struct {
+        std::string folder;
+        const char* cause;
+    } cases[] = {
+        {dir + "/afile", "Not a directory"},
+        {dir + "/afile/below", "Not a directory"},
+        {"/dev/null", "Not a directory"},
+        {dir + "/" + std::string(300, 'n'), "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        eng::Log::Clear();
+        PreferencesStore store;
+        EXPECT_EQ(store.Open(c.folder), PreferencesStore::OpenResult::NoFolder);
+        EXPECT_EQ(store.Problem(), c.cause);
+        ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+        EXPECT_NE(eng::Log::ErrorLines()[0].find(c.folder + ": " + c.cause), std::string::npos)
+            << eng::Log::ErrorLines()[0];
+        store.Set("k", "v");
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(ReadFile(dir + "/afile"), "x");
+}
+
+// One game per data folder: a second store is refused until the first lets go, and a save never touches a
+// temporary file it did not make.
+TEST_F(PreferencesStoreTest, TheFolderIsHeldByOneStoreAtATime) {
+    PreferencesStore first;
+    ASSERT_EQ(first.Open(dir), PreferencesStore::OpenResult::Missing);
+    first.Set("k", "first");
+    ASSERT_TRUE(first.Save());
+
+    eng::Log::Clear();
+    PreferencesStore second;
+    EXPECT_EQ(second.Open(dir), PreferencesStore::OpenResult::InUse);
+    ASSERT_EQ(eng::Log::ErrorLines().size(), 1u);
+    EXPECT_NE(eng::Log::ErrorLines()[0].find("in use by another running game"), std::string::npos);
+    EXPECT_TRUE(second.Values().empty()) << "nothing is read from a folder that is not held";
+    second.Set("k", "second");
+    EXPECT_FALSE(second.Save());
+    EXPECT_EQ(Reopened("k"), "first");
+
+    // Another writer's temporary file, under the name every save once used.
+    WriteFile(dir + "/preferences.json.tmp", "someone else's");
+    first.Set("k", "again");
+    EXPECT_TRUE(first.Save());
+    EXPECT_EQ(ReadFile(dir + "/preferences.json.tmp"), "someone else's");
+    EXPECT_EQ(Reopened("k"), "again");
+
+    first.Open(dir + "/elsewhere");
+    EXPECT_EQ(second.Open(dir), PreferencesStore::OpenResult::Loaded) << "reopening elsewhere lets go";
+    EXPECT_EQ(second.Get("k"), "again");
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"elsewhere", PreferencesStore::FILE_NAME}))
+        << "a stale temporary file is cleared by the store that holds the folder";
 }
 
 TEST_F(PreferencesStoreTest, ReadOnlyOpenLeavesTheFolderAsItIs) {
@@ -226,6 +329,8 @@ TEST_F(PreferencesStoreTest, ProcessDyingBeforeEachStepLeavesOldOrNewWhole) {
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 7);
         EXPECT_EQ(Reopened("k"), c.expectedOnDisk);
+        PreferencesStore next;
+        EXPECT_EQ(next.Open(dir), PreferencesStore::OpenResult::Loaded);
         EXPECT_EQ(FilesIn(dir), std::vector<std::string>{PreferencesStore::FILE_NAME})
             << "the dead save's temporary file is cleared at the next open";
     }

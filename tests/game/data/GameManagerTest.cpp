@@ -2,10 +2,14 @@
 // event.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
+#include "data/PrintProfile.h"
 #include "engine/core/base/Trace.h"
 #include "support/ProfileTestFolder.h"
 
@@ -17,6 +21,13 @@ namespace {
 const char* const SETTING = "PlayerPrefsKeySetting";
 const char* const PLAYER = "PlayerPrefsKeyPlayerInfo";
 const char* const OWNED = "PlayerPrefsKeyOwnedCharaList";
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class GameManagerTest : public ProfileTestFolder {
 protected:
@@ -59,7 +70,7 @@ TEST_F(GameManagerTest, FirstSaveWritesTheExactStoredTexts) {
     eng::Trace::SetSink(nullptr);
 
     eng::PreferencesStore onDisk;
-    ASSERT_EQ(onDisk.Open(dir), eng::PreferencesStore::OpenResult::Loaded);
+    ASSERT_EQ(onDisk.OpenReadOnly(dir), eng::PreferencesStore::OpenResult::Loaded);
     EXPECT_EQ(onDisk.Values().size(), 3u);
     auto plain = [&](const char* key) {
         return CommonLibrary::AesManager::DecryptString(onDisk.Get(key)).value_or("<missing>");
@@ -110,6 +121,78 @@ TEST_F(GameManagerTest, EachDamagedRecordFallsBackAlone) {
     }
 }
 
+// A record that does not read is reported once, and the first save keeps the file as it was beside the new
+// one: the first-run values never replace the only copy of the player's progress.
+TEST_F(GameManagerTest, DamagedRecordIsReportedAndTheFileKeptBeforeTheNextSave) {
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        std::vector<const char*> reported;
+        int coin;
+        const char* playerName;
+    } cases[] = {
+        {"one flipped bit in the player value",
+         [] {
+             std::string value = Store().Get(PLAYER);
+             value[10] = value[10] == 'A' ? 'B' : 'A';
+             Store().Set(PLAYER, value);
+         },
+         {PLAYER},
+         0,
+         ""},
+        {"player and settings values swapped",
+         [] {
+             const std::string player = Store().Get(PLAYER);
+             Store().Set(PLAYER, Store().Get(SETTING));
+             Store().Set(SETTING, player);
+         },
+         {SETTING, PLAYER},
+         0,
+         ""},
+        {"coins stored as a float",
+         [] {
+             StorePlain(PLAYER, R"({"currentCharaId":1,"playerName":"Mika","playCount":0,"winCount":0,)"
+                                R"("coin":5000.0,"isReviewRequestShown":false,"isAdsRemoved":false})");
+         },
+         {PLAYER},
+         0,
+         "Mika"},
+    };
+    const std::filesystem::path file = Store().FilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveAPlayedProfile();
+        c.damage();
+        ASSERT_TRUE(Store().Save());
+        const std::string damaged = ReadAll(file);
+        Store().Open(dir);  // as at the next start of the game
+        eng::Log::Clear();
+
+        GameManager manager;
+        manager.LoadData();
+        EXPECT_EQ(manager.PlayerInfo().Coin(), c.coin);
+        EXPECT_EQ(manager.PlayerInfo().PlayerName(), c.playerName);
+        EXPECT_TRUE(manager.HasChara(3)) << "the undamaged list is kept";
+        ASSERT_EQ(eng::Log::ErrorLines().size(), c.reported.size());
+        for (std::size_t i = 0; i < c.reported.size(); ++i)
+            EXPECT_NE(eng::Log::ErrorLines()[i].find(c.reported[i]), std::string::npos)
+                << eng::Log::ErrorLines()[i];
+        std::ostringstream printed;
+        EXPECT_FALSE(Skirmora::PrintProfile(dir, printed)) << printed.str();
+
+        ASSERT_TRUE(manager.SaveData());
+        ASSERT_TRUE(manager.SaveData());
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("preferences.json.damaged-record-", 0) == 0)
+                kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u) << "one copy, before the first save only";
+        EXPECT_EQ(ReadAll(kept[0]), damaged);
+        EXPECT_NE(ReadAll(file), damaged);
+        std::filesystem::remove(kept[0]);
+    }
+}
+
 TEST_F(GameManagerTest, DeleteDataThenSaveDataWritesTheLiveRecordsBack) {
     SaveAPlayedProfile();
     GameManager manager;
@@ -122,7 +205,7 @@ TEST_F(GameManagerTest, DeleteDataThenSaveDataWritesTheLiveRecordsBack) {
     ASSERT_TRUE(manager.SaveData());
 
     eng::PreferencesStore onDisk;
-    onDisk.Open(dir);
+    onDisk.OpenReadOnly(dir);
     EXPECT_EQ(onDisk.Values(), before);
 }
 

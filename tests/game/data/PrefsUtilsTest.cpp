@@ -1,4 +1,5 @@
-// Records, lists and maps as encrypted JSON values: exact stored text, and every unreadable value as missing.
+// Records, lists and maps as encrypted JSON values: exact stored text, unreadable values as missing, damaged
+// records kept member by member.
 #include <gtest/gtest.h>
 
 #include "data/OwnedCharaData.h"
@@ -57,9 +58,9 @@ TEST_F(PrefsUtilsTest, RecordsAreStoredAsCompactJsonInFieldOrder) {
 TEST_F(PrefsUtilsTest, SavesReachTheFileOnlyAtFlush) {
     PrefsUtils::SaveClass("s", SettingInfo());
     eng::PreferencesStore onDisk;
-    EXPECT_EQ(onDisk.Open(dir), eng::PreferencesStore::OpenResult::Missing);
+    EXPECT_EQ(onDisk.OpenReadOnly(dir), eng::PreferencesStore::OpenResult::Missing);
     EXPECT_TRUE(PrefsUtils::Flush());
-    EXPECT_EQ(onDisk.Open(dir), eng::PreferencesStore::OpenResult::Loaded);
+    EXPECT_EQ(onDisk.OpenReadOnly(dir), eng::PreferencesStore::OpenResult::Loaded);
     EXPECT_EQ(onDisk.Get("s"), Store().Get("s"));
 }
 
@@ -80,22 +81,65 @@ TEST_F(PrefsUtilsTest, UnreadableValuesLoadAsNoneOrEmpty) {
     EXPECT_EQ(Store().Get("abc"), "abc") << "a bad value stays until the next save overwrites it";
 }
 
-TEST_F(PrefsUtilsTest, ObjectsWithMembersOfTheWrongShapeLoadAsNoneOrEmpty) {
-    const char* records[] = {R"({"coin":"12"})", R"({"coin":4294967296})", R"({"isAdsRemoved":1})",
-                             R"({"playerName":5})"};
-    for (const char* stored : records) {
-        StorePlain("p", stored);
-        EXPECT_FALSE(PrefsUtils::LoadClass<PlayerInfo>("p").has_value()) << stored;
+// A member of the wrong type costs only that member; a record with none of its members is unreadable.
+TEST_F(PrefsUtilsTest, DamagedRecordsKeepWhatReadsAndSayWhatDidNot) {
+    using State = PrefsUtils::LoadState;
+    const struct {
+        const char* stored;
+        State state;
+        int coin;
+        const char* problem;
+    } players[] = {
+        {R"({"coin":5000.0,"playCount":50})", State::PartlyRead, 0, "wrong type: coin"},
+        {R"({"coin":"12","playCount":50,"isAdsRemoved":1})", State::PartlyRead, 0,
+         "wrong type: coin, isAdsRemoved"},
+        {R"({"coin":4294967296,"playCount":50})", State::PartlyRead, 0, "wrong type: coin"},
+        {R"({"coin":1395,"playCount":50,"playerName":5})", State::PartlyRead, 1395, "wrong type: playerName"},
+        // A settings record read as the player's (two values swapped): none of the player's members.
+        {R"({"bgmVolume":0.5,"seVolume":0.5,"voiceVolume":0.0})", State::Unreadable, 0,
+         "has none of the record's members"},
+        {R"({})", State::Unreadable, 0, "has none of the record's members"},
+        {R"({"coin":"12"})", State::Unreadable, 0, "has no member of the right type"},
+        {R"([1,2])", State::Unreadable, 0, "is not a JSON object"},
+        {R"({"coin":7)", State::Unreadable, 0, "decrypts to text that is not JSON"},
+    };
+    for (const auto& c : players) {
+        SCOPED_TRACE(c.stored);
+        StorePlain("p", c.stored);
+        const auto loaded = PrefsUtils::LoadRecord<PlayerInfo>(Store(), "p");
+        EXPECT_EQ(loaded.state, c.state);
+        EXPECT_EQ(loaded.problem, c.problem);
+        EXPECT_EQ(loaded.value.Coin(), c.coin);
+        EXPECT_EQ(loaded.value.PlayCount(), c.state == State::PartlyRead ? 50 : 0);
+        EXPECT_EQ(PrefsUtils::LoadClass<PlayerInfo>("p").has_value(), c.state == State::PartlyRead);
     }
-    StorePlain("s", R"({"bgmVolume":0.5,"seVolume":true})");
-    EXPECT_FALSE(PrefsUtils::LoadClass<SettingInfo>("s").has_value());
+    Store().Set("p", "abc");
+    EXPECT_EQ(PrefsUtils::LoadRecord<PlayerInfo>(Store(), "p").problem, "does not decrypt");
 
-    const char* lists[] = {R"({"target":{"charaId":1}})", R"({"target":[{"charaId":1},{"charaId":"2"}]})",
-                           R"({"target":[{"charaId":2147483648}]})", R"({"target":[1]})"};
-    for (const char* stored : lists) {
-        StorePlain("l", stored);
-        EXPECT_TRUE(PrefsUtils::LoadList<OwnedCharaData>("l").empty()) << stored;
+    const struct {
+        const char* stored;
+        State state;
+        std::vector<int> ids;
+    } lists[] = {
+        {R"({"target":[{"charaId":1},{"charaId":"2"},{"charaId":3}]})", State::PartlyRead, {1, 3}},
+        {R"({"target":[{},{"charaId":3}]})", State::PartlyRead, {3}},
+        {R"({"target":[]})", State::Read, {}},
+        {R"({"target":{"charaId":1}})", State::Unreadable, {}},
+        {R"({"target":[{"charaId":2147483648}]})", State::Unreadable, {}},
+        {R"({"target":[1]})", State::Unreadable, {}},
+        // The player record read as the list.
+        {R"({"coin":5,"playCount":1})", State::Unreadable, {}},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.stored);
+        StorePlain("l", c.stored);
+        const auto loaded = PrefsUtils::LoadRecord<JsonSerialization<OwnedCharaData>>(Store(), "l");
+        EXPECT_EQ(loaded.state, c.state);
+        std::vector<int> ids;
+        for (const auto& owned : loaded.value.ToList()) ids.push_back(owned.CharaId());
+        EXPECT_EQ(ids, c.ids);
     }
+
     const char* maps[] = {R"({"keys":"a","values":[1]})", R"({"keys":["a"],"values":["x"]})"};
     for (const char* stored : maps) {
         StorePlain("d", stored);
@@ -111,11 +155,10 @@ TEST_F(PrefsUtilsTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     EXPECT_EQ(player->CurrentCharaId(), 1);
     EXPECT_TRUE(player->IsPlayerNameEmpty());
 
-    StorePlain("l", R"({"target":[{},{"charaId":3,"extra":true}]})");
+    StorePlain("l", R"({"target":[{"charaId":3,"extra":true}]})");
     auto list = PrefsUtils::LoadList<OwnedCharaData>("l");
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].CharaId(), 0);
-    EXPECT_EQ(list[1].CharaId(), 3);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].CharaId(), 3);
 }
 
 TEST_F(PrefsUtilsTest, MapWrapperPairsUpToTheShorterList) {

@@ -44,22 +44,42 @@ TEST_F(PrintProfileTest, StoredRecordsAreDecryptedAndADamagedOneIsMarked) {
     Store().Set("PlayerPrefsKeySetting", "abc");
     Store().Save();
 
-    const std::string text = Printed();
+    const std::string text = Printed(false);
     EXPECT_TRUE(Has(text, "Saved profile in " + Store().FilePath())) << text;
     EXPECT_TRUE(Has(text, "PlayerPrefsKeyPlayerInfo (stored)")) << text;
     EXPECT_TRUE(Has(text, "\"coin\": 4321")) << text;
     EXPECT_TRUE(Has(text, "\"charaId\": 7")) << text;
-    EXPECT_TRUE(Has(text, "PlayerPrefsKeySetting (unreadable, first-run default shown)")) << text;
+    EXPECT_TRUE(Has(text, "PlayerPrefsKeySetting (unreadable: does not decrypt; first-run default shown)"))
+        << text;
 }
 
 TEST_F(PrintProfileTest, DamagedStoreFileIsReportedAndLeftInPlace) {
     std::ofstream(Store().FilePath()) << "{broken";
     const std::string text = Printed(false);
-    EXPECT_TRUE(Has(text, "cannot be read")) << text;
+    EXPECT_TRUE(Has(text, "cannot be parsed; the game would move it aside")) << text;
     std::ifstream in(Store().FilePath());
     std::string kept;
     std::getline(in, kept);
     EXPECT_EQ(kept, "{broken");
+}
+
+TEST_F(PrintProfileTest, AFolderThatIsNotOneIsRefusedWithTheCause) {
+    const std::string notAFolder = dir + "/afile";
+    std::ofstream(notAFolder) << "x";
+    const struct {
+        std::string folder;
+        const char* cause;
+    } cases[] = {
+        {notAFolder, "Not a directory"},
+        {"/dev/null", "Not a directory"},
+        {dir + "/" + std::string(300, 'n'), "File name too long"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        EXPECT_FALSE(Skirmora::PrintProfile(c.folder, out));
+        EXPECT_TRUE(Has(out.str(), "Cannot use the data folder " + c.folder + ": " + c.cause)) << out.str();
+        EXPECT_FALSE(Has(out.str(), "No saved profile")) << out.str();
+    }
 }
 
 }  // namespace
