@@ -18,6 +18,7 @@
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
 #include "chara/EnemyManager.h"
+#include "common/TapEffectManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/FrameBackend.h"
@@ -79,6 +80,16 @@ std::string Sanitised(std::string line) {
     ReplaceAll(line, eng::AssetPaths::Root(), "assets");
     ReplaceAll(line, gDataDir, "<data-dir>");
     return line;
+}
+// What the player or a test asks to see that the game itself never switches on.
+void ApplyDisplayOptions(const Options& options) {
+    if (options.safeArea.size() == 4) {
+        const auto& a = options.safeArea;
+        eng::Screen::SimulateSafeArea(eng::ScreenRect{static_cast<float>(a[0]), static_cast<float>(a[1]),
+                                                      static_cast<float>(a[2]), static_cast<float>(a[3])});
+    }
+    if (options.tapEffects)
+        if (auto* tap = CommonLibrary::TapEffectManager::Instance()) tap->SetIsActive(true);
 }
 }  // namespace
 
@@ -193,6 +204,7 @@ int GameMain(int argc, char** argv) {
     }
     CommonLibrary::SoundManager::CreateInstance();  // before the first scene, for the run
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();
+    ApplyDisplayOptions(options);
 
     // Headless, the software mixer's output of the whole run goes to the file.
     eng::WavWriter wav;

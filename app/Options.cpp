@@ -56,6 +56,8 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels, each side 100 to 8192 (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
+           "  --tap-effects         show a sparkle where a finger goes down\n"
+           "  --safe-area X,Y,W,H   simulate a phone's safe area, in screen pixels from the bottom left\n"
            "  --enemy-level L       every enemy plays level L: Weak, Normal or Strong\n"
            "  --audio-out FILE.wav  write the run's mixed sound as 16-bit stereo WAV (48 kHz)\n"
            "  --ads FILE            how the ad networks fill and fail (default: ads.json in the data "
@@ -96,7 +98,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.noAnalytics = true;
         else if (a == "--ads") {
             if (!value(o.adsFile)) return false;
-        } else if (a == "--help" || a == "-h")
+        } else if (a == "--tap-effects")
+            o.tapEffects = true;
+        else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--seconds") {
             double d;
@@ -157,6 +161,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--field") {
             if (!value(o.field)) return false;
             if (o.field.empty()) return error = "--field needs a field address, not an empty string", false;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            int x = 0, y = 0, w = 0, h = 0, used = 0;
+            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%n", &x, &y, &w, &h, &used) != 4 ||
+                used != static_cast<int>(v.size()) || x < 0 || y < 0 || w < 1 || h < 1)
+                return error = "--safe-area takes X,Y,W,H in screen pixels, like 0,60,750,1200, not \"" + v +
+                               "\"",
+                       false;
+            o.safeArea = {x, y, w, h};
         } else if (a == "--enemy-level") {
             if (!value(v)) return false;
             if (v != "Weak" && v != "Normal" && v != "Strong")

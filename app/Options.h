@@ -34,6 +34,10 @@ struct Options {
     bool help = false;
     std::string adsFile;       // --ads: the ad networks' behaviour instead of ads.json in the data folder
     bool noAnalytics = false;  // --no-analytics
+    // Sparkles where a finger goes down (the tap-effect manager switched on).
+    bool tapEffects = false;
+    // A simulated safe area in screen pixels (origin bottom-left): x, y, width, height; empty = whole screen.
+    std::vector<int> safeArea;
 };
 
 // Fills `out`; on a bad argument returns false and sets `error` to a one-line reason.

@@ -1,5 +1,5 @@
 # The window backend: SDL2 window and input, OpenGL 3.3 through libepoxy, SDL2_ttf text, libpng screenshots,
-# OpenAL Soft sound, libnotify desktop notifications.
+# OpenAL Soft sound, libnotify desktop notifications, FFmpeg movies.
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(PNG REQUIRED)
@@ -7,10 +7,13 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+# Promotion movies.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 file(GLOB_RECURSE ENGINE_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/desktop/*.cpp)
 add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
 skirmora_publish_folder(engine_desktop engine/desktop)
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
-  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::OPENAL PkgConfig::LIBNOTIFY)
+  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::OPENAL PkgConfig::LIBNOTIFY
+          PkgConfig::FFMPEG)

@@ -5,15 +5,18 @@
 #include "chara/BulletTemplates.h"
 #include "chara/EnemyManager.h"
 #include "chara/ModelTemplates.h"
+#include "common/TapEffectManager.h"
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
+#include "master/LocalizationConfig.h"
 #include "scenes/BootScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/TransitionManager.h"
 #include "services/ATTManager.h"
 #include "services/AdManager.h"
+#include "services/ViralBanner.h"
 #include "sound/SoundEffectManager.h"
 #include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
@@ -39,6 +42,9 @@ void GameSetup::Register() {
     eng::SceneManager::RegisterScene("MainGameUi", [](eng::Scene&) { MainGameUiScene::BuildScene(); });
     CommonLibrary::TransitionManager::RegisterTemplate();
     CommonLibrary::SoundEffectManager::RegisterTemplate();
+    CommonLibrary::TapEffectManager::RegisterTemplate();
+    ViralBanner::RegisterAssets();
+    CommonLibrary::LocalizationConfig::RegisterAsset();
     eng::Resources::RegisterTemplate("CharaNameUi",
                                      [](eng::Transform* p) { return CharaNameUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate("BeatedCharaUi",

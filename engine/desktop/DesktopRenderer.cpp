@@ -36,6 +36,7 @@ bool DesktopRenderer::Init(std::string& error) {
     if (!scene.Init(error) || !post.Init(error) || !batch.Init(error)) return false;
     if (!text.Init(error)) return false;
     cameras.reserve(8);
+    overScreens.reserve(2);
     meshes.reserve(1024);
     particles.reserve(128);
     shadows.reserve(64);
@@ -45,6 +46,7 @@ bool DesktopRenderer::Init(std::string& error) {
 
 void DesktopRenderer::Gather() {
     cameras.clear();
+    overScreens.clear();
     meshes.clear();
     particles.clear();
     shadows.clear();
@@ -60,7 +62,7 @@ void DesktopRenderer::Gather() {
         } else if (auto* s = dynamic_cast<BlobShadow*>(c)) {
             shadows.push_back(s);
         } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-            cameras.push_back(cam);
+            (cam->drawsOverScreens ? overScreens : cameras).push_back(cam);
         } else if (auto* l = dynamic_cast<Light*>(c); l && !haveLight) {
             haveLight = true;
             light.direction = l->transform().forward();
@@ -143,6 +145,7 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     batch.Begin(drawableWidth, drawableHeight);
     painter.Paint(box, Time::unscaledTime());
     batch.End();
+    for (const Camera* camera : overScreens) DrawCamera(*camera, false, vp);
 }
 
 void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {

@@ -44,6 +44,8 @@ private:
     TextRenderer text;
     UiPainter painter;
     std::vector<Camera*> cameras;
+    // Cameras drawn after the screens, over them (the tap sparkles).
+    std::vector<Camera*> overScreens;
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleSystem*> particles;
     std::vector<BlobShadow*> shadows;

@@ -1,4 +1,4 @@
-// Checks the effect's particle systems each frame and puts the effect away once none plays.
+// Finds the effect's particle systems once and hands a finished effect back to its pool.
 #include "chara/EffectAutoDestroy.h"
 
 #include "chara/EffectPool.h"
@@ -10,17 +10,18 @@ namespace Skirmora {
 EffectPool* EffectAutoDestroy::Pool() const { return pool.get(); }
 
 void EffectAutoDestroy::CollectEffects() {
-    collected = true;
-    effects.clear();
+    particlesFound = true;
+    particles.clear();
     std::vector<eng::ParticleSystem*> found;
     gameObject().GetComponentsInChildren<eng::ParticleSystem>(found, true);
-    for (eng::ParticleSystem* effect : found) effects.emplace_back(effect);
+    for (eng::ParticleSystem* effect : found) particles.emplace_back(effect);
 }
 
 void EffectAutoDestroy::ResetForReuse() {
     seenFirstUpdate = false;
+    Rearm();
     // Stopped and emptied, so each system starts over as the object wakes, as a new copy would.
-    for (auto& ref : effects) {
+    for (auto& ref : particles) {
         if (eng::ParticleSystem* effect = ref.get()) {
             effect->Stop();
             effect->Clear();
@@ -28,18 +29,24 @@ void EffectAutoDestroy::ResetForReuse() {
     }
 }
 
+void EffectAutoDestroy::Start() {
+    if (!particlesFound) CollectEffects();
+}
+
 void EffectAutoDestroy::Update() {
     if (!seenFirstUpdate) {
         seenFirstUpdate = true;
         return;
     }
-    if (!collected) CollectEffects();
-    for (auto& ref : effects)
-        if (eng::ParticleSystem* effect = ref.get(); effect && effect->IsPlaying()) return;
+    if (!particlesFound) CollectEffects();
+    ParticleDestructor::Update();
+}
+
+void EffectAutoDestroy::OnParticlesFinished() {
     if (EffectPool* home = pool.get())
         home->Return(*this);
     else
-        eng::GameObject::Destroy(&gameObject());
+        ParticleDestructor::OnParticlesFinished();
 }
 
 }  // namespace Skirmora

@@ -1,25 +1,25 @@
-// Puts a one-shot effect away once all of its particles have finished: back to its pool, or destroyed
-// when it came from none.
+// A pooled one-shot effect: the particle destructor's watch, ending back in its pool instead of destroyed
+// (an effect made straight from its template is destroyed as any particle effect is).
 #pragma once
-#include <vector>
+#include <string>
 
-#include "engine/core/scene/Component.h"
-
-namespace eng {
-class ParticleSystem;
-}
+#include "common/ParticleDestructor.h"
 
 namespace Skirmora {
 
 class EffectPool;
 
-class EffectAutoDestroy : public eng::Component {
+class EffectAutoDestroy : public CommonLibrary::ParticleDestructor {
 public:
+    void Start() override;
     void Update() override;
     std::string TypeName() const override { return "Skirmora::EffectAutoDestroy"; }
 
     // The pool it goes back to once finished; nullptr for an effect made straight from its template.
     EffectPool* Pool() const;
+
+protected:
+    void OnParticlesFinished() override;
 
 private:
     friend class EffectPool;
@@ -31,8 +31,6 @@ private:
 
     // The effects start playing as the object wakes; the first update only lets them begin.
     bool seenFirstUpdate = false;
-    bool collected = false;
-    std::vector<eng::Ref<eng::ParticleSystem>> effects;
     eng::Ref<EffectPool> pool;
     // Which of the pool's lists takes it back.
     int poolList = -1;

@@ -4,6 +4,7 @@
 #include "common/ReactiveHelpers.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/ui/UiRect.h"
+#include "master/LocalizationHelper.h"
 #include "scenes/BootServices.h"
 #include "scenes/SceneType.h"
 #include "scenes/SequenceManager.h"
@@ -68,7 +69,8 @@ void BootScene::BuildScene() {
     auto* tagline = GameObject::Create("Tagline", &content->transform());
     tagline->AddComponent<UiRect>()->At({0, -10}, {640, 60});
     auto* tag = tagline->AddComponent<UiText>();
-    tag->text = "Arena Battle";
+    tag->text = "アリーナバトル";
+    tagline->AddComponent<CommonLibrary::LocalizationHelper>()->categoryAndKey = "Title.Tagline";
     tag->fontSize = 40;
     tag->color = Color::FromRgb(0x263238);
 

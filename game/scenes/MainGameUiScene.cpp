@@ -5,7 +5,9 @@
 #include <string>
 
 #include "chara/GetDamagedMessageBrokerData.h"
+#include "common/BannerAreaCanvas.h"
 #include "common/ReactiveHelpers.h"
+#include "common/SafeAreaFitter.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
@@ -62,6 +64,19 @@ void MainGameUiScene::DebugSetRotationText(float currentRotation, float rotation
     if (UiText* t = debugRotationText.get()) t->text = text;
 }
 
+namespace {
+// The strip kept free at the bottom for the banner advertisement; nothing of ours is drawn in it.
+void BuildBannerArea(Transform* parent) {
+    auto* strip = GameObject::Create("BannerArea", parent);
+    auto* rect = strip->AddComponent<UiRect>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 0};
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {0, 160};
+    strip->AddComponent<CommonLibrary::BannerAreaCanvas>()->bannerAreaImageTr = rect;
+}
+}  // namespace
+
 void MainGameUiScene::BuildScene() {
     auto* root = GameObject::Create("MainGameUi");
     root->AddComponent<Canvas>()->sortingOrder = 10;
@@ -79,12 +94,21 @@ void MainGameUiScene::BuildScene() {
     scene->titleUi = TitleUi::Build(tr);
     scene->inGameUi = InGameUi::Build(tr);
     scene->resultUi = ResultUi::Build(tr);
+    // Each screen group keeps inside the screen's safe area.
+    for (Component* group :
+         {static_cast<Component*>(scene->titleUi.get()), static_cast<Component*>(scene->inGameUi.get()),
+          static_cast<Component*>(scene->resultUi.get())})
+        group->gameObject().AddComponent<CommonLibrary::SafeAreaFitter>()->panel =
+            group->gameObject().GetComponent<UiRect>();
+    BuildBannerArea(tr);
 
     auto* debug = UiBuilder::Node("Debug", tr, {0, -600}, {700, 100});
     scene->debugRotationText =
         UiBuilder::Label("DebugRotationText", &debug->transform(), {-150, 0}, {300, 50}, "", 24);
-    scene->debugShakeCameraButton = UiBuilder::Button("DebugShakeCameraButton", &debug->transform(), {200, 0},
-                                                      {220, 70}, "Shake", UiBuilder::SECONDARY, 0x1F6FBF, 28);
+    scene->debugShakeCameraButton =
+        UiBuilder::Button("DebugShakeCameraButton", &debug->transform(), {200, 0}, {220, 70}, "揺らす",
+                          UiBuilder::SECONDARY, 0x1F6FBF, 28);
+    UiBuilder::Localize(scene->debugShakeCameraButton.get(), "Debug.ShakeButton");
     scene->debugObj = debug;
 }
 

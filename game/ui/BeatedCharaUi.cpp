@@ -29,7 +29,9 @@ GameObject* BeatedCharaUi::BuildTemplate(Transform* parent) {
     back->raycastTarget = false;
     UiBuilder::Image("Star", &root->transform(), {-120, 0}, {44, 44}, "star", Color::FromRgb(0xFFE066))
         ->raycastTarget = false;
-    UiBuilder::OutlinedLabel("KoText", &root->transform(), {-60, 0}, {70, 60}, "KO", 28);
+    UiBuilder::Localize(
+        UiBuilder::OutlinedLabel("KoText", &root->transform(), {-60, 0}, {70, 60}, "撃破", 28),
+        "InGame.KoCaption");
     auto* name = UiBuilder::OutlinedLabel("CharaNameText", &root->transform(), {50, 0}, {170, 60}, "", 30);
     ui->charaNameText = name;
     return root;

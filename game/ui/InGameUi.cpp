@@ -191,7 +191,10 @@ InGameUi* InGameUi::Build(Transform* parent) {
     UiBuilder::Panel("BeatBadge", tr, {-250, 590}, {190, 84});
     UiBuilder::Image("BeatIcon", tr, {-300, 590}, {54, 54}, "star", Color::FromRgb(0xFF8A00))->raycastTarget =
         false;
-    UiBuilder::Label("BeatCaption", tr, {-300, 590}, {54, 54}, "KO", 20, Color::White())->bold = true;
+    UiBuilder::Localize(
+        UiBuilder::Label("BeatCaption", tr, {-300, 590}, {54, 54}, "撃破", 20, Color::White()),
+        "InGame.KoCaption")
+        ->bold = true;
     auto* count = UiBuilder::Label("BeatedCountText", tr, {-220, 590}, {100, 70}, "0", 48);
     count->bold = true;
     ui->beatedCountText = count;
@@ -202,14 +205,19 @@ InGameUi* InGameUi::Build(Transform* parent) {
     auto* timer = UiBuilder::OutlinedLabel("TimerText", &clock->transform(), {0, 0}, {260, 110}, "00:45", 72);
     ui->timerText = timer;
 
+    UiBuilder::PinToEdge(
+        tr, {"BeatBadgeShadow", "BeatBadge", "BeatIcon", "BeatCaption", "BeatedCountText", "Timer"}, 1);
+
     // The opening cue in the middle of the screen.
     auto* cue = UiBuilder::Node("ReadyGo", tr, {0, 120}, {700, 240});
     ui->readyGoAnimator = UiBuilder::Animate(cue, "anim/ReadyGo.json");
-    auto* ready = UiBuilder::OutlinedLabel("ReadyText", &cue->transform(), {0, 0}, {700, 200}, "READY", 140);
+    auto* ready = UiBuilder::OutlinedLabel("ReadyText", &cue->transform(), {0, 0}, {700, 200}, "よーい", 140);
+    UiBuilder::Localize(ready, "InGame.Ready");
     ready->color = Color::FromRgb(0xFFE066);
     ready->outlineWidth = 6;
     UiBuilder::Animate(&ready->gameObject(), "anim/ReadyText.json");
-    auto* go = UiBuilder::OutlinedLabel("GoText", &cue->transform(), {0, 0}, {700, 200}, "GO!", 170);
+    auto* go = UiBuilder::OutlinedLabel("GoText", &cue->transform(), {0, 0}, {700, 200}, "ドン！", 170);
+    UiBuilder::Localize(go, "InGame.Go");
     go->color = Color::FromRgb(0xFF8A00);
     go->outlineWidth = 6;
     UiBuilder::Animate(&go->gameObject(), "anim/GoText.json");
@@ -218,12 +226,17 @@ InGameUi* InGameUi::Build(Transform* parent) {
     auto* tutorial = UiBuilder::Node("Tutorial", tr, {0, -380}, {640, 260});
     UiBuilder::Animate(tutorial, "anim/Tutorial.json");
     UiBuilder::Panel("TutorialPanel", &tutorial->transform(), {0, 0}, {640, 260});
-    UiBuilder::Label("TutorialTitle", &tutorial->transform(), {0, 70}, {600, 60}, "HOW TO PLAY", 40)->bold =
-        true;
-    UiBuilder::Label("TutorialSwipe", &tutorial->transform(), {0, 0}, {600, 50}, "スワイプで走る", 34);
-    UiBuilder::Label("TutorialShoot", &tutorial->transform(), {0, -60}, {600, 50}, "指をはなして撃つ！", 34);
+    Transform* t = &tutorial->transform();
+    UiBuilder::Localize(UiBuilder::Label("TutorialTitle", t, {0, 70}, {600, 60}, "あそびかた", 40),
+                        "InGame.TutorialTitle")
+        ->bold = true;
+    UiBuilder::Localize(UiBuilder::Label("TutorialSwipe", t, {0, 0}, {600, 50}, "スワイプで走る", 34),
+                        "InGame.TutorialSwipe");
+    UiBuilder::Localize(UiBuilder::Label("TutorialShoot", t, {0, -60}, {600, 50}, "指をはなして撃つ！", 34),
+                        "InGame.TutorialShoot");
     tutorial->SetActive(false);
     ui->tutorialObj = tutorial;
+    UiBuilder::PinToEdge(tr, {"Tutorial"}, 0);
 
     root->SetActive(false);
     return ui;

@@ -215,7 +215,8 @@ ResultUi* ResultUi::Build(Transform* parent) {
                      Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
     auto* banner =
-        UiBuilder::OutlinedLabel("VictoryText", &victory->transform(), {0, 140}, {700, 180}, "VICTORY", 110);
+        UiBuilder::OutlinedLabel("VictoryText", &victory->transform(), {0, 140}, {700, 180}, "勝利！", 110);
+    UiBuilder::Localize(banner, "Result.Victory");
     banner->color = Color::FromRgb(0xFFE066);
     banner->outlineWidth = 6;
     ui->victoryObj = victory;
@@ -240,7 +241,9 @@ ResultUi* ResultUi::Build(Transform* parent) {
     // Coins earned, and the player's total counting up.
     UiBuilder::Image("GetCoinIcon", m, {-230, -305}, {56, 56}, "coin", Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
-    UiBuilder::Label("GetCoinCaption", m, {-130, -305}, {130, 50}, "GET +", 34)->bold = true;
+    UiBuilder::Localize(UiBuilder::Label("GetCoinCaption", m, {-130, -305}, {130, 50}, "獲得 +", 34),
+                        "Result.GetCoinCaption")
+        ->bold = true;
     auto* get =
         UiBuilder::Label("GetCoinAmountText", m, {-10, -305}, {140, 60}, "0", 48, Color::FromRgb(0xFF8A00));
     get->bold = true;
@@ -259,7 +262,10 @@ ResultUi* ResultUi::Build(Transform* parent) {
     play->raycastTarget = false;
     play->transform().SetLocalRotation(QuatFromEulerDegrees(0, 0, 90));  // the arrow points right: play
     b->Find("PlayIcon")->SetLocalRotation(QuatFromEulerDegrees(0, 0, -90));
-    UiBuilder::Label("Caption", b, {-60, 4}, {220, 60}, "動画で", 40, Color::White())->bold = true;
+    // The English caption is longer: it carries its own text and a smaller size.
+    UiBuilder::LocalizeWith(UiBuilder::Label("Caption", b, {-60, 4}, {220, 60}, "動画で", 40, Color::White()),
+                            "Watch ad", 34)
+        ->bold = true;
     UiBuilder::Image("BonusCoinIcon", b, {80, 4}, {50, 50}, "coin", Color::FromRgb(0xFFC83D))->raycastTarget =
         false;
     auto* extra =
@@ -268,11 +274,12 @@ ResultUi* ResultUi::Build(Transform* parent) {
     ui->additionalCoinAmountText = extra;
     ui->additionalCoinButton = bonusButton;
 
-    ui->nextButton = UiBuilder::Button("NextButton", m, {0, -530}, {560, 110}, "NEXT", UiBuilder::PRIMARY,
+    ui->nextButton = UiBuilder::Button("NextButton", m, {0, -530}, {560, 110}, "つぎへ", UiBuilder::PRIMARY,
                                        UiBuilder::PRIMARY_OUTLINE, 48);
     using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
     bonusButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
     ui->nextButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
+    UiBuilder::Localize(ui->nextButton.get(), "Result.NextButton");
     root->SetActive(false);
     return ui;
 }

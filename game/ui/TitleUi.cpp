@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/GraphicCast.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/scene/Resources.h"
+#include "master/LocalizationHelper.h"
 #include "sound/ButtonSe.h"
 #include "ui/PopupManager.h"
 #include "ui/SettingsPopup.h"
@@ -54,6 +57,42 @@ std::string TitleUi::NameInputFieldText() const {
     return field ? field->text() : std::string();
 }
 
+namespace {
+// A white card with the movie on the left and the app's name beside it, the whole card one tap target.
+ViralBanner* BuildViralBanner(Transform* parent, Vec2 pos) {
+    const Vec2 size{560, 132};
+    auto* root = UiBuilder::Node("ViralBanner", parent, pos, size);
+    Transform* tr = &root->transform();
+    UiBuilder::Panel("Card", tr, {0, 0}, size)->raycastTarget = false;
+    // The whole card takes the tap, over the pictures and texts that take none.
+    auto* target = UiBuilder::Stretched("TapArea", tr);
+    target->AddComponent<CommonLibrary::GraphicCast>();
+    auto* button = target->AddComponent<UiButton>();
+
+    auto* movie = UiBuilder::Node("Movie", tr, {-size.x / 2 + 12 + 96, 0}, {192, 108});
+    auto* picture = movie->AddComponent<UiRawImage>();
+    picture->color = Color::FromRgb(0xD8F1FF);  // until the first picture arrives, and when there is none
+    auto* player = movie->AddComponent<VideoPlayer>();
+    player->targetImage = picture;
+
+    auto* caption = UiBuilder::Localize(UiBuilder::Label("CaptionText", tr, {110, 34}, {300, 36},
+                                                         "おすすめアプリ", 24, Color::FromRgb(0x78909C)),
+                                        "Banner.Caption");
+    caption->alignment = TextAlign::Left;
+    auto* name = UiBuilder::Label("AppNameText", tr, {110, -12}, {300, 56}, "", 34);
+    name->bold = true;
+    name->alignment = TextAlign::Left;
+
+    auto* banner = root->AddComponent<ViralBanner>();
+    banner->videoPlayer = player;
+    banner->appNameText = name;
+    banner->button = button;
+    banner->viralBannerMaster = Resources::Load<ViralBannerMaster>(ViralBanner::MASTER_ASSET);
+    return banner;
+}
+
+}  // namespace
+
 TitleUi* TitleUi::Build(Transform* parent) {
     auto* root = UiBuilder::Stretched("Title", parent);
     auto* ui = root->AddComponent<TitleUi>();
@@ -74,33 +113,54 @@ TitleUi* TitleUi::Build(Transform* parent) {
     // The game's name over the arena.
     auto* logo = UiBuilder::OutlinedLabel("Logo", tr, {0, 330}, {700, 160}, "SKIRMORA", 120);
     logo->outlineWidth = 5;
-    UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "Arena Battle", 36);
+    UiBuilder::Localize(UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "アリーナバトル", 36),
+                        "Title.Tagline");
 
-    // The panel in the lower third: name field above the three buttons.
-    UiBuilder::Panel("Panel", tr, {0, -440}, {680, 360});
-    UiBuilder::Label("NameCaption", tr, {0, -310}, {560, 44}, "NAME", 28, Color::FromRgb(0x78909C));
-    auto* fieldBack =
-        UiBuilder::Image("NameInputField", tr, {0, -375}, {560, 92}, "panel", Color::FromRgb(0xECEFF1));
+    // The panel in the lower third: name field above the three buttons, lifted clear of the promotion
+    // card and the banner strip below it.
+    constexpr float PANEL_LIFT = 265;
+    UiBuilder::Panel("Panel", tr, {0, -440 + PANEL_LIFT}, {680, 360});
+    UiBuilder::Localize(UiBuilder::Label("NameCaption", tr, {0, -310 + PANEL_LIFT}, {560, 44}, "なまえ", 28,
+                                         Color::FromRgb(0x78909C)),
+                        "Title.NameCaption");
+    auto* fieldBack = UiBuilder::Image("NameInputField", tr, {0, -375 + PANEL_LIFT}, {560, 92}, "panel",
+                                       Color::FromRgb(0xECEFF1));
     fieldBack->cornerRadius = 20;
     auto* field = fieldBack->gameObject().AddComponent<UiInputField>();
     field->characterLimit = NAME_CHARACTER_LIMIT;
-    field->placeholder = "Enter your name";
+    field->placeholder = "なまえを入力";
+    fieldBack->gameObject().AddComponent<CommonLibrary::LocalizationHelper>()->categoryAndKey =
+        "Title.NamePlaceholder";
     auto* fieldStyle = fieldBack->gameObject().AddComponent<UiText>();
     fieldStyle->fontSize = 40;
     fieldStyle->color = Color::FromRgb(UiBuilder::TEXT_DARK);
     ui->nameInputField = field;
 
-    ui->charaSelectButton = UiBuilder::Button("CharaSelectButton", tr, {-215, -510}, {190, 110}, "Chara",
-                                              UiBuilder::SECONDARY, 0x1F6FBF, 40);
-    ui->settingsButton = UiBuilder::Button("SettingButton", tr, {-45, -510}, {110, 110}, "設定",
+    ui->charaSelectButton = UiBuilder::Button("CharaSelectButton", tr, {-215, -510 + PANEL_LIFT}, {190, 110},
+                                              "キャラ", UiBuilder::SECONDARY, 0x1F6FBF, 40);
+    UiBuilder::Localize(ui->charaSelectButton.get(), "Title.CharaButton");
+    ui->settingsButton = UiBuilder::Button("SettingButton", tr, {-45, -510 + PANEL_LIFT}, {110, 110}, "設定",
                                            UiBuilder::SECONDARY, 0x1F6FBF, 34);
-    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510}, {270, 110}, "START",
+    // "Settings" needs a smaller size to fit the square button.
+    UiBuilder::LocalizeWith(UiBuilder::CaptionOf(ui->settingsButton.get()), "Settings", 22);
+    ui->startButton = UiBuilder::Button("StartButton", tr, {175, -510 + PANEL_LIFT}, {270, 110}, "スタート",
                                         UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 48);
     // Picking a character and opening the settings are choices; starting the match is the confirmation.
     using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
     ui->charaSelectButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Select);
     ui->settingsButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Select);
     ui->startButton->gameObject().AddComponent<CommonLibrary::ButtonSe>(SeType::Ok);
+    UiBuilder::Localize(ui->startButton.get(), "Title.StartButton");
+    ui->viralBanner = BuildViralBanner(tr, {0, -667 + 160 + 12 + 66});
+    // The top and bottom blocks keep to their edges inside a safe area; the arena between them gives way.
+    UiBuilder::PinToEdge(
+        tr,
+        {"CoinBadgeShadow", "CoinBadge", "CoinIcon", "CoinAmountText", "PlayCountText", "Logo", "Tagline"},
+        1);
+    UiBuilder::PinToEdge(tr,
+                         {"PanelShadow", "Panel", "NameCaption", "NameInputField", "CharaSelectButton",
+                          "SettingButton", "StartButton", "ViralBanner"},
+                         0);
     root->SetActive(false);
     return ui;
 }

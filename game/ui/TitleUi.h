@@ -4,6 +4,7 @@
 
 #include "engine/core/rx/Observable.h"
 #include "engine/core/ui/UiElements.h"
+#include "services/ViralBanner.h"
 #include "ui/UiGroupBase.h"
 
 namespace Skirmora {
@@ -19,6 +20,7 @@ public:
     eng::Ref<eng::UiButton> settingsButton;
     eng::Ref<eng::UiInputField> nameInputField;
     eng::Ref<eng::UiButton> startButton;
+    eng::Ref<ViralBanner> viralBanner;
 
     void Initialize();
     // Each read is a new stream with its own 30-frame window.

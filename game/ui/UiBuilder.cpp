@@ -2,6 +2,8 @@
 #include "ui/UiBuilder.h"
 
 #include "engine/core/anim/Animator.h"
+#include "master/LocalizationHelper.h"
+#include "master/TextLocalizer.h"
 
 namespace Skirmora {
 using namespace eng;
@@ -69,6 +71,39 @@ UiButton* UiBuilder::Button(const std::string& name, Transform* parent, Vec2 pos
     label->outlineColor = Color::FromRgb(outline);
     label->outlineWidth = 2;
     return button;
+}
+
+UiText* UiBuilder::Localize(UiText* label, const std::string& categoryAndKey) {
+    label->gameObject().AddComponent<CommonLibrary::LocalizationHelper>()->categoryAndKey = categoryAndKey;
+    return label;
+}
+
+UiButton* UiBuilder::Localize(UiButton* button, const std::string& categoryAndKey) {
+    if (UiText* caption = CaptionOf(button)) Localize(caption, categoryAndKey);
+    return button;
+}
+
+UiText* UiBuilder::LocalizeWith(UiText* label, const std::string& englishText, int englishFontSize) {
+    auto* localizer = label->gameObject().AddComponent<CommonLibrary::TextLocalizer>();
+    localizer->englishText = englishText;
+    localizer->englishFontSize = englishFontSize;
+    return label;
+}
+
+UiText* UiBuilder::CaptionOf(UiButton* button) {
+    Transform* label = button->transform().Find("Label");
+    return label ? label->gameObject().GetComponent<UiText>() : nullptr;
+}
+
+void UiBuilder::PinToEdge(Transform* parent, std::initializer_list<const char*> names, float anchorY) {
+    for (const char* name : names) {
+        Transform* child = parent->Find(name);
+        UiRect* rect = child ? child->gameObject().GetComponent<UiRect>() : nullptr;
+        if (!rect) continue;
+        const float height = rect->ParentRect() ? rect->ParentRect()->LayoutRect().height : kCanvasHeight;
+        rect->anchoredPosition.y -= (anchorY - 0.5f * (rect->anchorMin.y + rect->anchorMax.y)) * height;
+        rect->anchorMin.y = rect->anchorMax.y = anchorY;
+    }
 }
 
 Animator* UiBuilder::Animate(GameObject* object, const std::string& controllerFile) {

@@ -1,5 +1,6 @@
 // Small builders for the screens' look: panels, labels and buttons in the game's palette.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/anim/Animator.h"
@@ -38,6 +39,19 @@ public:
     static eng::UiButton* Button(const std::string& name, eng::Transform* parent, eng::Vec2 pos,
                                  eng::Vec2 size, const std::string& caption, unsigned fill, unsigned outline,
                                  float fontSize = 44);
+    // Marks an authored label (its text is the Japanese) as text-table text: a LocalizationHelper shows the
+    // row "Category.Key" in the system's language when the label starts.
+    static eng::UiText* Localize(eng::UiText* label, const std::string& categoryAndKey);
+    // The same for a button's caption.
+    static eng::UiButton* Localize(eng::UiButton* button, const std::string& categoryAndKey);
+    // A label whose English text (and size, 0 = the same) it carries itself.
+    static eng::UiText* LocalizeWith(eng::UiText* label, const std::string& englishText,
+                                     int englishFontSize = 0);
+    // The caption label a Button made.
+    static eng::UiText* CaptionOf(eng::UiButton* button);
+    // Re-anchors the named children of `parent` to its top (anchorY 1) or bottom (0) edge, keeping where they
+    // sit on a full screen: inside a safe area they keep their distance from that edge.
+    static void PinToEdge(eng::Transform* parent, std::initializer_list<const char*> names, float anchorY);
     // An animator playing a controller under assets/anim.
     static eng::Animator* Animate(eng::GameObject* object, const std::string& controllerFile);
 };

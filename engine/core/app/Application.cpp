@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -21,6 +22,8 @@ bool gQuit = false;
 SystemLanguage gLang = SystemLanguage::English;
 int gWidth = 750, gHeight = 1334;
 bool gFull = false;
+bool gSafeSimulated = false;
+ScreenRect gSafe;
 
 bool IsWebAddress(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
@@ -75,6 +78,22 @@ bool Application::OpenURL(const std::string& url) {
 void Application::Quit() { gQuit = true; }
 bool Application::quitRequested() { return gQuit; }
 void Application::ClearQuitForTests() { gQuit = false; }
+
+ScreenRect Screen::safeArea() {
+    const auto w = static_cast<float>(gWidth), h = static_cast<float>(gHeight);
+    if (!gSafeSimulated) return ScreenRect{0, 0, w, h};
+    ScreenRect r = gSafe;
+    r.x = std::min(std::max(r.x, 0.0f), w);
+    r.y = std::min(std::max(r.y, 0.0f), h);
+    r.width = std::min(r.width, w - r.x);
+    r.height = std::min(r.height, h - r.y);
+    return r;
+}
+void Screen::SimulateSafeArea(const ScreenRect& area) {
+    gSafe = area;
+    gSafeSimulated = true;
+}
+void Screen::ClearSimulatedSafeArea() { gSafeSimulated = false; }
 
 int Screen::width() { return gWidth; }
 int Screen::height() { return gHeight; }

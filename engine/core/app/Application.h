@@ -31,8 +31,19 @@ public:
     static void ClearQuitForTests();
 };
 
+// A rectangle of the screen in pixels, origin bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
 class Screen {
 public:
+    // The part of the screen no notch or rounded corner covers: the whole screen on the desktop unless a
+    // phone's is simulated (clamped to the screen).
+    static ScreenRect safeArea();
+    static void SimulateSafeArea(const ScreenRect& area);
+    static void ClearSimulatedSafeArea();
     static int width();
     static int height();
     static bool fullScreen();

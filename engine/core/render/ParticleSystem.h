@@ -7,7 +7,9 @@ namespace eng {
 
 class ParticleSystem : public Component {
 public:
-    explicit ParticleSystem(const ParticleSettings& settings = {}) : simulation_(settings) {}
+    // `seed` as ParticleSimulation takes it: 0 draws from the game's generator.
+    explicit ParticleSystem(const ParticleSettings& settings = {}, std::uint64_t seed = 0)
+        : simulation_(settings, seed) {}
 
     const ParticleSettings& settings() const { return simulation_.Settings(); }
     void SetSettings(const ParticleSettings& s) { simulation_.SetSettings(s); }

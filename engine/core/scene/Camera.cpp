@@ -13,12 +13,25 @@ float Camera::aspect() const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float z = local.z;
+    if (orthographic) {
+        const float ndcX = local.x / (orthographicSize * aspect()), ndcY = local.y / orthographicSize;
+        return Vec3((ndcX + 1) * 0.5f * Screen::width(), (ndcY + 1) * 0.5f * Screen::height(), z);
+    }
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // A point behind the camera projects mirrored (z < 0 flips both signs); name labels rely on it.
     const float ndcX = local.x / (z * tanHalf * aspect());
     const float ndcY = local.y / (z * tanHalf);
     return Vec3((ndcX + 1) * 0.5f * Screen::width(), (ndcY + 1) * 0.5f * Screen::height(), z);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    const float ndcX = screen.x / static_cast<float>(Screen::width()) * 2 - 1;
+    const float ndcY = screen.y / static_cast<float>(Screen::height()) * 2 - 1;
+    const float halfHeight =
+        orthographic ? orthographicSize : screen.z * std::tan(glm::radians(fieldOfView) * 0.5f);
+    const Vec3 local(ndcX * halfHeight * aspect(), ndcY * halfHeight, screen.z);
+    return transform().position() + transform().rotation() * local;
 }
 
 Mat4 Camera::ViewMatrixGL() const {
@@ -28,6 +41,10 @@ Mat4 Camera::ViewMatrixGL() const {
 }
 
 Mat4 Camera::ProjectionMatrixGL() const {
+    if (orthographic) {
+        const float h = orthographicSize, w = orthographicSize * aspect();
+        return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 

@@ -10,6 +10,9 @@ namespace eng {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // An orthographic camera sees a box orthographicSize world units high above and below its axis.
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0;  // cameras draw in ascending depth
@@ -17,8 +20,12 @@ public:
     bool clearsColor = true;
     // One bit per object layer: the meshes on layers not in it are not drawn by this camera.
     int cullingMask = ~0;
+    // Drawn after the user interface, over it, instead of before it in depth order.
+    bool drawsOverScreens = false;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // The inverse: screen pixels and a depth along the view (world units) to a world point.
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     float aspect() const;
 
     // Right-handed GL matrices for the renderer (the game's world is left-handed, +Z forward).

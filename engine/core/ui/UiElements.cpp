@@ -74,4 +74,17 @@ void UiInputField::EndEdit() {
     onEndEdit_.OnNext(text_);
 }
 
+UiRawImage::UiRawImage() {
+    static unsigned long long next = 0;
+    key_ = ++next;
+    raycastTarget = false;
+}
+
+void UiRawImage::SetPixels(int width, int height, const std::vector<unsigned char>& rgba) {
+    width_ = width;
+    height_ = height;
+    pixels_.assign(rgba.begin(), rgba.end());
+    ++version_;
+}
+
 }  // namespace eng

@@ -35,6 +35,27 @@ public:
     float cornerRadius = 0;
 };
 
+// A picture given as pixels (a movie's current frame): RGBA rows, top row first. The painter uploads it
+// again whenever `version` changes; with no pixels it draws `color` as a plain rectangle.
+class UiRawImage : public UiGraphic {
+public:
+    UiRawImage();
+    // Copies the pixels (the buffer keeps its capacity, so same-sized frames do not allocate).
+    void SetPixels(int width, int height, const std::vector<unsigned char>& rgba);
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    const std::vector<unsigned char>& pixels() const { return pixels_; }
+    unsigned long long version() const { return version_; }
+    // Unique for the life of the run, so a texture cache can key on it.
+    unsigned long long textureKey() const { return key_; }
+
+private:
+    std::vector<unsigned char> pixels_;
+    int width_ = 0, height_ = 0;
+    unsigned long long version_ = 0;
+    unsigned long long key_ = 0;
+};
+
 enum class TextAlign { Left, Center, Right };
 
 class UiText : public UiGraphic {

@@ -294,6 +294,10 @@ void main() {
         fragColor = vec4(fill.rgb, fill.a * texture(uAtlas, vUv).r);
         return;
     }
+    if (kind == 11) {
+        fragColor = texture(uAtlas, vUv) * fill;
+        return;
+    }
     if (kind == 10) {
         // The outline's share, chosen so that the fill drawn over it with alpha a*f gives exactly an
         // opaque outlined layer faded to a.

@@ -78,7 +78,8 @@ void UiBatch::Add(const UiQuad& q) {
     const float c = std::cos(q.rotation), s = std::sin(q.rotation);
     const glm::vec2 ax(c, s), ay(-s, c);
     const glm::vec4 shape(static_cast<float>(q.shape), q.halfSize.x, q.halfSize.y, q.radius);
-    const bool glyph = q.shape == UiShape::Glyph || q.shape == UiShape::OutlineGlyph;
+    const bool glyph =
+        q.shape == UiShape::Glyph || q.shape == UiShape::OutlineGlyph || q.shape == UiShape::Picture;
     // Shapes get a pixel of room so their antialiased edge is not cut off by the quad.
     const float pad = glyph ? 0.0f : 1.0f;
     const glm::vec2 h = q.halfSize + glm::vec2(pad);

@@ -25,7 +25,8 @@ enum class UiShape {
     Ring = 7,
     SoftShadow = 8,
     Gradient = 9,
-    OutlineGlyph = 10
+    OutlineGlyph = 10,
+    Picture = 11  // samples the bound texture's RGBA (a movie frame), tinted by color
 };
 
 // One quad in target pixels (origin bottom-left).

@@ -104,6 +104,7 @@ bool UiPainter::Collect() {
 }
 
 void UiPainter::Paint(const Letterbox& box, float seconds) {
+    pictures.BeginPaint();
     letterbox = &box;
     time = seconds;
     caretShown = false;
@@ -111,6 +112,27 @@ void UiPainter::Paint(const Letterbox& box, float seconds) {
     const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
     for (std::size_t i = firstDrawn; i < canvases.size(); ++i)
         PaintNode(canvases[i]->gameObject(), screen, Look{}, true);
+    pictures.DropUnused();
+}
+
+void UiPainter::PaintRawImage(GameObject& node, const Rect& visible, const Look& look) {
+    const UiRawImage* image = node.GetComponent<UiRawImage>();
+    if (image == nullptr || !image->enabled() || image->color.a * look.alpha <= 0.0f) return;
+    UiQuad q;
+    q.center = ToPixels(visible.center());
+    q.halfSize = Vec2(visible.width, visible.height) * 0.5f * letterbox->Scale();
+    q.color = Shade(image->color, look.alpha, look.tint);
+    const std::size_t expected = static_cast<std::size_t>(image->pixelWidth()) * image->pixelHeight() * 4;
+    if (image->pixelWidth() <= 0 || image->pixels().size() != expected) {
+        q.shape = UiShape::Rect;  // no picture yet (or none at all): the image's colour
+        batch.Add(q);
+        return;
+    }
+    q.shape = UiShape::Picture;
+    q.uv = Vec4(0.0f, 1.0f, 1.0f, 0.0f);  // rows arrive top first
+    batch.SetTexture(pictures.TextureOf(*image));
+    batch.Add(q);
+    batch.SetTexture(text.AtlasTexture());
 }
 
 bool UiPainter::FocusedCaret(Rect& out) const {
@@ -143,6 +165,7 @@ void UiPainter::PaintNode(GameObject& node, const Rect& parentLayout, Look look,
         const Rect visible{look.scale * layout.x + look.shift.x, look.scale * layout.y + look.shift.y,
                            layout.width * look.scale, layout.height * look.scale};
         PaintImage(node, visible, look);
+        PaintRawImage(node, visible, look);
         if (node.GetComponent<UiInputField>() != nullptr) {
             PaintInputField(node, layout, visible, look);
         } else {

@@ -4,6 +4,7 @@
 
 #include "engine/core/ui/UiRect.h"
 #include "engine/desktop/Letterbox.h"
+#include "engine/desktop/ui/PictureTextures.h"
 #include "engine/desktop/ui/TextRenderer.h"
 #include "engine/desktop/ui/UiBatch.h"
 
@@ -11,6 +12,7 @@ namespace eng {
 
 class Canvas;
 class GameObject;
+class UiRawImage;
 
 // Layout and animator looks are resolved in one walk down each canvas, the same way the core hit-tests
 // them (each animated element scales about its own layout pivot, then shifts; alphas multiply).
@@ -41,6 +43,7 @@ private:
     void PaintNode(GameObject& node, const Rect& parentLayout, Look look, bool canvasRoot);
     static bool CoversScreen(const Canvas& canvas);
     void PaintImage(GameObject& node, const Rect& visible, const Look& look);
+    void PaintRawImage(GameObject& node, const Rect& visible, const Look& look);
     void PaintText(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
     void PaintToggle(GameObject& node, const Rect& visible, const Look& look);
     void PaintInputField(GameObject& node, const Rect& layout, const Rect& visible, const Look& look);
@@ -55,6 +58,7 @@ private:
     bool caretShown = false;
     // The scroll views' viewports being drawn into, in drawable pixels: each clips what it holds.
     std::vector<Rect> clips;
+    PictureTextures pictures;
     Rect caret;
 };
 
