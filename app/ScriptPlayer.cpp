@@ -8,6 +8,7 @@
 
 #include "TreeDump.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/debug/DebugPanel.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -109,9 +110,13 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
-                   quit = j.contains("quit"), snap = j.contains("snapshot");
-        if (click + type + touch + quit + snap != 1)
-            return error = where() + "needs exactly one of click, type, touch, snapshot, quit", false;
+                   quit = j.contains("quit"), snap = j.contains("snapshot"), debug = j.contains("debug");
+        if (click + type + touch + quit + snap + debug != 1)
+            return error = where() + "needs exactly one of click, type, touch, snapshot, debug, quit", false;
+        if (debug && !j["debug"].is_string())
+            return error = where() + "\"debug\" must name a debug option", false;
+        if (debug && j.contains("value") && !j["value"].is_number() && !j["value"].is_boolean())
+            return error = where() + "a debug \"value\" must be a number or true/false", false;
         if (click && !j["click"].is_string())
             return error = where() + "\"click\" must be an object path", false;
         if (type && (!j["type"].is_string() || !j.contains("text") || !j["text"].is_string()))
@@ -149,6 +154,7 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
         eng::Trace::Emit("tree", {{"lines", TreeDump::Lines()}});
         return true;
     }
+    if (j.contains("debug")) return RunDebug(a, error);
     if (j.contains("touch")) {
         const std::string phase = j["touch"];
         const eng::Vec2 canvas(j["x"].get<float>(), j["y"].get<float>());
@@ -180,6 +186,35 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
     if (!field->isActiveAndEnabled() || !field->interactable) return skipped("inactive");
     field->SetText(j["text"].get<std::string>());
     field->EndEdit();
+    return true;
+}
+
+bool ScriptPlayer::RunDebug(const Action& a, std::string& error) {
+    const json& j = a.body;
+    auto fail = [&](const std::string& why) {
+        error = name_ + " line " + std::to_string(a.line) + ": " + why;
+        return false;
+    };
+    const std::string member = j["debug"].get<std::string>();
+    const eng::DebugOption* option = eng::DebugPanel::Find(member);
+    if (!option) return fail("no debug option \"" + member + "\"");
+    const bool hasValue = j.contains("value");
+    switch (option->kind) {
+        case eng::DebugOption::Kind::Action:
+            if (hasValue) return fail("debug option \"" + member + "\" is an action and takes no value");
+            eng::DebugPanel::Press(*option);
+            return true;
+        case eng::DebugOption::Kind::Number:
+            if (!hasValue || !j["value"].is_number())
+                return fail("debug option \"" + member + "\" needs a numeric \"value\"");
+            eng::DebugPanel::SetNumber(*option, j["value"].get<float>());
+            return true;
+        case eng::DebugOption::Kind::Toggle:
+            if (!hasValue || !j["value"].is_boolean())
+                return fail("debug option \"" + member + "\" needs a \"value\" of true or false");
+            eng::DebugPanel::SetToggle(*option, j["value"].get<bool>());
+            return true;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
-// time reaches their "at": click, type, touch down/move/up, snapshot, quit.
+// time reaches their "at": click, type, touch down/move/up, snapshot, debug (a debug panel option by its
+// member name), quit.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +30,7 @@ private:
         nlohmann::json body;
     };
     bool Run(const Action& a, std::string& error);
+    bool RunDebug(const Action& a, std::string& error);
     std::string name_;
     std::vector<Action> actions_;
     size_t next_ = 0;

@@ -5,12 +5,15 @@
 #include "chara/BulletTemplates.h"
 #include "chara/EnemyManager.h"
 #include "chara/ModelTemplates.h"
+#include "debug/DebugOptions.h"
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MainGameUiDebugOptions.h"
 #include "scenes/MainGameUiScene.h"
+#include "scenes/SequenceManager.h"
 #include "scenes/TransitionManager.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
@@ -38,6 +41,17 @@ void GameSetup::Register() {
                                      [](eng::Transform* p) { return BeatedCharaUi::BuildTemplate(p); });
     eng::Resources::RegisterTemplate(
         "ResultRankListElement", [](eng::Transform* p) { return ResultRankListElement::BuildTemplate(p); });
+    RegisterDebugOptions();
+}
+
+void GameSetup::RegisterDebugOptions() {
+    DebugOptions::reloadMainGame = [] {
+        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
+    };
+    eng::SceneManager::RunAfterFirstSceneLoad("DebugOptions", [] {
+        DebugOptions::RegisterAfterSceneLoad();
+        MainGameUiDebugOptions::Register();
+    });
 }
 
 }  // namespace Skirmora

@@ -10,6 +10,9 @@ public:
     // Teaches the asset store the game's content kinds: character models, bullets, field layouts and
     // behaviour trees. Registering again replaces the parsers, so calling it after a store reset is harmless.
     static void RegisterContentKinds();
+    // The debug panel's options, registered once the first scene has loaded (every build: headless
+    // scripts reach them too; only development builds show the panel).
+    static void RegisterDebugOptions();
     // The scene the application opens first.
     static const char* FirstScene() { return "Boot"; }
 };

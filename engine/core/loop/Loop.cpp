@@ -6,6 +6,7 @@
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/debug/DebugPanel.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
 #include "engine/core/physics/Physics.h"
@@ -113,6 +114,7 @@ void Loop::Frame(float unscaledDelta) {
 
 void Loop::ResetForTests() {
     SceneManager::UnloadEverythingForTests();
+    DebugPanel::ResetForTests();
     Physics::ResetForTests();
     World::FlushDestroyed();
     Scheduler::Clear();
