@@ -23,6 +23,8 @@ public:
     };
     // Categories in the order their first option was added; empty categories are not listed.
     std::vector<Category> ByCategory() const;
+    // The same listing over options gathered from several containers, in the order given.
+    static std::vector<Category> Group(const std::vector<const DebugOption*>& options);
 
 private:
     std::string name_;

@@ -33,6 +33,13 @@ const std::vector<std::shared_ptr<const DebugOptionsContainer>>& DebugPanel::Con
     return gContainers;
 }
 
+std::vector<DebugOptionsContainer::Category> DebugPanel::ByCategory() {
+    std::vector<const DebugOption*> all;
+    for (const auto& c : gContainers)
+        for (const DebugOption& o : c->options()) all.push_back(&o);
+    return DebugOptionsContainer::Group(all);
+}
+
 const DebugOption* DebugPanel::Find(const std::string& member) {
     for (const auto& c : gContainers)
         if (const DebugOption* o = c->Find(member)) return o;

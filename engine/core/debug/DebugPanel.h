@@ -20,6 +20,8 @@ public:
     static void AddOptionsContainer(std::shared_ptr<const DebugOptionsContainer> container);
     static void RemoveOptionsContainer(const std::string& name);
     static const std::vector<std::shared_ptr<const DebugOptionsContainer>>& Containers();
+    // Every registered option, containers in registration order, grouped as the panel lists them.
+    static std::vector<DebugOptionsContainer::Category> ByCategory();
     // The first registered option with this member name, or nullptr.
     static const DebugOption* Find(const std::string& member);
 

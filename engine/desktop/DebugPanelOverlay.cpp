@@ -1,0 +1,274 @@
+// The ImGui debug panel: our own event routing (so it takes only what lands on it), the registered options
+// drawn each frame while open, and a font atlas holding just the glyphs of the options' texts.
+#include "engine/desktop/DebugPanelOverlay.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/debug/DebugPanel.h"
+#include "engine/desktop/ui/FontLocator.h"
+
+namespace eng {
+namespace {
+constexpr float FONT_POINTS = 17.0f;
+constexpr std::int64_t MOUSE = -1;
+// The glyph ranges must outlive the atlas build; there is one panel per process.
+ImVector<ImWchar> gRanges;
+
+const char* NumberFormat(float increment) {
+    if (increment >= 1.0f) return "%.0f";
+    if (increment >= 0.1f) return "%.1f";
+    return "%.2f";
+}
+
+void ApplyStyle() {
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 12.0f;
+    style.FrameRounding = 6.0f;
+    style.GrabRounding = 6.0f;
+    style.WindowPadding = ImVec2(12, 10);
+    style.ItemSpacing = ImVec2(8, 6);
+    style.Colors[ImGuiCol_WindowBg] = ImVec4(1.0f, 1.0f, 1.0f, 0.92f);
+    // Boxes and slider tracks stand out from the white panel.
+    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.84f, 0.88f, 0.92f, 1.0f);
+    style.Colors[ImGuiCol_FrameBgHovered] = ImVec4(0.76f, 0.84f, 0.94f, 1.0f);
+    style.Colors[ImGuiCol_FrameBgActive] = ImVec4(0.68f, 0.80f, 0.96f, 1.0f);
+    style.Colors[ImGuiCol_Text] = ImVec4(0x26 / 255.0f, 0x32 / 255.0f, 0x38 / 255.0f, 1.0f);
+}
+}  // namespace
+
+DebugPanelOverlay::~DebugPanelOverlay() {
+    if (!context) return;
+    ImGui::SetCurrentContext(context);
+    if (backendReady) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context);
+}
+
+void DebugPanelOverlay::SetOpen(bool value) {
+    if (value && !DebugPanel::IsStarted()) return;
+    open = value;
+    if (!open) {
+        pointer.reset();
+        area = {};
+    }
+}
+
+Vec2 DebugPanelOverlay::FingerPoint(const SDL_TouchFingerEvent& f, const WindowGeometry& g) {
+    return Vec2(f.x * static_cast<float>(g.windowWidth), f.y * static_cast<float>(g.windowHeight));
+}
+
+bool DebugPanelOverlay::PressAt(std::int64_t source, float x, float y) {
+    if (!open || pointer || !area.Contains(x, y)) return false;
+    pointer = source;
+    pointerX = x;
+    pointerY = y;
+    pressLatch = true;
+    return true;
+}
+
+bool DebugPanelOverlay::Handle(const SDL_Event& e, const WindowGeometry& g) {
+    if (!DebugPanel::IsStarted()) return false;
+    const double seconds = static_cast<double>(e.common.timestamp) / 1000.0;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym != SDLK_F1) return false;
+            if (e.key.repeat == 0) SetOpen(!open);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            // Presses SDL made up from fingers arrive as fingers too.
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.button != SDL_BUTTON_LEFT) return open && area.Contains(e.button.x, e.button.y);
+            return PressAt(MOUSE, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (open && (!pointer || *pointer == MOUSE)) {
+                pointerX = static_cast<float>(e.motion.x);
+                pointerY = static_cast<float>(e.motion.y);
+            }
+            return pointer && *pointer == MOUSE;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (!pointer || *pointer != MOUSE) return false;
+            pointerX = static_cast<float>(e.button.x);
+            pointerY = static_cast<float>(e.button.y);
+            pointer.reset();
+            return true;
+        case SDL_MOUSEWHEEL:
+            if (!open || !area.Contains(pointerX, pointerY)) return false;
+            wheel += static_cast<float>(e.wheel.y);
+            return true;
+        case SDL_FINGERDOWN: {
+            const Vec2 p = FingerPoint(e.tfinger, g);
+            const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (tap.Down(id, p, seconds)) return true;
+            return PressAt(id, p.x, p.y);
+        }
+        case SDL_FINGERMOTION: {
+            const Vec2 p = FingerPoint(e.tfinger, g);
+            const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            const bool taken = tap.Move(id, p);
+            if (pointer && *pointer == id) {
+                pointerX = p.x;
+                pointerY = p.y;
+                return true;
+            }
+            return taken;
+        }
+        case SDL_FINGERUP: {
+            const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            bool taken = tap.Up(id, seconds);
+            if (tap.TakeTap()) SetOpen(!open);
+            if (pointer && *pointer == id) {
+                pointer.reset();
+                taken = true;
+            }
+            return taken;
+        }
+        default:
+            return false;
+    }
+}
+
+void DebugPanelOverlay::Cancel() {
+    tap.Cancel();
+    pointer.reset();
+    pressLatch = false;
+}
+
+bool DebugPanelOverlay::EnsureReady() {
+    if (failed) return false;
+    if (backendReady) return true;
+    if (!context) {
+        context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // the panel remembers nothing between runs and writes no files
+        io.LogFilename = nullptr;
+        ApplyStyle();
+        FontFile font;
+        std::string error;
+        if (FontLocator::FindJapaneseFont(font, error)) {
+            fontPath = font.path;
+            fontFace = font.faceIndex;
+        } else {
+            Log::Error("debug panel: " + error);
+        }
+    }
+    ImGui::SetCurrentContext(context);
+    if (!ImGui_ImplOpenGL3_Init("#version 150")) {
+        failed = true;
+        Log::Error("debug panel: the OpenGL backend of the panel did not start");
+        return false;
+    }
+    backendReady = true;
+    return true;
+}
+
+void DebugPanelOverlay::RebuildFontIfNeeded() {
+    std::vector<const void*> now;
+    for (const auto& c : DebugPanel::Containers()) now.push_back(c.get());
+    if (now == fontBuiltFor && ImGui::GetIO().Fonts->IsBuilt()) return;
+    fontBuiltFor = now;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    if (fontPath.empty()) {
+        io.Fonts->AddFontDefault();
+    } else {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        builder.AddText("■");
+        for (const auto& c : DebugPanel::Containers())
+            for (const DebugOption& o : c->options()) {
+                builder.AddText(o.category.c_str());
+                builder.AddText(o.displayName.c_str());
+            }
+        gRanges.clear();
+        builder.BuildRanges(&gRanges);
+        ImFontConfig config;
+        config.FontNo = fontFace;
+        if (!io.Fonts->AddFontFromFileTTF(fontPath.c_str(), FONT_POINTS, &config, gRanges.Data))
+            io.Fonts->AddFontDefault();
+    }
+    io.Fonts->Build();
+    // Before the first frame the backend makes the texture itself, with its other objects.
+    if (drawnOnce) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+}
+
+void DebugPanelOverlay::BuildWindow() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Once);
+    ImGui::SetNextWindowSize(ImVec2(std::min(340.0f, io.DisplaySize.x - 16), std::min(520.0f, io.DisplaySize.y - 16)),
+                             ImGuiCond_Once);
+    bool keepOpen = true;
+    if (ImGui::Begin("Debug options", &keepOpen, ImGuiWindowFlags_NoCollapse)) {
+        for (const DebugOptionsContainer::Category& category : DebugPanel::ByCategory()) {
+            if (!ImGui::CollapsingHeader(category.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+            // Sliders leave room for their label on the right.
+            ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.55f);
+            for (const DebugOption* o : category.options) {
+                ImGui::PushID(o->member.c_str());
+                switch (o->kind) {
+                    case DebugOption::Kind::Number: {
+                        const float value = o->getNumber ? o->getNumber() : o->minimum;
+                        float edited = value;
+                        if (ImGui::SliderFloat(o->displayName.c_str(), &edited, o->minimum, o->maximum,
+                                               NumberFormat(o->increment), ImGuiSliderFlags_AlwaysClamp) &&
+                            o->Snap(edited) != value)
+                            DebugPanel::SetNumber(*o, edited);
+                        break;
+                    }
+                    case DebugOption::Kind::Toggle: {
+                        bool on = o->getToggle && o->getToggle();
+                        if (ImGui::Checkbox(o->displayName.c_str(), &on)) DebugPanel::SetToggle(*o, on);
+                        break;
+                    }
+                    case DebugOption::Kind::Action:
+                        if (ImGui::Button(o->displayName.c_str(), ImVec2(-FLT_MIN, 0))) DebugPanel::Press(*o);
+                        break;
+                }
+                ImGui::PopID();
+            }
+            ImGui::PopItemWidth();
+        }
+    }
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    area = {pos.x, pos.y, size.x, size.y};
+    ImGui::End();
+    if (!keepOpen) SetOpen(false);
+}
+
+void DebugPanelOverlay::Draw(const WindowGeometry& g) {
+    if (!open || !EnsureReady()) return;
+    ImGui::SetCurrentContext(context);
+    RebuildFontIfNeeded();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(g.windowWidth), static_cast<float>(g.windowHeight));
+    io.DisplayFramebufferScale =
+        ImVec2(static_cast<float>(g.drawableWidth) / static_cast<float>(std::max(g.windowWidth, 1)),
+               static_cast<float>(g.drawableHeight) / static_cast<float>(std::max(g.windowHeight, 1)));
+    const std::uint64_t ticks = SDL_GetTicks64();
+    io.DeltaTime = lastTicks == 0 ? 1.0f / 30.0f : std::max(static_cast<float>(ticks - lastTicks) / 1000.0f, 0.001f);
+    lastTicks = ticks;
+    io.MousePos = pointerX < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(pointerX, pointerY);
+    io.MouseDown[0] = pointer.has_value() || pressLatch;
+    pressLatch = false;
+    io.MouseWheel = wheel;
+    wheel = 0;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    BuildWindow();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawnOnce = true;
+}
+
+}  // namespace eng
