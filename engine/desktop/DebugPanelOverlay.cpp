@@ -2,8 +2,8 @@
 // drawn each frame while open, and a font atlas holding just the glyphs of the options' texts.
 #include "engine/desktop/DebugPanelOverlay.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -49,12 +49,19 @@ DebugPanelOverlay::~DebugPanelOverlay() {
     ImGui::DestroyContext(context);
 }
 
+const DebugPanelOverlay::Area* DebugPanelOverlay::OptionArea(const std::string& member) const {
+    for (const auto& [name, a] : optionAreas)
+        if (name == member) return &a;
+    return nullptr;
+}
+
 void DebugPanelOverlay::SetOpen(bool value) {
     if (value && !DebugPanel::IsStarted()) return;
     open = value;
     if (!open) {
         pointer.reset();
         area = {};
+        optionAreas.clear();
     }
 }
 
@@ -205,8 +212,10 @@ void DebugPanelOverlay::RebuildFontIfNeeded() {
 void DebugPanelOverlay::BuildWindow() {
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Once);
-    ImGui::SetNextWindowSize(ImVec2(std::min(340.0f, io.DisplaySize.x - 16), std::min(520.0f, io.DisplaySize.y - 16)),
-                             ImGuiCond_Once);
+    ImGui::SetNextWindowSize(
+        ImVec2(std::min(340.0f, io.DisplaySize.x - 16), std::min(520.0f, io.DisplaySize.y - 16)),
+        ImGuiCond_Once);
+    optionAreas.clear();
     bool keepOpen = true;
     if (ImGui::Begin("Debug options", &keepOpen, ImGuiWindowFlags_NoCollapse)) {
         for (const DebugOptionsContainer::Category& category : DebugPanel::ByCategory()) {
@@ -234,6 +243,9 @@ void DebugPanelOverlay::BuildWindow() {
                         if (ImGui::Button(o->displayName.c_str(), ImVec2(-FLT_MIN, 0))) DebugPanel::Press(*o);
                         break;
                 }
+                const ImVec2 min = ImGui::GetItemRectMin();
+                const ImVec2 max = ImGui::GetItemRectMax();
+                optionAreas.emplace_back(o->member, Area{min.x, min.y, max.x - min.x, max.y - min.y});
                 ImGui::PopID();
             }
             ImGui::PopItemWidth();
@@ -256,7 +268,8 @@ void DebugPanelOverlay::Draw(const WindowGeometry& g) {
         ImVec2(static_cast<float>(g.drawableWidth) / static_cast<float>(std::max(g.windowWidth, 1)),
                static_cast<float>(g.drawableHeight) / static_cast<float>(std::max(g.windowHeight, 1)));
     const std::uint64_t ticks = SDL_GetTicks64();
-    io.DeltaTime = lastTicks == 0 ? 1.0f / 30.0f : std::max(static_cast<float>(ticks - lastTicks) / 1000.0f, 0.001f);
+    io.DeltaTime =
+        lastTicks == 0 ? 1.0f / 30.0f : std::max(static_cast<float>(ticks - lastTicks) / 1000.0f, 0.001f);
     lastTicks = ticks;
     io.MousePos = pointerX < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(pointerX, pointerY);
     io.MouseDown[0] = pointer.has_value() || pressLatch;

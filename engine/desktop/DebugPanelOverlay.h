@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/desktop/SdlInput.h"
@@ -43,6 +44,8 @@ public:
         }
     };
     const Area& PanelArea() const { return area; }
+    // Where an option's control was last drawn (nullptr when it was not): tests press it like a tester.
+    const Area* OptionArea(const std::string& member) const;
 
 private:
     bool EnsureReady();
@@ -58,6 +61,7 @@ private:
     bool open = false;
     ThreeFingerTap tap;
     Area area;
+    std::vector<std::pair<std::string, Area>> optionAreas;
     // The mouse (-1) or finger holding a press that began on the panel.
     std::optional<std::int64_t> pointer;
     float pointerX = -1, pointerY = -1;

@@ -12,8 +12,8 @@ namespace eng {
 // and the last one lifted soon enough after the first went down.
 class ThreeFingerTap {
 public:
-    static constexpr double MAX_SECONDS = 0.6;   // first finger down to last finger up
-    static constexpr float MAX_TRAVEL = 40.0f;   // window points any finger may move
+    static constexpr double MAX_SECONDS = 0.6;  // first finger down to last finger up
+    static constexpr float MAX_TRAVEL = 40.0f;  // window points any finger may move
 
     // Each returns true when the finger is the gesture's (the game must not see it).
     bool Down(std::int64_t finger, Vec2 point, double seconds);
