@@ -7,6 +7,7 @@
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "debug/DebugOptions.h"
+#include "engine/core/app/Application.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/debug/DebugPanel.h"
 #include "engine/core/scene/GameObject.h"
@@ -241,4 +242,16 @@ TEST_F(DebugOptionsTest, NoOptionRaisesThePropertyChangedNotification) {
     options->PropertyChanged().Remove(id);
     options->PropertyChanged().Raise(options, "TimeScale");
     EXPECT_EQ(raised.size(), 1u);
+}
+
+TEST_F(DebugOptionsTest, TheGameManagerStartsThePanelInDevelopmentBuildsOnly) {
+    const bool built = eng::Application::isDevelopmentBuild();
+    for (bool development : {false, true}) {
+        eng::Application::SetDevelopmentBuild(development);
+        eng::Loop::ResetForTests();  // a new run: no manager, panel not started
+        ASSERT_FALSE(eng::DebugPanel::IsStarted());
+        GameManager::Instance();
+        EXPECT_EQ(eng::DebugPanel::IsStarted(), development);
+    }
+    eng::Application::SetDevelopmentBuild(built);
 }
