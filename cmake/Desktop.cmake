@@ -1,4 +1,4 @@
-# The window backend: SDL2 window and input, OpenGL 3.3 through libepoxy, SDL2_ttf text, libpng screenshots.
+#The window backend : SDL2 window and input, OpenGL 3.3 through libepoxy, SDL2_ttf text, libpng screenshots.
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(PNG REQUIRED)
@@ -11,6 +11,7 @@ if(NOT SKIRMORA_DEVELOPMENT_BUILD)
   list(REMOVE_ITEM ENGINE_DESKTOP_SOURCES ${CMAKE_SOURCE_DIR}/engine/desktop/DebugPanelOverlay.cpp)
 endif()
 add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
+skirmora_publish_folder(engine_desktop engine/desktop)
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
   PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG)

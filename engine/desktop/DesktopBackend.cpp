@@ -32,8 +32,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 class WindowRun {
 public:
-    WindowRun(const DesktopRunSettings& settings, const std::function<bool(float)>& step)
-        : settings(settings), step(step) {
+    WindowRun(const DesktopRunSettings& runSettings, const std::function<bool(float)>& frameStep)
+        : settings(runSettings), step(frameStep) {
         pendingShots = settings.screenshotTimes;
         std::sort(pendingShots.begin(), pendingShots.end());
         severalShots = pendingShots.size() > 1;

@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "chara/CharaControllerBase.h"
-#include "chara/EnemyController.h"
-#include "chara/TriggerRelay.h"
+#include "arena/FallingChara.h"
 #include "common/GameLayers.h"
+#include "common/TriggerRelay.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/Observable.h"
 #include "engine/core/rx/Sources.h"
@@ -53,7 +52,7 @@ float FieldManager::ReachFloor() const {
     const auto* area = dynamic_cast<const eng::BoxCollider*>(deadAreaCollider.get());
     if (!area) return -std::numeric_limits<float>::infinity();
     const float top = area->transform().TransformPoint(area->center + eng::Vec3(0, area->size.y * 0.5f, 0)).y;
-    return top - (EnemyController::GROUND_BELOW_DISTANCE + EnemyController::PROBE_RADIUS) - MARGIN;
+    return top - FallingChara::DEEPEST_GROUND_PROBE - MARGIN;
 }
 
 void FieldManager::SubscribeDeadArea() {
@@ -68,10 +67,10 @@ void FieldManager::SubscribeDeadArea() {
                    .Subscribe([self](eng::Collider* const& other) {
                        eng::GameObject& object = other->gameObject();
                        if (!object.CompareTag("Character")) return;
-                       auto* chara = object.GetComponent<CharaControllerBase>();
+                       auto* chara = object.GetComponent<FallingChara>();
                        if (!chara) return;
                        chara->Die();
-                       if (FieldManager* manager = self.get()) manager->WatchFalling(*chara);
+                       if (FieldManager* manager = self.get()) manager->WatchFalling(object);
                    }),
                *this);
     eng::AddTo(eng::EveryUpdate().Subscribe([self](const eng::Unit&) {
@@ -80,20 +79,21 @@ void FieldManager::SubscribeDeadArea() {
                *this);
 }
 
-void FieldManager::WatchFalling(CharaControllerBase& chara) {
-    const MainGameModel::CharaDataPtr data = chara.InGameCharaData();
-    if (!data || data->IsAlive()) return;  // not taken out: no record, or not dead by this entry
+void FieldManager::WatchFalling(eng::GameObject& chara) {
+    const FallingChara* falls = chara.GetComponent<FallingChara>();
+    if (!falls || !falls->IsOut()) return;  // not taken out: no record, or not dead by this entry
     for (const auto& f : falling)
         if (f.get() == &chara) return;
     falling.emplace_back(&chara);
 }
 
 void FieldManager::StepFalling() {
-    std::erase_if(falling, [this](const eng::Ref<CharaControllerBase>& ref) {
-        CharaControllerBase* chara = ref.get();
-        if (!chara) return true;
+    std::erase_if(falling, [this](const eng::Ref<eng::GameObject>& ref) {
+        eng::GameObject* chara = ref.get();
+        FallingChara* falls = chara ? chara->GetComponent<FallingChara>() : nullptr;
+        if (!falls) return true;
         if (chara->transform().position().y >= reachFloor) return false;
-        chara->LeaveSimulation();
+        falls->LeaveSimulation();
         return true;
     });
 }

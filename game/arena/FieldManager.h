@@ -16,8 +16,6 @@
 
 namespace Skirmora {
 
-class CharaControllerBase;
-
 class FieldManager : public eng::Component {
 public:
     // Where the dead area lies: a box trigger well below the tiles' tops (y = 0) and wider than the
@@ -58,13 +56,14 @@ private:
     void SubscribeDeadArea();
     float ReachFloor() const;
     // The dead the area took, each until it has fallen past the reach floor and left the simulation.
-    void WatchFalling(CharaControllerBase& chara);
+    void WatchFalling(eng::GameObject& chara);
     void StepFalling();
 
     eng::Ref<::Skirmora::FieldController> fieldController;
     std::optional<ResourceCommand<eng::ObjectTemplate>> fieldCommand;
     bool isDeadAreaSubscribed = false;
-    std::vector<eng::Ref<CharaControllerBase>> falling;
+    // Characters taken out that are still falling within reach.
+    std::vector<eng::Ref<eng::GameObject>> falling;
     float reachFloor = -std::numeric_limits<float>::infinity();
 };
 

@@ -46,12 +46,11 @@ void BulletController::Awake() {
     eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) { EveryFrame(); }), *this);
 }
 
-void BulletController::Initialize(eng::Transform* globalBulletHolderTr, int ownerId, float basePower,
-                                  float speed) {
-    this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
+void BulletController::Initialize(eng::Transform* holderTr, int ownerId, float power, float headingSpeed) {
+    globalBulletHolderTr = holderTr ? &holderTr->gameObject() : nullptr;
     ownerCharaId = ownerId;
-    this->basePower = basePower;
-    this->speed = speed;
+    basePower = power;
+    speed = headingSpeed;
     ShowEffect(chargeParticle.get());
     initialized = true;
     // The growth reports the power it starts with at once: a new bullet (power 0) is invisible and has no
@@ -91,10 +90,10 @@ void BulletController::ChargeBullet(float value) {
         std::clamp(chargingPower + eng::Time::deltaTime() * value, 0.5f, Define::BULLET_CHARGE_MAX);
 }
 
-void BulletController::StartHeading(const eng::Vec3& moveDir) {
+void BulletController::StartHeading(const eng::Vec3& direction) {
     if (state != BulletState::Charging) return;
     state = BulletState::Heading;
-    this->moveDir = moveDir;
+    moveDir = direction;
     StopEffect(chargeParticle.get());
     Detach();
     ShowEffect(projectileParticle.get());

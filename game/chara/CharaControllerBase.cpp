@@ -7,7 +7,7 @@
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
-#include "chara/TriggerRelay.h"
+#include "common/TriggerRelay.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
@@ -38,13 +38,12 @@ void CharaControllerBase::SendTrigger(const std::string& message) {
     if (eng::StateMachine* machine = Machine()) machine->SendTrigger(message);
 }
 
-eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param charaMaster,
-                                            eng::Transform* globalBulletHolderTr) {
+eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, eng::Transform* holderTr) {
     if (eng::GameObject* holder = charaHolderTr.get()) {
         const std::vector<eng::Transform*> oldModels = holder->transform().children();
         for (eng::Transform* model : oldModels) eng::GameObject::DestroyImmediate(&model->gameObject());
     }
-    this->charaMaster = std::move(charaMaster);
+    charaMaster = std::move(row);
     auto loadChara = LoadChara();
     co_await loadChara;
     auto loadBullet = LoadBullet();
@@ -53,7 +52,7 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param chara
     animator = gameObject().GetComponentInChildren<eng::Animator>();
     stateMachine = gameObject().GetComponent<eng::StateMachine>();
     rigidbody = gameObject().GetComponent<eng::Rigidbody>();
-    this->globalBulletHolderTr = globalBulletHolderTr ? &globalBulletHolderTr->gameObject() : nullptr;
+    globalBulletHolderTr = holderTr ? &holderTr->gameObject() : nullptr;
     bulletPool = nullptr;
     effectPool = nullptr;
 
@@ -183,9 +182,9 @@ void CharaControllerBase::ShootBullet() {
     if (eng::Animator* anim = animator.get()) anim->SetTrigger("Attack");
 }
 
-void CharaControllerBase::GetDamage(int attackCharaId, const eng::Vec3& bulletPos, float power,
+void CharaControllerBase::GetDamage(int attackerId, const eng::Vec3& bulletPos, float power,
                                     const eng::ObjectTemplate* damagedParticleTemplate) {
-    this->attackCharaId = attackCharaId;
+    attackCharaId = attackerId;
     const eng::Vec3 position = transform().position();
     // The middle component is the character's own height, not a difference: hits always lift a little.
     eng::Vec3 direction(position.x - bulletPos.x, position.y, position.z - bulletPos.z);
@@ -263,6 +262,11 @@ void CharaControllerBase::Die() {
     if (eng::Trace::Enabled())
         eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
     eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get()});
+}
+
+bool CharaControllerBase::IsOut() const {
+    const MainGameModel::CharaDataPtr data = InGameCharaData();
+    return data && !data->IsAlive();
 }
 
 void CharaControllerBase::LeaveSimulation() {

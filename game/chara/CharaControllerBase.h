@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "arena/FallingChara.h"
 #include "chara/BulletController.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/assets/ObjectTemplate.h"
@@ -26,7 +27,7 @@ namespace Skirmora {
 class BulletPool;
 class EffectPool;
 
-class CharaControllerBase : public eng::Component {
+class CharaControllerBase : public eng::Component, public FallingChara {
 public:
     // Set by the character's template (see CharaRig).
     eng::Ref<eng::Collider> groundDetectCollider;
@@ -70,10 +71,11 @@ public:
     void GetDamage(int attackCharaId, const eng::Vec3& bulletPos, float power,
                    const eng::ObjectTemplate* damagedParticleTemplate);
     // Called by the dead area, possibly again while the character keeps falling.
-    virtual void Die();
+    void Die() override;
+    bool IsOut() const override;
     // For a dead character fallen past everyone's reach: its colliders and body are switched off, so
     // the physics stops carrying it down. It stays in the scene, as the dead do.
-    void LeaveSimulation();
+    void LeaveSimulation() override;
 
     void OnDestroy() override;
 

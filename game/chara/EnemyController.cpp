@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "chara/TriggerRelay.h"
+#include "common/TriggerRelay.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
@@ -40,16 +40,16 @@ eng::Quat Nlerp(const eng::Quat& from, eng::Quat to, float t) {
 }
 }  // namespace
 
-eng::Task<> EnemyController::Initialize(int charaId, EnemyAi enemyAi, eng::Transform* startPosTr,
-                                        eng::Transform* globalBulletHolderTr) {
-    this->enemyAi = enemyAi;
-    SetCharaId(charaId);
+eng::Task<> EnemyController::Initialize(int id, EnemyAi level, eng::Transform* startPosTr,
+                                        eng::Transform* holderTr) {
+    enemyAi = level;
+    SetCharaId(id);
     DrawDistanceToTarget();
 
     const CharaMaster::Param* row = masterDataManager ? masterDataManager->GetRandomChara() : nullptr;
     if (!row)
-        throw std::runtime_error("EnemyController " + std::to_string(charaId) + ": no character row to take");
-    auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
+        throw std::runtime_error("EnemyController " + std::to_string(id) + ": no character row to take");
+    auto load = CharaControllerBase::Initialize(*row, holderTr);
     co_await load;
 
     if (startPosTr) {

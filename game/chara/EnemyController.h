@@ -19,6 +19,8 @@ public:
     // The ground probes: a sphere of this radius cast straight down, at most this far.
     static constexpr float PROBE_RADIUS = 0.25f;
     static constexpr float GROUND_BELOW_DISTANCE = 10.0f;
+    static_assert(PROBE_RADIUS + GROUND_BELOW_DISTANCE <= FallingChara::DEEPEST_GROUND_PROBE,
+                  "the field's reach floor must lie below every ground probe");
 
     // Set by the enemy's template; the defaults apply where a template does not set them.
     eng::Ref<eng::Collider> targetDetectCollider;

@@ -68,8 +68,8 @@ const EnemyManager::LoadedLevel& EnemyManager::Level(EnemyAi enemyAi) const {
     return levels[static_cast<size_t>(LevelIndex(enemyAi))];
 }
 
-eng::Task<> EnemyManager::Initialize(FieldController* fieldController) {
-    this->fieldController = fieldController;
+eng::Task<> EnemyManager::Initialize(FieldController* field) {
+    fieldController = field;
     int nextId = 2;
     enemyList.clear();
     auto loadTemplates = LoadTemplates();

@@ -8,9 +8,9 @@ namespace Skirmora {
 class GetDamagedMessageBrokerData {
 public:
     // `damagedCharaTr` may be none (the debug shake sends one without a character).
-    GetDamagedMessageBrokerData(int attackerCharaId, int damagedCharaId, eng::Transform* damagedCharaTr)
-        : attackerCharaId(attackerCharaId),
-          damagedCharaId(damagedCharaId),
+    GetDamagedMessageBrokerData(int attackerId, int damagedId, eng::Transform* damagedCharaTr)
+        : attackerCharaId(attackerId),
+          damagedCharaId(damagedId),
           damagedChara(damagedCharaTr ? &damagedCharaTr->gameObject() : nullptr) {}
 
     int AttackerCharaId() const { return attackerCharaId; }

@@ -19,7 +19,7 @@ const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManag
     return masterData.GetCharaMasterById(STARTER_CHARA_ID);
 }
 
-eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* globalBulletHolderTr) {
+eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* holderTr) {
     if (!masterData)
         throw std::logic_error("PlayerController: no master data to find the chosen character in");
     const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
@@ -27,7 +27,7 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
     if (!row)
         throw std::runtime_error("PlayerController: neither character " + std::to_string(chosen) +
                                  " nor character 1 is in the character table");
-    auto load = CharaControllerBase::Initialize(*row, globalBulletHolderTr);
+    auto load = CharaControllerBase::Initialize(*row, holderTr);
     co_await load;
     // The character's theme is loaded and started as the music here once the sound manager exists.
     if (startPosTr) {

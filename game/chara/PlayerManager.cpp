@@ -12,10 +12,10 @@
 
 namespace Skirmora {
 
-eng::Task<> PlayerManager::Initialize(FieldManager* fieldManager) {
-    this->fieldManager = fieldManager;
-    auto player = InitializePlayer();
-    co_await player;
+eng::Task<> PlayerManager::Initialize(FieldManager* field) {
+    fieldManager = field;
+    auto loadPlayer = InitializePlayer();
+    co_await loadPlayer;
     MainGameModel::Instance()->IncrementAllCharaCount();
 
     CommonLibrary::SwipeManager* swipe = CommonLibrary::SwipeManager::Instance();

@@ -13,7 +13,7 @@ public:
     // One physics step's reading of the finger.
     class MoveInfo {
     public:
-        MoveInfo(float degree, float speed) : degree(degree), speed(speed) {}
+        MoveInfo(float clockwiseDegree, float stepSpeed) : degree(clockwiseDegree), speed(stepSpeed) {}
         // Clockwise degrees from the screen's up direction: up 0, right 90, down 180, left -90;
         // always in [-90, 270).
         float Degree() const { return degree; }

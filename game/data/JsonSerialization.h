@@ -17,7 +17,7 @@ template <class T>
 class JsonSerialization<T> {
 public:
     JsonSerialization() = default;
-    explicit JsonSerialization(std::vector<T> target) : target(std::move(target)) {}
+    explicit JsonSerialization(std::vector<T> list) : target(std::move(list)) {}
 
     const std::vector<T>& ToList() const { return target; }
 
@@ -51,7 +51,7 @@ template <class TKey, class TValue>
 class JsonSerialization<TKey, TValue> {
 public:
     JsonSerialization() = default;
-    explicit JsonSerialization(std::map<TKey, TValue> target) : target(std::move(target)) {}
+    explicit JsonSerialization(std::map<TKey, TValue> dictionary) : target(std::move(dictionary)) {}
 
     const std::map<TKey, TValue>& ToDictionary() const { return target; }
 

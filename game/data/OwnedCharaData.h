@@ -8,7 +8,7 @@ class OwnedCharaData {
 public:
     // Only for reading a stored list; every entry the game makes names its character.
     OwnedCharaData() = default;
-    explicit OwnedCharaData(int charaId) : charaId(charaId) {}
+    explicit OwnedCharaData(int id) : charaId(id) {}
 
     int CharaId() const { return charaId; }
 

@@ -3,8 +3,8 @@
 
 namespace Skirmora {
 
-CsvReader::CsvReader(std::string_view text) : text(text) {
-    if (this->text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+CsvReader::CsvReader(std::string_view csv) : text(csv) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
 }
 
 bool CsvReader::AtLineBreak() const { return pos < text.size() && (text[pos] == '\n' || text[pos] == '\r'); }

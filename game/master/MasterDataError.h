@@ -9,8 +9,8 @@ namespace Skirmora {
 class MasterDataError : public std::runtime_error {
 public:
     // `row` and `column` count from 1 like a spreadsheet does; 0 when the problem is not inside the table.
-    MasterDataError(const std::string& message, int row = 0, int column = 0)
-        : std::runtime_error(message), row(row), column(column) {}
+    MasterDataError(const std::string& message, int atRow = 0, int atColumn = 0)
+        : std::runtime_error(message), row(atRow), column(atColumn) {}
 
     int Row() const { return row; }
     int Column() const { return column; }

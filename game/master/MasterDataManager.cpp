@@ -5,12 +5,11 @@
 
 namespace Skirmora {
 
-MasterDataManager::MasterDataManager(::Skirmora::CharaMaster charaMaster,
-                                     ::Skirmora::CharaNameMaster charaNameMaster,
-                                     ::Skirmora::FieldMaster fieldMaster)
-    : charaMaster(std::move(charaMaster)),
-      charaNameMaster(std::move(charaNameMaster)),
-      fieldMaster(std::move(fieldMaster)) {}
+MasterDataManager::MasterDataManager(::Skirmora::CharaMaster charas, ::Skirmora::CharaNameMaster charaNames,
+                                     ::Skirmora::FieldMaster fields)
+    : charaMaster(std::move(charas)),
+      charaNameMaster(std::move(charaNames)),
+      fieldMaster(std::move(fields)) {}
 
 MasterDataManager MasterDataManager::LoadFromAssets() {
     return MasterDataManager(::Skirmora::CharaMaster::LoadFromAssets(),

@@ -5,8 +5,8 @@
 
 namespace Skirmora {
 
-InGameCharaData::InGameCharaData(bool isPlayer, int id, std::string charaName)
-    : id(id), isPlayer(isPlayer), charaName(std::move(charaName)) {}
+InGameCharaData::InGameCharaData(bool player, int charaId, std::string name)
+    : id(charaId), isPlayer(player), charaName(std::move(name)) {}
 
 void InGameCharaData::SetAlive(bool alive) { isAlive = alive; }
 

@@ -15,7 +15,7 @@ namespace Skirmora {
 template <class T>
 class ResourceCommand {
 public:
-    explicit ResourceCommand(std::string resourceName) : resourceName(std::move(resourceName)) {}
+    explicit ResourceCommand(std::string name) : resourceName(std::move(name)) {}
 
     // The address is the first argument as text for Chara, Bullet and Field, and empty for any other
     // type. A Chara, Bullet or Field command without an argument has nothing to name, and throws.

@@ -112,11 +112,11 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
         UiRect* r = rectRef.get();
         GameObject* c = chara.get();
         if (!ui || !l || !r || !c) return;
-        Vec2 p{0, 0};
-        float depth = 0;
-        if (!ui->Project(c->transform(), p, depth)) return;
-        const Rect& holder = ui->HolderLayout();
-        const auto placement = CharaNameUi::Place(p, depth, Vec2(holder.width, holder.height),
+        Vec2 screen{0, 0};
+        float screenDepth = 0;
+        if (!ui->Project(c->transform(), screen, screenDepth)) return;
+        const Rect& layout = ui->HolderLayout();
+        const auto placement = CharaNameUi::Place(screen, screenDepth, Vec2(layout.width, layout.height),
                                                   data->IsPlayer(), data->IsAlive());
         if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
             l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);

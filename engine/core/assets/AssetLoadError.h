@@ -6,8 +6,8 @@
 namespace eng {
 
 struct AssetLoadError : std::runtime_error {
-    AssetLoadError(std::string address, const std::string& message)
-        : std::runtime_error(message), address(std::move(address)) {}
+    AssetLoadError(std::string failedAddress, const std::string& message)
+        : std::runtime_error(message), address(std::move(failedAddress)) {}
     std::string address;
 };
 

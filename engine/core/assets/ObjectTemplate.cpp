@@ -8,7 +8,7 @@ namespace {
 // Marks a prototype's root with the template it came from.
 class TemplateOrigin : public Component {
 public:
-    explicit TemplateOrigin(const ObjectTemplate* origin) : origin(origin) {}
+    explicit TemplateOrigin(const ObjectTemplate* from) : origin(from) {}
     std::string TypeName() const override { return "eng::TemplateOrigin"; }
     const ObjectTemplate* origin;
 };

@@ -64,7 +64,7 @@ public:
     void EndCamera();
 
     // Frees GPU copies of meshes that are no longer drawn.
-    void CollectUnused(std::int64_t frame) { meshes.Collect(frame); }
+    void CollectUnused(std::int64_t currentFrame) { meshes.Collect(currentFrame); }
     std::size_t CachedMeshCount() const { return meshes.Size(); }
 
 private:

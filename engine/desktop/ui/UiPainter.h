@@ -16,7 +16,9 @@ class GameObject;
 // them (each animated element scales about its own layout pivot, then shifts; alphas multiply).
 class UiPainter {
 public:
-    UiPainter(UiBatch& batch, TextRenderer& text) : batch(batch), text(text) { canvases.reserve(32); }
+    UiPainter(UiBatch& target, TextRenderer& textRenderer) : batch(target), text(textRenderer) {
+        canvases.reserve(32);
+    }
 
     // Finds this frame's canvases; call before Paint. True when one of them hides everything under it
     // (an opaque full-screen image at its root, like the fade overlay while it covers): the 3D scene and

@@ -29,10 +29,10 @@ protected:
                            std::vector<std::shared_ptr<Material>> materials) {
         auto* go = GameObject::Create("Mesh");
         go->transform().SetPosition(position);
-        auto* renderer = go->AddComponent<MeshRenderer>();
-        renderer->mesh = std::make_shared<MeshData>(data);
-        renderer->SetMaterials(std::move(materials));
-        return renderer;
+        auto* meshRenderer = go->AddComponent<MeshRenderer>();
+        meshRenderer->mesh = std::make_shared<MeshData>(data);
+        meshRenderer->SetMaterials(std::move(materials));
+        return meshRenderer;
     }
     static std::shared_ptr<Material> Solid(unsigned rgb) {
         return std::make_shared<Material>(Material::Solid("solid", Color::FromRgb(rgb)));

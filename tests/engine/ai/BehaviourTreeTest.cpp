@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NoRoot", R"({"updateRate":10})", "", "missing \"root\""},
         MalformedCase{"NegativeRate", R"({"updateRate":-1,"root":)" + kOk + "}", "", "\"updateRate\""},
         MalformedCase{"NotJson", R"({"root":)", "", "not valid JSON"}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MalformedCase>& c) { return c.param.name; });
 
 TEST_F(BehaviourTreeTest, ParametersReachTheNodesAndBindingsFollowTheRunnersVariables) {
     auto* runner = Run(R"({"variables":{"r":"running"},"root":)" + Act("Lit", R"({"bind":"r"})") + "}");

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Results, CompositeResultTest,
                                                        NodeStatus::Failure,
                                                        {"A", "B"},
                                                        {"B", "A"}}),
-                         [](const testing::TestParamInfo<CompositeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<CompositeCase>& c) { return c.param.name; });
 
 TEST_F(BehaviourTreeTest, RunningChildIsResumedAndTheFinishedTreeStartsAgain) {
     auto* runner = Run(R"({"variables":{"b":"running"},"root":{"type":"sequence","children":[)" +

@@ -8,7 +8,7 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/loop/Scheduler.h"
 #include "engine/core/scene/GameObject.h"
-#include "tests/support/Harness.h"
+#include "support/Harness.h"
 
 namespace {
 using testing_support::EngineTest;

@@ -141,7 +141,7 @@ TEST_P(TriggerPassTest, ReportsEnterThenExitWithoutPushing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TriggerPassTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "TriggerVsTrigger" : "TriggerVsSolid"; });
+                         [](const auto& c) { return c.param ? "TriggerVsTrigger" : "TriggerVsSolid"; });
 
 // Overlaps are decided by the shapes, not their bounds: each pair is tried just apart and just touching.
 TEST_F(PhysicsWorldTest, TriggerOverlapFollowsTheShapes) {

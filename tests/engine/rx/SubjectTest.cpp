@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/rx/Observable.h"
-#include "tests/support/Harness.h"
+#include "support/Harness.h"
 
 namespace {
 using testing_support::EngineTest;

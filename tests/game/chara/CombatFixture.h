@@ -47,14 +47,14 @@ protected:
             "testmodel", [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
                 const bool face = bytes == "face";
                 return std::make_shared<eng::ObjectTemplate>(info.address, [face](eng::Transform* parent) {
-                    auto* root = eng::GameObject::Create("Model", parent);
-                    root->AddComponent<eng::Animator>();
+                    auto* model = eng::GameObject::Create("Model", parent);
+                    model->AddComponent<eng::Animator>();
                     if (face) {
-                        auto* eyes = eng::GameObject::Create("Face", &root->transform());
+                        auto* eyes = eng::GameObject::Create("Face", &model->transform());
                         eyes->AddComponent<eng::SkinnedMeshRenderer>()->mesh =
                             std::make_shared<const eng::MeshData>(eng::MeshFactory::Eyes(0.1f, 0.25f));
                     }
-                    return root;
+                    return model;
                 });
             });
         Skirmora::BulletTemplates::Register();

@@ -1,5 +1,5 @@
 // Finding or adding the relay of an object.
-#include "chara/TriggerRelay.h"
+#include "common/TriggerRelay.h"
 
 #include "engine/core/scene/GameObject.h"
 
