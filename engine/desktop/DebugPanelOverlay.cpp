@@ -229,7 +229,8 @@ void DebugPanelOverlay::BuildWindow() {
                         const float value = o->getNumber ? o->getNumber() : o->minimum;
                         float edited = value;
                         if (ImGui::SliderFloat(o->displayName.c_str(), &edited, o->minimum, o->maximum,
-                                               NumberFormat(o->increment), ImGuiSliderFlags_AlwaysClamp) &&
+                                               NumberFormat(o->increment),
+                                               ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput) &&
                             o->Snap(edited) != value)
                             DebugPanel::SetNumber(*o, edited);
                         break;
