@@ -1,79 +1,72 @@
 // The executable end to end: boot, fade, main game; identical traces for the same seed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
 namespace {
-std::string RunGame(const std::string& args, int* exitCode = nullptr) {
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    if (exitCode) *exitCode = WEXITSTATUS(status);
-    return out;
-}
+using testing_support::GameRun;
+using testing_support::RunGame;
+using testing_support::TempDir;
 
-std::string TempDir(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("skirmora-e2e-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
+// The position of the first event carrying every field of `fields`, or -1.
+int IndexOf(const GameRun& run, const nlohmann::ordered_json& fields) {
+    for (std::size_t i = 0; i < run.events.size(); ++i) {
+        bool all = true;
+        for (const auto& [key, value] : fields.items())
+            all = all && run.events[i].value(key, nlohmann::ordered_json()) == value;
+        if (all) return static_cast<int>(i);
+    }
+    return -1;
 }
-}  // namespace
 
 TEST(BootFlow, ScriptedTapSkipsTheBootAndTheSameSeedGivesTheSameTrace) {
-    const std::string dir = TempDir("boot");
-    std::ofstream(dir + "/tap.jsonl") << R"({"at":0.5,"click":"BootScene/SkipButton"})"
-                                      << "\n";
-    const std::string args = "--headless --seconds 3 --seed 7 --trace - --data-dir " + dir +
-                             "/data --script " + dir + "/tap.jsonl";
-    int code = -1;
-    const std::string first = RunGame(args, &code);
-    EXPECT_EQ(code, 0);
-    const auto start = first.find(R"("event":"scene_change","phase":"start","scene":"MainGame")");
-    const auto fade = first.find(R"("event":"fade","state":"FadeOut")");
-    const auto loaded = first.find(R"("event":"scene_loaded","scene":"MainGame")");
-    const auto in = first.find(R"("event":"fade","state":"FadeIn")");
-    ASSERT_NE(start, std::string::npos) << first;
+    TempDir dir("skirmora-e2e-boot");
+    const std::string script = dir.Write("tap.jsonl", R"({"at":0.5,"click":"BootScene/SkipButton"})"
+                                                      "\n");
+    const std::vector<std::string> args{"--headless", "--seconds",      "3",        "--seed", "7",
+                                        "--data-dir", dir.File("data"), "--script", script};
+    const GameRun first = RunGame(args);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const int start = IndexOf(first, {{"event", "scene_change"}, {"phase", "start"}, {"scene", "MainGame"}});
+    const int fade = IndexOf(first, {{"event", "fade"}, {"state", "FadeOut"}});
+    const int loaded = IndexOf(first, {{"event", "scene_loaded"}, {"scene", "MainGame"}});
+    const int in = IndexOf(first, {{"event", "fade"}, {"state", "FadeIn"}});
+    ASSERT_GE(start, 0) << first.traceText;
+    EXPECT_EQ(first.events[start]["t"], 0.5) << "the tap leads on at once";
     EXPECT_LT(start, fade);
     EXPECT_LT(fade, loaded);
     EXPECT_LT(loaded, in);
-    EXPECT_NE(first.find(R"({"t":0.5)"), std::string::npos) << "the tap leads on at once";
-    EXPECT_EQ(RunGame(args), first);
+    EXPECT_EQ(RunGame(args).traceText, first.traceText);
 }
 
 TEST(BootFlow, BadScriptLineAndUnknownPathStopWithExitCodeTwo) {
-    const std::string dir = TempDir("bad");
-    std::ofstream(dir + "/bad.jsonl") << R"({"at":1,"click":"A"})"
-                                      << "\n"
-                                      << "not json\n";
-    std::ofstream(dir + "/path.jsonl") << R"({"at":0.2,"click":"BootScene/Nope"})"
-                                       << "\n";
-    int code = 0;
-    RunGame("--headless --seconds 1 --data-dir " + dir + " --script " + dir + "/bad.jsonl", &code);
-    EXPECT_EQ(code, 2);
-    code = 0;
-    RunGame("--headless --seconds 1 --data-dir " + dir + " --script " + dir + "/path.jsonl", &code);
-    EXPECT_EQ(code, 2);
-    code = 0;
-    RunGame("--frobnicate", &code);
-    EXPECT_EQ(code, 2);
-    code = -1;
-    RunGame("--help", &code);
-    EXPECT_EQ(code, 0);
+    TempDir dir("skirmora-e2e-bad");
+    const std::string bad = dir.Write("bad.jsonl", "{\"at\":1,\"click\":\"A\"}\nnot json\n");
+    const std::string path = dir.Write("path.jsonl", "{\"at\":0.2,\"click\":\"BootScene/Nope\"}\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--headless", "--seconds", "1", "--data-dir", dir.path(), "--script", bad}, 2},
+             {{"--headless", "--seconds", "1", "--data-dir", dir.path(), "--script", path}, 2},
+             {{"--frobnicate"}, 2},
+             {{"--help"}, 0},
+         }) {
+        const GameRun run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.err;
+    }
 }
 
 TEST(BootFlow, DumpTreeListsPathsAndLabelTexts) {
-    const std::string dir = TempDir("tree");
-    const std::string out = RunGame("--headless --frames 5 --dump-tree --data-dir " + dir);
-    EXPECT_NE(out.find("BootScene/SkipButton [active]"), std::string::npos) << out;
-    EXPECT_NE(out.find("\"SKIRMORA\""), std::string::npos);
+    TempDir dir("skirmora-e2e-tree");
+    const GameRun run = RunGame({"--headless", "--frames", "5", "--dump-tree", "--data-dir", dir.path()});
+    EXPECT_NE(run.out.find("BootScene/SkipButton [active]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"SKIRMORA\""), std::string::npos);
 }
+
+}  // namespace

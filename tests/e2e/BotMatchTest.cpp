@@ -2,29 +2,19 @@
 // character per start point, deaths match the ranking, the ranking is ordered, knock-outs are credited.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace {
-using nlohmann::json;
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
-std::vector<json> RunBotMatch(const std::string& field, int seed, const std::string& dir) {
-    const std::string trace = dir + "/trace.jsonl";
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) +
-                            "/skirmora --headless --bot --matches 1 --field " + field + " --seed " +
-                            std::to_string(seed) + " --data-dir " + dir + "/data --trace " + trace +
-                            " > /dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<json> events;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
-    return events;
-}
+namespace {
+using json = nlohmann::ordered_json;
+using testing_support::RunGame;
+using testing_support::TempDir;
 
 int StartPoints(const std::string& field) {
     const std::string name = field.substr(field.find('/') + 1);
@@ -34,13 +24,14 @@ int StartPoints(const std::string& field) {
 }  // namespace
 
 TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skirmora-bot-" + std::to_string(::getpid()));
     for (const std::string field :
          {"Field/Square", "Field/Cross", "Field/Ring", "Field/Islands", "Field/Grand"}) {
         SCOPED_TRACE(field);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        const auto events = RunBotMatch(field, 5, dir.string());
+        TempDir dir("skirmora-e2e-bot");
+        const auto run = RunGame({"--headless", "--bot", "--matches", "1", "--field", field, "--seed", "5",
+                                  "--data-dir", dir.File("data")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto& events = run.events;
         const json* result = nullptr;
         int spawned = 0, shots = 0;
         std::map<int, int> creditedTo;
@@ -76,21 +67,16 @@ TEST(BotMatch, EveryFieldPlaysAMatchThatKeepsTheRules) {
         }
         EXPECT_EQ(deadInRanking, static_cast<int>(dead.size())) << "each death is counted once";
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("skirmora-replay-" + std::to_string(::getpid()));
     std::vector<std::string> traces;
     for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        RunBotMatch("Field/Cross", 21, dir.string());
-        std::ifstream in(dir / "trace.jsonl");
-        traces.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TempDir dir("skirmora-e2e-replay");
+        traces.push_back(RunGame({"--headless", "--bot", "--matches", "1", "--field", "Field/Cross", "--seed",
+                                  "21", "--data-dir", dir.File("data")})
+                             .traceText);
     }
     ASSERT_NE(traces[0].find(R"("event":"result")"), std::string::npos);
     EXPECT_EQ(traces[0], traces[1]);
-    std::filesystem::remove_all(dir);
 }

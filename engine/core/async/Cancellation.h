@@ -52,7 +52,7 @@ private:
 class CancellationTokenSource {
 public:
     CancellationTokenSource() : state_(std::make_shared<CancelState>()) {}
-    CancellationToken Token() const { return CancellationToken(state_); }
+    [[nodiscard]] CancellationToken Token() const { return CancellationToken(state_); }
     void Cancel() { state_->Cancel(); }
     bool IsCancellationRequested() const { return state_->cancelled; }
 

@@ -15,7 +15,7 @@ public:
     static void Frame(float unscaledDelta);
 
     // Per-phase callbacks, run in the order added; one added during its own phase runs from the next one.
-    static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
+    [[nodiscard]] static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
 
     // Hooks the backend and the engine's subsystems set once.
     static void SetInputHook(std::function<void()> hook);        // step 1

@@ -43,7 +43,7 @@ public:
     Observable() = default;
     explicit Observable(SubscribeFn fn) : subscribe_(std::move(fn)) {}
 
-    Subscription SubscribeObserver(const ObserverPtr& obs) const {
+    [[nodiscard]] Subscription SubscribeObserver(const ObserverPtr& obs) const {
         if (!subscribe_) return Subscription();
         Subscription up = subscribe_(obs);
         obs->upstream = up;
@@ -55,8 +55,8 @@ public:
         });
     }
 
-    Subscription Subscribe(std::function<void(const T&)> onNext,
-                           std::function<void()> onCompleted = {}) const {
+    [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext,
+                                         std::function<void()> onCompleted = {}) const {
         auto obs = std::make_shared<ObserverState<T>>();
         obs->onNext = std::move(onNext);
         obs->onCompleted = std::move(onCompleted);

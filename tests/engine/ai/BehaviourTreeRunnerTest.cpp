@@ -1,7 +1,7 @@
 // The runner: update rate against the frame rate, waking once, ending running nodes when disabled.
 #include <gmock/gmock.h>
 
-#include "engine/ai/BehaviourTreeFixture.h"
+#include "support/BehaviourTreeFixture.h"
 
 using namespace eng;
 using testing::ElementsAre;

@@ -1,8 +1,8 @@
 // Tree files: what a malformed file is told apart by, and loading a tree through the asset store.
 #include <gmock/gmock.h>
 
-#include "engine/ai/BehaviourTreeFixture.h"
-#include "engine/assets/AssetFolder.h"
+#include "support/AssetFolder.h"
+#include "support/BehaviourTreeFixture.h"
 
 using namespace eng;
 using testing::AllOf;

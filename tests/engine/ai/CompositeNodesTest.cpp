@@ -1,7 +1,7 @@
 // Sequence, selector and parallel: results, resuming the running child, decorators and their aborts.
 #include <gmock/gmock.h>
 
-#include "engine/ai/BehaviourTreeFixture.h"
+#include "support/BehaviourTreeFixture.h"
 
 using namespace eng;
 using testing::ElementsAre;

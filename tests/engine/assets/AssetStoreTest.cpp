@@ -1,9 +1,9 @@
 // Loads by address: completion on a later frame, sharing, release, cancellation by the owner, failures.
 #include <gmock/gmock.h>
 
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/assets/AssetCatalog.h"
 #include "engine/core/assets/AssetStore.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using testing::HasSubstr;

@@ -1,6 +1,6 @@
 // Templates loaded by address: a sleeping prototype to inspect, live copies, prototype gone on release.
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/assets/ObjectTemplate.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using testing_support::AssetFolderTest;

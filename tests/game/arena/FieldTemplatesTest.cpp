@@ -7,11 +7,11 @@
 #include "GameSetup.h"
 #include "arena/FieldController.h"
 #include "arena/FieldTemplates.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "master/MasterDataManager.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using namespace Skirmora;

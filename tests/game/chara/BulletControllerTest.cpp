@@ -2,8 +2,8 @@
 // bullet, and flight through the physics world.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
 #include "engine/core/rx/Sources.h"
+#include "support/CombatFixture.h"
 
 using namespace Skirmora;
 using testing_support::CombatTest;

@@ -2,9 +2,9 @@
 // bullets are kept apart by template, switched off, and go with their pool.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "engine/core/render/ParticleSystem.h"
+#include "support/CombatFixture.h"
 
 using namespace Skirmora;
 using testing_support::CombatTest;

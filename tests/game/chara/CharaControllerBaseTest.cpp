@@ -2,7 +2,6 @@
 // the blink and the held bullet's direct hit.
 #include <gmock/gmock.h>
 
-#include "CombatFixture.h"
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
@@ -10,6 +9,7 @@
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
 #include "match/HudMessages.h"
+#include "support/CombatFixture.h"
 
 using namespace Skirmora;
 using testing_support::CombatTest;

@@ -1,7 +1,7 @@
 // The computer character's primitives: the target list, walking and attacking, the ground probes, death.
 #include <gmock/gmock.h>
 
-#include "EnemyFixture.h"
+#include "support/EnemyFixture.h"
 
 using namespace Skirmora;
 using testing_support::EnemyTest;

@@ -3,10 +3,10 @@
 
 #include <set>
 
-#include "EnemyFixture.h"
 #include "arena/FieldController.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Random.h"
+#include "support/EnemyFixture.h"
 
 using namespace Skirmora;
 using testing_support::EnemyTest;

@@ -6,10 +6,10 @@
 
 #include "GameSetup.h"
 #include "chara/ModelTemplates.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/anim/Animator.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "master/MasterDataManager.h"
+#include "support/AssetFolder.h"
 
 using namespace eng;
 using namespace Skirmora;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "PlayerFixture.h"
 #include "engine/core/base/Time.h"
+#include "support/PlayerFixture.h"
 
 using namespace Skirmora;
 using testing_support::PlayerTest;

@@ -2,10 +2,10 @@
 // lifted fingers in any state, and picking another character without doubling the wiring.
 #include <gtest/gtest.h>
 
-#include "PlayerFixture.h"
 #include "common/SwipeManager.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
+#include "support/PlayerFixture.h"
 
 using namespace Skirmora;
 using testing_support::PlayerTest;

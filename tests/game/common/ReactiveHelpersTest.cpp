@@ -65,7 +65,10 @@ TEST_F(Helpers, EndWaitFiresOnceAtTheEndOfAnyStateWhenNoNameIsGiven) {
     auto* animator = go->AddComponent<Animator>();
     animator->SetController(OneState("FadeOut", 0.5f));
     std::vector<std::string> fired;
-    EndAsObservable(animator, "", 0).Subscribe([&](const AnimatorStateInfo& i) { fired.push_back(i.name); });
+    eng::AddTo(EndAsObservable(animator, "", 0).Subscribe([&](const AnimatorStateInfo& i) {
+        fired.push_back(i.name);
+    }),
+               *go);
     StepFrames(15);  // one frame settles the animator, then 0.5 s
     EXPECT_TRUE(fired.empty());
     StepFrames(2);
@@ -79,8 +82,9 @@ TEST_F(Helpers, EndWaitStopsWithoutFiringWhenTheAnimatorIsDeactivated) {
     auto* animator = go->AddComponent<Animator>();
     animator->SetController(OneState("Show", 0.2f));
     bool fired = false, completed = false;
-    EndAsObservable(animator, "Show", 0)
-        .Subscribe([&](const AnimatorStateInfo&) { fired = true; }, [&] { completed = true; });
+    eng::AddTo(EndAsObservable(animator, "Show", 0)
+                   .Subscribe([&](const AnimatorStateInfo&) { fired = true; }, [&] { completed = true; }),
+               *go);
     StepFrames(2);
     go->SetActive(false);
     StepFrames(20);
@@ -94,8 +98,10 @@ TEST_F(Helpers, CountUpPublishesBelowTheEndAndCompletes) {
     auto* go = GameObject::Create("counter");
     std::vector<std::int64_t> values;
     bool completed = false;
-    NumberCountAsObservable(*go->AddComponent<UiRect>(), std::int64_t{0}, std::int64_t{100}, 1.0f, false)
-        .Subscribe([&](const std::int64_t& v) { values.push_back(v); }, [&] { completed = true; });
+    eng::AddTo(
+        NumberCountAsObservable(*go->AddComponent<UiRect>(), std::int64_t{0}, std::int64_t{100}, 1.0f, false)
+            .Subscribe([&](const std::int64_t& v) { values.push_back(v); }, [&] { completed = true; }),
+        *go);
     StepFrames(70, 1.0f / 60.0f);
     ASSERT_FALSE(values.empty());
     EXPECT_TRUE(completed);
@@ -104,8 +110,9 @@ TEST_F(Helpers, CountUpPublishesBelowTheEndAndCompletes) {
     EXPECT_LT(values.back(), 100);
 
     std::vector<float> floats;
-    NumberCountAsObservable(*go->GetComponent<UiRect>(), 0.0f, 100.0f, 1.0f, false)
-        .Subscribe([&](const float& v) { floats.push_back(v); });
+    eng::AddTo(NumberCountAsObservable(*go->GetComponent<UiRect>(), 0.0f, 100.0f, 1.0f, false)
+                   .Subscribe([&](const float& v) { floats.push_back(v); }),
+               *go);
     StepFrames(2, 1.0f / 60.0f);
     ASSERT_FALSE(floats.empty());
     EXPECT_NEAR(floats.front(), 100.0f / 60.0f, 1e-3);
@@ -117,9 +124,11 @@ TEST_F(Helpers, CountUpWithStoppedClockPublishesNothingUnlessRealtime) {
     int scaled = 0, realtime = 0;
     bool scaledDone = false;
     Time::SetTimeScale(0);
-    NumberCountAsObservable(*c, 0.0f, 1.0f, 0.5f, false)
-        .Subscribe([&](const float&) { ++scaled; }, [&] { scaledDone = true; });
-    NumberCountAsObservable(*c, 0.0f, 1.0f, 0.5f, true).Subscribe([&](const float&) { ++realtime; });
+    eng::AddTo(NumberCountAsObservable(*c, 0.0f, 1.0f, 0.5f, false)
+                   .Subscribe([&](const float&) { ++scaled; }, [&] { scaledDone = true; }),
+               *c);
+    eng::AddTo(
+        NumberCountAsObservable(*c, 0.0f, 1.0f, 0.5f, true).Subscribe([&](const float&) { ++realtime; }), *c);
     StepFrames(60);
     Time::SetTimeScale(1);
     EXPECT_EQ(scaled, 0);
@@ -131,8 +140,8 @@ TEST_F(Helpers, DelaysEndWithoutFiringWhenTheirObjectGoes) {
     auto* go = GameObject::Create("owner");
     auto* c = go->AddComponent<UiRect>();
     bool frameFired = false, timeFired = false;
-    DelayFrame(*c, 5).Subscribe([&](const Unit&) { frameFired = true; });
-    DelayTime(*c, 0.2f).Subscribe([&](const Unit&) { timeFired = true; });
+    eng::AddTo(DelayFrame(*c, 5).Subscribe([&](const Unit&) { frameFired = true; }), *c);
+    eng::AddTo(DelayTime(*c, 0.2f).Subscribe([&](const Unit&) { timeFired = true; }), *c);
     StepFrames(2);
     GameObject::Destroy(go);
     StepFrames(20);
@@ -140,7 +149,7 @@ TEST_F(Helpers, DelaysEndWithoutFiringWhenTheirObjectGoes) {
     EXPECT_FALSE(timeFired);
 
     auto* other = GameObject::Create("other")->AddComponent<UiRect>();
-    DelayFrame(*other, 5).Subscribe([&](const Unit&) { frameFired = true; });
+    eng::AddTo(DelayFrame(*other, 5).Subscribe([&](const Unit&) { frameFired = true; }), *other);
     StepFrames(5);
     EXPECT_TRUE(frameFired);
 }

@@ -31,9 +31,10 @@ protected:
         eng::Loop::SetInputHook([] { Input::BeginFrame(); });
         manager = eng::GameObject::Create("SwipeManager")->AddComponent<SwipeManager>();
         manager->Initialize();
-        manager->SwipeAsObservable().Subscribe(
-            [this](const SwipeManager::MoveInfo& m) { moves.push_back(m); });
-        manager->SwipeEndAsObservable().Subscribe([this](const eng::Unit&) { ++ends; });
+        eng::AddTo(manager->SwipeAsObservable().Subscribe(
+                       [this](const SwipeManager::MoveInfo& m) { moves.push_back(m); }),
+                   *manager);
+        eng::AddTo(manager->SwipeEndAsObservable().Subscribe([this](const eng::Unit&) { ++ends; }), *manager);
     }
     void TearDown() override {
         eng::Loop::SetInputHook(nullptr);
@@ -175,7 +176,8 @@ TEST_F(SwipeManagerTest, PausedDetectionEmitsNothingAndTracksNothing) {
 TEST_F(SwipeManagerTest, DetectionStartsOnceAndStopsWithItsObject) {
     auto* other = eng::GameObject::Create("Other")->AddComponent<SwipeManager>();
     int otherMoves = 0;
-    other->SwipeAsObservable().Subscribe([&](const SwipeManager::MoveInfo&) { ++otherMoves; });
+    eng::AddTo(other->SwipeAsObservable().Subscribe([&](const SwipeManager::MoveInfo&) { ++otherMoves; }),
+               *other);
     Idle();
     EXPECT_EQ(otherMoves, 0) << "nothing is detected before Initialize";
     EXPECT_FALSE(other->IsInitialized());

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProfileTestFolder.h"
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "engine/core/base/Trace.h"
+#include "support/ProfileTestFolder.h"
 
 using CommonLibrary::GameManager;
 using CommonLibrary::OwnedCharaData;

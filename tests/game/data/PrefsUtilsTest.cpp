@@ -1,11 +1,11 @@
 // Records, lists and maps as encrypted JSON values: exact stored text, and every unreadable value as missing.
 #include <gtest/gtest.h>
 
-#include "ProfileTestFolder.h"
 #include "data/OwnedCharaData.h"
 #include "data/PlayerInfo.h"
 #include "data/PrefsUtils.h"
 #include "data/SettingInfo.h"
+#include "support/ProfileTestFolder.h"
 
 using namespace CommonLibrary;
 

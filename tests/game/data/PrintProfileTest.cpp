@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ProfileTestFolder.h"
 #include "common/BuildSettings.h"
 #include "data/GameManager.h"
 #include "data/PrintProfile.h"
+#include "support/ProfileTestFolder.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // failures and owners destroyed mid-load.
 #include <gmock/gmock.h>
 
-#include "engine/assets/AssetFolder.h"
 #include "resource/ResourceCommand.h"
 #include "resource/ResourceLoader.h"
+#include "support/AssetFolder.h"
 
 using namespace Skirmora;
 using testing_support::AssetFolderTest;

@@ -2,10 +2,10 @@
 #include <regex>
 
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"
 

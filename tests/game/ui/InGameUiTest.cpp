@@ -1,8 +1,8 @@
 // The HUD's clock text, its opening cue and tutorial, and the knock-out notices.
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/InGameUi.h"
 #include "ui/TitleUi.h"

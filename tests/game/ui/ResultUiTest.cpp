@@ -1,10 +1,10 @@
 // The result screen by rank: coins, bonus, counts, the title, the victory banner, when next appears, and
 // the count-up's last value.
 #include "data/GameManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "match/Define.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
+#include "support/MatchScreensFixture.h"
 #include "ui/ResultUi.h"
 #include "ui/TitleUi.h"
 

@@ -3,7 +3,7 @@
 
 #include "chara/bt/EnemyBackToStageAction.h"
 #include "engine/core/base/Random.h"
-#include "game/chara/EnemyFixture.h"
+#include "support/EnemyFixture.h"
 
 using namespace Skirmora;
 using testing_support::EnemyTest;

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "CombatFixture.h"
 #include "chara/EnemyController.h"
 #include "chara/EnemyManager.h"
 #include "chara/EnemyTemplate.h"
@@ -13,6 +12,7 @@
 #include "engine/core/ai/BehaviourTreeRunner.h"
 #include "engine/core/app/Application.h"
 #include "master/MasterDataManager.h"
+#include "support/CombatFixture.h"
 
 namespace testing_support {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "CombatFixture.h"
 #include "arena/FieldManager.h"
 #include "arena/FieldTemplates.h"
 #include "chara/PlayerManager.h"
 #include "data/GameManager.h"
 #include "engine/core/storage/PreferencesStore.h"
 #include "master/MasterTableLoader.h"
+#include "support/CombatFixture.h"
 
 namespace testing_support {
 

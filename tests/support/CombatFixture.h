@@ -7,7 +7,6 @@
 #include "chara/BulletTemplates.h"
 #include "chara/CharaControllerBase.h"
 #include "chara/CharaRig.h"
-#include "engine/assets/AssetFolder.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
@@ -15,6 +14,7 @@
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "match/MainGameModel.h"
 #include "resource/ResourceLoader.h"
+#include "support/AssetFolder.h"
 
 namespace testing_support {
 
