@@ -43,25 +43,25 @@ void ApplyStyle() {
 }  // namespace
 
 DebugPanelOverlay::~DebugPanelOverlay() {
-    if (!context) return;
-    ImGui::SetCurrentContext(context);
-    if (backendReady) ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(context);
+    if (!context_) return;
+    ImGui::SetCurrentContext(context_);
+    if (backendReady_) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
 }
 
 const DebugPanelOverlay::Area* DebugPanelOverlay::OptionArea(const std::string& member) const {
-    for (const auto& [name, a] : optionAreas)
+    for (const auto& [name, a] : optionAreas_)
         if (name == member) return &a;
     return nullptr;
 }
 
 void DebugPanelOverlay::SetOpen(bool value) {
     if (value && !DebugPanel::IsStarted()) return;
-    open = value;
-    if (!open) {
-        pointer.reset();
-        area = {};
-        optionAreas.clear();
+    open_ = value;
+    if (!open_) {
+        pointer_.reset();
+        area_ = {};
+        optionAreas_.clear();
     }
 }
 
@@ -70,11 +70,11 @@ Vec2 DebugPanelOverlay::FingerPoint(const SDL_TouchFingerEvent& f, const WindowG
 }
 
 bool DebugPanelOverlay::PressAt(std::int64_t source, float x, float y) {
-    if (!open || pointer || !area.Contains(x, y)) return false;
-    pointer = source;
-    pointerX = x;
-    pointerY = y;
-    pressLatch = true;
+    if (!open_ || pointer_ || !area_.Contains(x, y)) return false;
+    pointer_ = source;
+    pointerX_ = x;
+    pointerY_ = y;
+    pressLatch_ = true;
     return true;
 }
 
@@ -84,54 +84,54 @@ bool DebugPanelOverlay::Handle(const SDL_Event& e, const WindowGeometry& g) {
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym != SDLK_F1) return false;
-            if (e.key.repeat == 0) SetOpen(!open);
+            if (e.key.repeat == 0) SetOpen(!open_);
             return true;
         case SDL_MOUSEBUTTONDOWN:
             // Presses SDL made up from fingers arrive as fingers too.
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-            if (e.button.button != SDL_BUTTON_LEFT) return open && area.Contains(e.button.x, e.button.y);
+            if (e.button.button != SDL_BUTTON_LEFT) return open_ && area_.Contains(e.button.x, e.button.y);
             return PressAt(MOUSE, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            if (open && (!pointer || *pointer == MOUSE)) {
-                pointerX = static_cast<float>(e.motion.x);
-                pointerY = static_cast<float>(e.motion.y);
+            if (open_ && (!pointer_ || *pointer_ == MOUSE)) {
+                pointerX_ = static_cast<float>(e.motion.x);
+                pointerY_ = static_cast<float>(e.motion.y);
             }
-            return pointer && *pointer == MOUSE;
+            return pointer_ && *pointer_ == MOUSE;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            if (!pointer || *pointer != MOUSE) return false;
-            pointerX = static_cast<float>(e.button.x);
-            pointerY = static_cast<float>(e.button.y);
-            pointer.reset();
+            if (!pointer_ || *pointer_ != MOUSE) return false;
+            pointerX_ = static_cast<float>(e.button.x);
+            pointerY_ = static_cast<float>(e.button.y);
+            pointer_.reset();
             return true;
         case SDL_MOUSEWHEEL:
-            if (!open || !area.Contains(pointerX, pointerY)) return false;
-            wheel += static_cast<float>(e.wheel.y);
+            if (!open_ || !area_.Contains(pointerX_, pointerY_)) return false;
+            wheel_ += static_cast<float>(e.wheel.y);
             return true;
         case SDL_FINGERDOWN: {
             const Vec2 p = FingerPoint(e.tfinger, g);
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            if (tap.Down(id, p, seconds)) return true;
+            if (tap_.Down(id, p, seconds)) return true;
             return PressAt(id, p.x, p.y);
         }
         case SDL_FINGERMOTION: {
             const Vec2 p = FingerPoint(e.tfinger, g);
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            const bool taken = tap.Move(id, p);
-            if (pointer && *pointer == id) {
-                pointerX = p.x;
-                pointerY = p.y;
+            const bool taken = tap_.Move(id, p);
+            if (pointer_ && *pointer_ == id) {
+                pointerX_ = p.x;
+                pointerY_ = p.y;
                 return true;
             }
             return taken;
         }
         case SDL_FINGERUP: {
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            bool taken = tap.Up(id, seconds);
-            if (tap.TakeTap()) SetOpen(!open);
-            if (pointer && *pointer == id) {
-                pointer.reset();
+            bool taken = tap_.Up(id, seconds);
+            if (tap_.TakeTap()) SetOpen(!open_);
+            if (pointer_ && *pointer_ == id) {
+                pointer_.reset();
                 taken = true;
             }
             return taken;
@@ -142,17 +142,17 @@ bool DebugPanelOverlay::Handle(const SDL_Event& e, const WindowGeometry& g) {
 }
 
 void DebugPanelOverlay::Cancel() {
-    tap.Cancel();
-    pointer.reset();
-    pressLatch = false;
+    tap_.Cancel();
+    pointer_.reset();
+    pressLatch_ = false;
 }
 
 bool DebugPanelOverlay::EnsureReady() {
-    if (failed) return false;
-    if (backendReady) return true;
-    if (!context) {
-        context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(context);
+    if (failed_) return false;
+    if (backendReady_) return true;
+    if (!context_) {
+        context_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context_);
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // the panel remembers nothing between runs and writes no files
         io.LogFilename = nullptr;
@@ -160,30 +160,30 @@ bool DebugPanelOverlay::EnsureReady() {
         FontFile font;
         std::string error;
         if (FontLocator::FindJapaneseFont(font, error)) {
-            fontPath = font.path;
-            fontFace = font.faceIndex;
+            fontPath_ = font.path;
+            fontFace_ = font.faceIndex;
         } else {
             Log::Error("debug panel: " + error);
         }
     }
-    ImGui::SetCurrentContext(context);
+    ImGui::SetCurrentContext(context_);
     if (!ImGui_ImplOpenGL3_Init("#version 150")) {
-        failed = true;
+        failed_ = true;
         Log::Error("debug panel: the OpenGL backend of the panel did not start");
         return false;
     }
-    backendReady = true;
+    backendReady_ = true;
     return true;
 }
 
 void DebugPanelOverlay::RebuildFontIfNeeded() {
     std::vector<const void*> now;
     for (const auto& c : DebugPanel::Containers()) now.push_back(c.get());
-    if (now == fontBuiltFor && ImGui::GetIO().Fonts->IsBuilt()) return;
-    fontBuiltFor = now;
+    if (now == fontBuiltFor_ && ImGui::GetIO().Fonts->IsBuilt()) return;
+    fontBuiltFor_ = now;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    if (fontPath.empty()) {
+    if (fontPath_.empty()) {
         io.Fonts->AddFontDefault();
     } else {
         ImFontGlyphRangesBuilder builder;
@@ -197,13 +197,13 @@ void DebugPanelOverlay::RebuildFontIfNeeded() {
         gRanges.clear();
         builder.BuildRanges(&gRanges);
         ImFontConfig config;
-        config.FontNo = fontFace;
-        if (!io.Fonts->AddFontFromFileTTF(fontPath.c_str(), FONT_POINTS, &config, gRanges.Data))
+        config.FontNo = fontFace_;
+        if (!io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), FONT_POINTS, &config, gRanges.Data))
             io.Fonts->AddFontDefault();
     }
     io.Fonts->Build();
     // Before the first frame the backend makes the texture itself, with its other objects.
-    if (drawnOnce) {
+    if (drawnOnce_) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -215,7 +215,7 @@ void DebugPanelOverlay::BuildWindow() {
     ImGui::SetNextWindowSize(
         ImVec2(std::min(340.0f, io.DisplaySize.x - 16), std::min(520.0f, io.DisplaySize.y - 16)),
         ImGuiCond_Once);
-    optionAreas.clear();
+    optionAreas_.clear();
     bool keepOpen = true;
     if (ImGui::Begin("Debug options", &keepOpen, ImGuiWindowFlags_NoCollapse)) {
         for (const DebugOptionsContainer::Category& category : DebugPanel::ByCategory()) {
@@ -246,7 +246,7 @@ void DebugPanelOverlay::BuildWindow() {
                 }
                 const ImVec2 min = ImGui::GetItemRectMin();
                 const ImVec2 max = ImGui::GetItemRectMax();
-                optionAreas.emplace_back(o->member, Area{min.x, min.y, max.x - min.x, max.y - min.y});
+                optionAreas_.emplace_back(o->member, Area{min.x, min.y, max.x - min.x, max.y - min.y});
                 ImGui::PopID();
             }
             ImGui::PopItemWidth();
@@ -254,14 +254,14 @@ void DebugPanelOverlay::BuildWindow() {
     }
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
-    area = {pos.x, pos.y, size.x, size.y};
+    area_ = {pos.x, pos.y, size.x, size.y};
     ImGui::End();
     if (!keepOpen) SetOpen(false);
 }
 
 void DebugPanelOverlay::Draw(const WindowGeometry& g) {
-    if (!open || !EnsureReady()) return;
-    ImGui::SetCurrentContext(context);
+    if (!open_ || !EnsureReady()) return;
+    ImGui::SetCurrentContext(context_);
     RebuildFontIfNeeded();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(g.windowWidth), static_cast<float>(g.windowHeight));
@@ -270,19 +270,19 @@ void DebugPanelOverlay::Draw(const WindowGeometry& g) {
                static_cast<float>(g.drawableHeight) / static_cast<float>(std::max(g.windowHeight, 1)));
     const std::uint64_t ticks = SDL_GetTicks64();
     io.DeltaTime =
-        lastTicks == 0 ? 1.0f / 30.0f : std::max(static_cast<float>(ticks - lastTicks) / 1000.0f, 0.001f);
-    lastTicks = ticks;
-    io.MousePos = pointerX < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(pointerX, pointerY);
-    io.MouseDown[0] = pointer.has_value() || pressLatch;
-    pressLatch = false;
-    io.MouseWheel = wheel;
-    wheel = 0;
+        lastTicks_ == 0 ? 1.0f / 30.0f : std::max(static_cast<float>(ticks - lastTicks_) / 1000.0f, 0.001f);
+    lastTicks_ = ticks;
+    io.MousePos = pointerX_ < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(pointerX_, pointerY_);
+    io.MouseDown[0] = pointer_.has_value() || pressLatch_;
+    pressLatch_ = false;
+    io.MouseWheel = wheel_;
+    wheel_ = 0;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     BuildWindow();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    drawnOnce = true;
+    drawnOnce_ = true;
 }
 
 }  // namespace eng

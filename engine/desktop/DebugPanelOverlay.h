@@ -34,7 +34,7 @@ public:
     // Draws the panel when it is open, into the current GL context's drawable.
     void Draw(const WindowGeometry& geometry);
 
-    bool IsOpen() const { return open; }
+    bool IsOpen() const { return open_; }
     void SetOpen(bool value);
     // The panel's window in window points, as last drawn; empty while closed.
     struct Area {
@@ -43,7 +43,7 @@ public:
             return px >= x && py >= y && px < x + width && py < y + height;
         }
     };
-    const Area& PanelArea() const { return area; }
+    const Area& PanelArea() const { return area_; }
     // Where an option's control was last drawn (nullptr when it was not): tests press it like a tester.
     const Area* OptionArea(const std::string& member) const;
 
@@ -54,23 +54,23 @@ private:
     bool PressAt(std::int64_t source, float x, float y);
     static Vec2 FingerPoint(const SDL_TouchFingerEvent& f, const WindowGeometry& g);
 
-    ImGuiContext* context = nullptr;
-    bool backendReady = false;
-    bool drawnOnce = false;
-    bool failed = false;
-    bool open = false;
-    ThreeFingerTap tap;
-    Area area;
-    std::vector<std::pair<std::string, Area>> optionAreas;
+    ImGuiContext* context_ = nullptr;
+    bool backendReady_ = false;
+    bool drawnOnce_ = false;
+    bool failed_ = false;
+    bool open_ = false;
+    ThreeFingerTap tap_;
+    Area area_;
+    std::vector<std::pair<std::string, Area>> optionAreas_;
     // The mouse (-1) or finger holding a press that began on the panel.
-    std::optional<std::int64_t> pointer;
-    float pointerX = -1, pointerY = -1;
-    bool pressLatch = false;  // a press and its release within one frame still count as a click
-    float wheel = 0;
-    std::uint64_t lastTicks = 0;
-    std::string fontPath;
-    int fontFace = 0;
-    std::vector<const void*> fontBuiltFor;  // the containers whose texts the font atlas covers
+    std::optional<std::int64_t> pointer_;
+    float pointerX_ = -1, pointerY_ = -1;
+    bool pressLatch_ = false;  // a press and its release within one frame still count as a click
+    float wheel_ = 0;
+    std::uint64_t lastTicks_ = 0;
+    std::string fontPath_;
+    int fontFace_ = 0;
+    std::vector<const void*> fontBuiltFor_;  // the containers whose texts the font atlas covers
 };
 
 }  // namespace eng

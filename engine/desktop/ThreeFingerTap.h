@@ -31,11 +31,11 @@ private:
         bool taken;
     };
     Finger* Find(std::int64_t id);
-    std::vector<Finger> down;
-    double firstDownAt = 0;
-    bool armed = false;
-    bool spoiled = false;
-    bool tapped = false;
+    std::vector<Finger> down_;
+    double firstDownAt_ = 0;
+    bool armed_ = false;
+    bool spoiled_ = false;
+    bool tapped_ = false;
 };
 
 }  // namespace eng

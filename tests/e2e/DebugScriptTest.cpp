@@ -2,73 +2,53 @@
 // bad debug lines stopping the run with exit code 2.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-std::string RunGame(const std::string& args, int* exitCode) {
-    const std::string cmd = std::string(SKIRMORA_BINARY_DIR) + "/skirmora " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    *exitCode = WEXITSTATUS(pclose(p));
-    return out;
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+TEST(DebugScript, CoinAndPlayCountOptionsReachTheSavedProfile) {
+    TempDir dir("skirmora-e2e-debug");
+    const std::string script = dir.Write("data.jsonl", R"({"at":0.5,"debug":"SetCoinMax"}
+{"at":0.6,"debug":"SetPlayCountMax"}
+{"at":0.7,"debug":"TimeScale","value":0.5}
+{"at":0.8,"debug":"ShowDebugReadouts","value":true}
+)");
+    const auto run = RunGame({"--headless", "--seconds", "1.5", "--seed", "2", "--data-dir", dir.File("data"),
+                              "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto used = run.Named("debug");
+    ASSERT_EQ(used.size(), 4u);
+    EXPECT_EQ(used[0].dump(), R"({"t":0.5,"frame":15,"event":"debug","option":"SetCoinMax"})");
+    EXPECT_EQ(used[2].dump(), R"({"t":0.7,"frame":21,"event":"debug","option":"TimeScale","value":0.5})");
+    EXPECT_EQ(run.Named("saved").size(), 2u);
+
+    const auto profile = RunGame({"--print-profile", "--data-dir", dir.File("data")});
+    ASSERT_EQ(profile.exitCode, 0) << profile.err;
+    EXPECT_NE(profile.out.find(R"("coin": 99999)"), std::string::npos) << profile.out;
+    EXPECT_NE(profile.out.find(R"("playCount": 99999)"), std::string::npos) << profile.out;
 }
 
-class DebugScript : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("skirmora-e2e-debug-" + std::to_string(::getpid())))
-                  .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Script(const std::string& name, const std::vector<std::string>& lines) {
-        const std::string path = dir + "/" + name;
-        std::ofstream out(path);
-        for (const auto& l : lines) out << l << "\n";
-        return path;
-    }
-    std::string dir;
-};
-}  // namespace
-
-TEST_F(DebugScript, CoinAndPlayCountOptionsReachTheSavedProfile) {
-    const std::string script =
-        Script("data.jsonl", {R"({"at":0.5,"debug":"SetCoinMax"})", R"({"at":0.6,"debug":"SetPlayCountMax"})",
-                              R"({"at":0.7,"debug":"TimeScale","value":0.5})",
-                              R"({"at":0.8,"debug":"ShowDebugReadouts","value":true})"});
-    int code = -1;
-    const std::string trace = RunGame(
-        "--headless --seconds 1.5 --seed 2 --trace - --data-dir " + dir + "/data --script " + script, &code);
-    ASSERT_EQ(code, 0) << trace;
-    EXPECT_NE(trace.find(R"({"t":0.5,"frame":15,"event":"debug","option":"SetCoinMax"})"), std::string::npos);
-    EXPECT_NE(trace.find(R"("event":"debug","option":"TimeScale","value":0.5})"), std::string::npos);
-    const std::string profile = RunGame("--print-profile --data-dir " + dir + "/data", &code);
-    ASSERT_EQ(code, 0) << profile;
-    EXPECT_NE(profile.find(R"("coin": 99999)"), std::string::npos) << profile;
-    EXPECT_NE(profile.find(R"("playCount": 99999)"), std::string::npos) << profile;
-}
-
-TEST_F(DebugScript, ResetGameStartsTheSceneChangeAtItsTime) {
-    const std::string script = Script("reset.jsonl", {R"({"at":0.4,"debug":"ResetGame"})"});
-    int code = -1;
-    const std::string trace = RunGame(
-        "--headless --seconds 1 --seed 2 --trace - --data-dir " + dir + "/data --script " + script, &code);
-    ASSERT_EQ(code, 0) << trace;
-    EXPECT_NE(trace.find(R"({"t":0.4,"frame":12,"event":"debug","option":"ResetGame"})"
-                         "\n"
-                         R"({"t":0.4,"frame":12,"event":"scene_change","phase":"start","scene":"MainGame"})"),
+TEST(DebugScript, ResetGameStartsTheSceneChangeAtItsTime) {
+    TempDir dir("skirmora-e2e-debug");
+    const std::string script = dir.Write("reset.jsonl", R"({"at":0.4,"debug":"ResetGame"})"
+                                                        "\n");
+    const auto run = RunGame(
+        {"--headless", "--seconds", "1", "--seed", "2", "--data-dir", dir.File("data"), "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.traceText.find(
+                  R"({"t":0.4,"frame":12,"event":"debug","option":"ResetGame"})"
+                  "\n"
+                  R"({"t":0.4,"frame":12,"event":"scene_change","phase":"start","scene":"MainGame"})"),
               std::string::npos)
-        << trace;
+        << run.traceText;
 }
 
-TEST_F(DebugScript, BadDebugLinesStopWithExitCodeTwoNamingTheProblem) {
+TEST(DebugScript, BadDebugLinesStopWithExitCodeTwoNamingTheProblem) {
     struct Case {
         const char* line;
         const char* message;
@@ -82,12 +62,12 @@ TEST_F(DebugScript, BadDebugLinesStopWithExitCodeTwoNamingTheProblem) {
         {R"({"at":0.2,"debug":"TimeScale","value":"fast"})",
          R"(a debug "value" must be a number or true/false)"},
     };
+    TempDir dir("skirmora-e2e-debug");
     for (const Case& c : cases) {
-        const std::string script = Script("bad.jsonl", {c.line});
-        int code = -1;
-        const std::string out =
-            RunGame("--headless --seconds 1 --data-dir " + dir + "/data --script " + script, &code);
-        EXPECT_EQ(code, 2) << c.line;
-        EXPECT_NE(out.find(c.message), std::string::npos) << c.line << "\n" << out;
+        const std::string script = dir.Write("bad.jsonl", std::string(c.line) + "\n");
+        const auto run =
+            RunGame({"--headless", "--seconds", "1", "--data-dir", dir.File("data"), "--script", script});
+        EXPECT_EQ(run.exitCode, 2) << c.line;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.line << "\n" << run.err;
     }
 }

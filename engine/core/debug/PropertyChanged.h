@@ -13,7 +13,7 @@ public:
     using Handler = std::function<void(const void* sender, const std::string& propertyName)>;
     using HandlerId = std::uint64_t;
 
-    HandlerId Add(Handler handler) {
+    [[nodiscard]] HandlerId Add(Handler handler) {
         handlers_.emplace_back(nextId_, std::move(handler));
         return nextId_++;
     }

@@ -12,10 +12,10 @@
 #include "engine/core/debug/DebugPanel.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/SceneManager.h"
-#include "game/ui/MatchScreensFixture.h"
 #include "master/MasterDataHolder.h"
 #include "match/Define.h"
 #include "scenes/MainGameUiScene.h"
+#include "support/MatchScreensFixture.h"
 
 using namespace Skirmora;
 using CommonLibrary::GameManager;
