@@ -137,6 +137,9 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
 
 bool ScriptPlayer::RunDue(double gameTime, std::string& error) {
     while (next_ < actions_.size() && actions_[next_].at <= gameTime + 1e-6) {
+        // The debug options are registered once the first scene has loaded, at the end of the first frame:
+        // a debug action due before then waits for them, and the actions after it keep their order.
+        if (actions_[next_].body.contains("debug") && eng::DebugPanel::Containers().empty()) return true;
         if (!Run(actions_[next_], error)) return false;
         ++next_;
     }

@@ -13,7 +13,9 @@ using testing_support::TempDir;
 
 TEST(DebugScript, CoinAndPlayCountOptionsReachTheSavedProfile) {
     TempDir dir("skirmora-e2e-debug");
-    const std::string script = dir.Write("data.jsonl", R"({"at":0.5,"debug":"SetCoinMax"}
+    // The first line is due before the options are registered (at the end of the first frame): it runs in
+    // the second.
+    const std::string script = dir.Write("data.jsonl", R"({"at":0,"debug":"SetCoinMax"}
 {"at":0.6,"debug":"SetPlayCountMax"}
 {"at":0.7,"debug":"TimeScale","value":0.5}
 {"at":0.8,"debug":"ShowDebugReadouts","value":true}
@@ -23,7 +25,7 @@ TEST(DebugScript, CoinAndPlayCountOptionsReachTheSavedProfile) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto used = run.Named("debug");
     ASSERT_EQ(used.size(), 4u);
-    EXPECT_EQ(used[0].dump(), R"({"t":0.5,"frame":15,"event":"debug","option":"SetCoinMax"})");
+    EXPECT_EQ(used[0].dump(), R"({"t":0.067,"frame":2,"event":"debug","option":"SetCoinMax"})");
     EXPECT_EQ(used[2].dump(), R"({"t":0.7,"frame":21,"event":"debug","option":"TimeScale","value":0.5})");
     EXPECT_EQ(run.Named("saved").size(), 2u);
 
