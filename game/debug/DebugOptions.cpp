@@ -96,7 +96,10 @@ std::shared_ptr<eng::DebugOptionsContainer> DebugOptions::Describe(
     };
 
     eng::DebugOption timeScale = Number("TimeScale", GeneralCategory, "TimeScale", 0, 0.0f, 10.0f, 0.1f);
-    timeScale.getNumber = [weak] { return weak.lock() ? weak.lock()->TimeScale() : 1.0f; };
+    timeScale.getNumber = [weak] {
+        const auto o = weak.lock();
+        return o ? o->TimeScale() : eng::Time::timeScale();
+    };
     timeScale.setNumber = [weak](float v) {
         if (auto o = weak.lock()) o->SetTimeScale(v);
     };
@@ -107,8 +110,8 @@ std::shared_ptr<eng::DebugOptionsContainer> DebugOptions::Describe(
     eng::DebugOption threshold =
         Number("PrevThreshold", DebugCategory, "PrevThreshold", 0, 5.0f, 50.0f, 5.0f);
     threshold.getNumber = [weak] {
-        return weak.lock() ? weak.lock()->PrevThreshold()
-                           : CommonLibrary::SwipeManager::Settings{}.prevThresholdTemp;
+        const auto o = weak.lock();
+        return o ? o->PrevThreshold() : CommonLibrary::SwipeManager::Settings{}.prevThresholdTemp;
     };
     threshold.setNumber = [weak](float v) {
         if (auto o = weak.lock()) o->SetPrevThreshold(v);
