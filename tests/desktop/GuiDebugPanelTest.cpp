@@ -3,6 +3,7 @@
 // panel: F1 leaves the picture as it was.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,17 @@ protected:
         flag.getToggle = [this] { return flagOn; };
         flag.setToggle = [this](bool on) { flagOn = on; };
         options->Add(flag);
+        DebugOption speed;
+        speed.kind = DebugOption::Kind::Number;
+        speed.member = "Speed";
+        speed.category = "General";
+        speed.displayName = "Speed";
+        speed.minimum = 0;
+        speed.maximum = 10;
+        speed.increment = 0.5f;
+        speed.getNumber = [this] { return speedValue; };
+        speed.setNumber = [this](float v) { speedValue = v; };
+        options->Add(speed);
         DebugPanel::AddOptionsContainer(options);
         window.WindowSize(geometry.windowWidth, geometry.windowHeight);
         window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
@@ -132,6 +144,7 @@ protected:
     WindowGeometry geometry;
     int presses = 0;
     bool flagOn = false;
+    float speedValue = 3.0f;
 };
 }  // namespace
 
@@ -164,6 +177,25 @@ TEST_F(GuiDebugPanel, F1OpensItOverTheUnchangedPictureAndItsControlsAct) {
     EXPECT_EQ(presses, 1);
     ClickOption("Flag");
     EXPECT_TRUE(flagOn);
+    // Dragging the slider from its middle to past its right end: the top of the range, on a step.
+    const DebugPanelOverlay::Area* slider = panel.OptionArea("Speed");
+    ASSERT_NE(slider, nullptr);
+    const float sy = slider->y + slider->height / 2;
+    EXPECT_TRUE(Send(Mouse(SDL_MOUSEBUTTONDOWN, slider->x + slider->width * 0.5f, sy)));
+    Frame();
+    const float middle = speedValue;
+    EXPECT_GT(middle, 3.0f);
+    EXPECT_LT(middle, 7.0f);
+    EXPECT_FLOAT_EQ(std::fmod(middle, 0.5f), 0.0f) << middle;
+    SDL_Event drag{};
+    drag.type = SDL_MOUSEMOTION;
+    drag.motion.x = static_cast<int>(area.x + area.width + 40);
+    drag.motion.y = static_cast<int>(sy);
+    EXPECT_TRUE(Send(drag)) << "a drag that began on the panel stays the panel's";
+    Frame();
+    EXPECT_TRUE(Send(Mouse(SDL_MOUSEBUTTONUP, area.x + area.width + 40, sy)));
+    Frame();
+    EXPECT_FLOAT_EQ(speedValue, 10.0f);
 
     // A press beside the panel is the game's.
     EXPECT_FALSE(Send(Mouse(SDL_MOUSEBUTTONDOWN, area.x + area.width + 20, area.y + area.height + 20)));

@@ -8,15 +8,15 @@ namespace eng {
 
 float DebugOption::Snap(float value) const {
     if (!std::isfinite(value)) value = minimum;
-    float v = std::clamp(value, minimum, maximum);
+    double v =
+        std::clamp(static_cast<double>(value), static_cast<double>(minimum), static_cast<double>(maximum));
     if (increment > 0.0f) {
-        const float steps = std::round((v - minimum) / increment);
-        v = std::clamp(minimum + steps * increment, minimum, maximum);
-        // 0.1 steps add up to 0.30000001; the shown and stored value should read as the step it is.
-        const float grain = increment / 1000.0f;
-        v = std::round(v / grain) * grain;
+        // Counted in doubles, so the result is the float nearest the step (5, not 5.0000005).
+        const double step = increment;
+        v = std::clamp(minimum + std::round((v - minimum) / step) * step, static_cast<double>(minimum),
+                       static_cast<double>(maximum));
     }
-    return v;
+    return static_cast<float>(v);
 }
 
 }  // namespace eng
