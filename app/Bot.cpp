@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ScriptPlayer.h"
+#include "arena/FieldController.h"
 #include "chara/BulletController.h"
 #include "chara/CharaControllerBase.h"
 #include "common/SwipeManager.h"
@@ -13,6 +14,7 @@
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/input/Input.h"
+#include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/scene/World.h"
@@ -25,10 +27,22 @@ using namespace eng;
 using Skirmora::CharaControllerBase;
 
 namespace {
-constexpr float PROBE_AHEAD = 2.2f;    // world units checked in front of the player
-constexpr float FIRE_RANGE = 7.0f;     // world units
-constexpr float FIRE_ANGLE = 18.0f;    // degrees off the facing that still counts as aimed
-constexpr float FINGER_REACH = 40.0f;  // screen pixels from the trailing point: one clear swipe
+constexpr float PROBE_STEP = 0.45f;        // world units between two looks at the ground ahead
+constexpr int PROBE_STEPS = 6;             // so the pilot looks 2.7 units ahead, about 0.7 s of running
+constexpr float RIM = 0.35f;               // world units kept off a tile's rim: the body's radius
+constexpr float SEE_RANGE = 4.5f;          // world units around the player whose tiles are looked at
+constexpr float FIRE_CHARGE = 1.6f;        // charge the pilot waits for: a bigger reach and knock-back
+constexpr float FIRE_RANGE = 8.0f;         // world units
+constexpr float FIRE_ANGLE = 9.0f;         // degrees off the facing that still counts as aimed
+constexpr float KEEP_AWAY = 2.6f;          // world units: closer, an opponent's held bullet is a danger
+constexpr float PATIENT_SHARE = 0.5f;      // of matches the pilot plays holding back
+constexpr float DEFEND_RANGE = 4.5f;       // world units: holding back, the pilot fires only this close
+constexpr float PATIENT_KEEP_AWAY = 5.5f;  // world units: holding back, it keeps this far from opponents
+constexpr float DODGE_TIME = 1.4f;         // seconds ahead a bullet in flight is watched for
+constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach that still count as in its way
+constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
+constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
+constexpr int DIRECTIONS = 16;
 
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
@@ -42,21 +56,19 @@ void ClickPath(const char* path) {
         if (auto* b = go->GetComponent<UiButton>()) b->Click();
 }
 
-// Ground that will still be there for a while: a tile under the point, level and not warned.
-bool SafeGround(const Vec3& point) {
-    RaycastHit hit;
-    if (!Physics::SphereCast(point + Vec3(0, 3, 0), 0.3f, Vec3(0, -1, 0), 6.0f, Physics::LayerMask("Field"),
-                             hit))
-        return false;
-    if (hit.point.y < -0.3f) return false;  // already sinking
-    if (auto* r = hit.collider->gameObject().GetComponent<MeshRenderer>(); r && r->materials().size() > 1)
-        return false;  // warned: it sinks soon
-    return true;
+Vec3 Flat(const Vec3& v) {
+    Vec3 f(v.x, 0, v.z);
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : Vec3(0, 0, 1);
 }
 
-Vec3 Rotated(const Vec3& dir, float degrees) {
-    const float r = glm::radians(degrees);
-    return Vec3(dir.x * std::cos(r) + dir.z * std::sin(r), 0, -dir.x * std::sin(r) + dir.z * std::cos(r));
+float AngleBetween(const Vec3& a, const Vec3& b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+Vec3 Direction(int i) {
+    const float r = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(DIRECTIONS);
+    return Vec3(std::cos(r), 0, std::sin(r));
 }
 }  // namespace
 
@@ -102,6 +114,139 @@ void Bot::RefreshCharacters(bool inGame) {
         if (auto* chara = dynamic_cast<CharaControllerBase*>(c)) charas_.emplace_back(chara);
 }
 
+void Bot::SeeGround(const Vec3& around) {
+    auto* field = field_.get();
+    if (!field) {
+        tiles_.clear();
+        for (Component* c : World::AllComponents())
+            if (auto* f = dynamic_cast<Skirmora::FieldController*>(c)) field = f;
+        field_ = field;
+        if (field)
+            for (const auto& group : field->groundGroups)
+                for (const auto& ref : group.groundTrs)
+                    if (GameObject* tile = ref.get())
+                        tiles_.push_back(
+                            {tile, tile->GetComponent<BoxCollider>(), tile->GetComponent<MeshRenderer>()});
+    }
+    near_.clear();
+    Vec3 sum(0);
+    int count = 0;
+    for (const TileParts& parts : tiles_) {
+        GameObject* tile = parts.object.get();
+        if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) continue;
+        const Transform& t = tile->transform();
+        const Vec3 size = parts.box->size * t.lossyScale();
+        const Vec3 center = t.position() + parts.box->center;
+        if (center.y + size.y * 0.5f < -0.3f) continue;  // sinking
+        // A warned tile wears the striped look on top of its own.
+        const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
+        if (!warned) {
+            sum += center;
+            ++count;
+        }
+        if (std::abs(center.x - around.x) > SEE_RANGE + size.x ||
+            std::abs(center.z - around.z) > SEE_RANGE + size.z)
+            continue;
+        near_.push_back({center, size.x * 0.5f, size.z * 0.5f, warned});
+    }
+    if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+}
+
+int Bot::GroundAt(const Vec3& point, float margin) const {
+    int level = 0;
+    for (const Tile& tile : near_) {
+        if (std::abs(point.x - tile.center.x) > tile.halfX - margin ||
+            std::abs(point.z - tile.center.z) > tile.halfZ - margin)
+            continue;
+        level = std::max(level, tile.warned ? 1 : 2);
+        if (level == 2) break;
+    }
+    return level;
+}
+
+int Bot::Clearance(const Vec3& from, const Vec3& dir) const {
+    int total = 0;
+    for (int i = 1; i <= PROBE_STEPS; ++i) {
+        // Tiles touch, so the rim only matters where no neighbour follows: probe with the margin and,
+        // failing that, without it to tell a seam between two tiles from an edge.
+        const Vec3 at = from + dir * (PROBE_STEP * static_cast<float>(i));
+        int level = GroundAt(at, 0.0f);
+        if (level > 0) {
+            const Vec3 side(-dir.z * RIM, 0, dir.x * RIM);
+            level = std::min({level, GroundAt(at + side, 0.0f), GroundAt(at - side, 0.0f),
+                              GroundAt(at + dir * RIM, 0.0f)});
+        }
+        if (level == 0) break;
+        total += level;
+    }
+    return total;
+}
+
+Vec3 Bot::Dodge(const Vec3& p) {
+    GameObject* holder = bulletHolder_.get();
+    if (!holder) {
+        holder = GameObjectPath::Find("MainGameScene/PlayerManager/GlobalBulletHolder");
+        bulletHolder_ = holder;
+    }
+    if (!holder) return Vec3(0);
+    Vec3 away(0);
+    float soonest = DODGE_TIME;
+    for (Transform* child : holder->transform().children()) {
+        auto* bullet = child->gameObject().GetComponent<Skirmora::BulletController>();
+        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0 ||
+            !child->gameObject().activeInHierarchy())
+            continue;
+        const Vec3 m = Flat(bullet->MoveDir());
+        Vec3 r = p - child->position();
+        r.y = 0;
+        const float along = glm::dot(r, m);
+        if (along < 0) continue;  // gone past
+        const float when = along / std::max(bullet->Speed(), 0.1f);
+        const Vec3 side = r - m * along;
+        const auto* sphere = child->gameObject().GetComponent<SphereCollider>();
+        const float reach = (sphere ? sphere->radius : 0.3f) + DODGE_MARGIN;
+        if (when > soonest || glm::length(side) > reach) continue;
+        soonest = when;
+        // Straight at the player: either side will do; the one to the bullet's left is as good.
+        away = glm::length(side) > 1e-3f ? Flat(side) : Vec3(-m.z, 0, m.x);
+    }
+    return away;
+}
+
+void Bot::Press() {
+    finger_ = Vec2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f);
+    Input::SetFinger(0, true, finger_);
+    fingerDown_ = true;
+}
+
+void Bot::Swipe(const Vec3& dir, bool charged) {
+    if (!fingerDown_) {
+        Press();
+        return;
+    }
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    // A finger wandered far from the middle starts again there, as soon as lifting it fires nothing.
+    if (!charged && glm::distance(finger_, Vec2(w * 0.5f, h * 0.5f)) > FINGER_ROAM) {
+        Lift();
+        return;
+    }
+    // Screen up is world +z and screen right world +x: the swipe points where the player should run.
+    const Vec2 screenDir(dir.x, dir.z);
+    Vec2 trailing = finger_;
+    if (auto* swipe = CommonLibrary::SwipeManager::Instance()) trailing = swipe->PrevTapPoint();
+    const Vec2 current = finger_ - trailing;
+    // A finger held still keeps its swipe's direction: it moves only to turn.
+    if (glm::length(current) > 5.0f &&
+        glm::dot(glm::normalize(current), screenDir) > std::cos(glm::radians(6.0f)))
+        return;
+    finger_ = trailing + screenDir * FINGER_REACH;
+    if (finger_.x < 0 || finger_.y < 0 || finger_.x > w || finger_.y > h) {
+        Lift();
+        return;
+    }
+    Input::SetFinger(0, true, finger_);
+}
+
 void Bot::Steer(double) {
     Skirmora::MainGameModel* model = Skirmora::MainGameModel::Instance();
     RefreshCharacters(model->IsInGameState());
@@ -117,6 +262,9 @@ void Bot::Steer(double) {
         }
     if (!model->IsInGameState() || !player || player->IsDead()) {
         Lift();
+        styleChosen_ = false;
+        field_ = nullptr;
+        bulletHolder_ = nullptr;
         return;
     }
     if (liftedLastFrame_) {  // a finger needs a frame off the glass before it can touch again
@@ -124,63 +272,85 @@ void Bot::Steer(double) {
         return;
     }
 
+    // Each match the pilot picks how it plays: going for everyone, or holding back, keeping away and
+    // firing only at whoever comes close, so matches also run to the clock on a shrinking field.
+    if (!styleChosen_) {
+        styleChosen_ = true;
+        patient_ = Random::Range(0.0f, 1.0f) < PATIENT_SHARE;
+    }
+    const float fireRange = patient_ ? DEFEND_RANGE : FIRE_RANGE;
+    const float keepAway = patient_ ? PATIENT_KEEP_AWAY : KEEP_AWAY;
+
     const Vec3 p = player->Tr()->position();
+    const Vec3 facing = Flat(player->Tr()->forward());
+    SeeGround(p);
+    Skirmora::BulletController* held = player->HeldBullet();
+    const float charge = held ? held->ChargingPower() : 0.0f;
+    const bool charged = charge > 1.0f;
+
+    // The opponent to go for: near, in front, and standing on the field.
     CharaControllerBase* target = nullptr;
-    float best = std::numeric_limits<float>::max();
+    float bestScore = std::numeric_limits<float>::max(), targetDist = 0;
+    Vec3 nearestThreat(0);
+    float threatDist = std::numeric_limits<float>::max();
     for (CharaControllerBase* o : others) {
-        const Vec3 d = o->Tr()->position() - p;
+        const Vec3 q = o->Tr()->position();
+        if (q.y < -1.0f) continue;  // falling
+        const Vec3 d = q - p;
         const float dist = std::sqrt(d.x * d.x + d.z * d.z);
-        if (dist < best) best = dist, target = o;
+        if (dist < threatDist) threatDist = dist, nearestThreat = d;
+        const float score = dist + AngleBetween(facing, Flat(d)) / 45.0f;
+        if (score < bestScore) bestScore = score, target = o, targetDist = dist;
     }
-    Vec3 want = target ? target->Tr()->position() - p : -p;  // no one left to chase: keep to the middle
-    want.y = 0;
-    if (glm::dot(want, want) < 1e-4f) want = Vec3(0, 0, 1);
-    want = glm::normalize(want);
 
-    // Turn away from edges and sinking tiles, the smallest turn first.
-    Vec3 dir = want;
-    bool safe = SafeGround(p + dir * PROBE_AHEAD);
-    for (float turn = 30; !safe && turn <= 180; turn += 30) {
-        for (float sign : {1.0f, -1.0f}) {
-            const Vec3 d = Rotated(want, turn * sign);
-            if (SafeGround(p + d * PROBE_AHEAD)) {
-                dir = d;
-                safe = true;
-                break;
-            }
-        }
-    }
-    if (!safe) dir = glm::normalize(Vec3(-p.x, 0, -p.z) + Vec3(1e-4f, 0, 0));
-
-    // Fire when the charge is enough and the target is in front and near.
-    if (target && player->IsBulletEnoughPower() && best < FIRE_RANGE) {
-        const Vec3 f = player->Tr()->forward();
-        const float angle = glm::degrees(
-            std::acos(std::clamp(glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), want), -1.0f, 1.0f)));
-        if (angle < FIRE_ANGLE) {
+    // Fire once the charge is worth it and the facing is on the target.
+    if (target && charge >= FIRE_CHARGE && player->IsMoving() && targetDist < fireRange) {
+        const Vec3 want = Flat(target->Tr()->position() - p);
+        if (AngleBetween(facing, want) < FIRE_ANGLE) {
             Lift();
             return;
         }
     }
 
-    // Screen up is world +z and screen right world +x: the swipe points where the player should run.
-    const Vec2 screenDir(dir.x, dir.z);
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    if (!fingerDown_) {
-        finger_ = Vec2(w * 0.5f, h * 0.4f);
-        Input::SetFinger(0, true, finger_);
-        fingerDown_ = true;
-        return;
+    // Where the pilot would like to run: at the target once charged, else round the middle of the ground
+    // still standing (running is what charges), keeping clear of an opponent close by.
+    Vec3 toCenter = groundCenter_ - p;
+    toCenter.y = 0;
+    const float centerDist = glm::length(toCenter);
+    Vec3 goal;
+    if (target && charge >= FIRE_CHARGE && targetDist < (patient_ ? DEFEND_RANGE : FIRE_RANGE * 3.0f)) {
+        goal = Flat(target->Tr()->position() - p);
+    } else {
+        const Vec3 in = Flat(toCenter);
+        const Vec3 around(-in.z, 0, in.x);
+        goal = Flat(around + in * std::clamp((centerDist - 2.0f) / 3.0f, -0.5f, 1.5f));
     }
-    Vec2 trailing = finger_;
-    if (auto* swipe = CommonLibrary::SwipeManager::Instance()) trailing = swipe->PrevTapPoint();
-    finger_ = trailing + screenDir * FINGER_REACH;
-    // A finger near the edge of the glass lifts and starts again in the middle.
-    if (finger_.x < 0 || finger_.y < 0 || finger_.x > w || finger_.y > h) {
-        Lift();
-        return;
+    if (threatDist < keepAway) goal = Flat(goal - Flat(nearestThreat) * 1.5f);
+
+    // A bullet flying at the player: out of its way, to the side it will pass on.
+    if (const Vec3 dodge = Dodge(p); dodge != Vec3(0)) goal = dodge;
+
+    // Off the ground (knocked past an edge, free to steer again): back to the nearest tile.
+    Vec3 dir = goal;
+    if (GroundAt(p, 0.0f) == 0 && !near_.empty()) {
+        float best = std::numeric_limits<float>::max();
+        for (const Tile& tile : near_) {
+            const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
+            if (d < best) best = d, dir = Flat(tile.center - p);
+        }
+    } else if (Clearance(p, goal) < 2 * PROBE_STEPS) {
+        // The goal runs onto warned tiles or off the ground: the direction with the most ground ahead,
+        // leaning towards the goal and the present facing (a sharp turn runs a curve the probes did not
+        // look at).
+        float best = -std::numeric_limits<float>::max();
+        for (int i = 0; i <= DIRECTIONS; ++i) {
+            const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
+            const float score = static_cast<float>(Clearance(p, d)) * 3.0f - AngleBetween(d, goal) / 12.0f -
+                                AngleBetween(d, facing) / 45.0f;
+            if (score > best) best = score, dir = d;
+        }
     }
-    Input::SetFinger(0, true, finger_);
+    Swipe(dir, charged);
 }
 
 }  // namespace app

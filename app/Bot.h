@@ -1,15 +1,22 @@
 // The pilot of --bot: plays for the player through the paths a person uses — taps on the title's start
-// and the result's next button, and one finger that swipes towards opponents, away from edges and
-// sinking tiles, and lifts to fire.
+// and the result's next button, and one finger that keeps the player on solid ground away from edges and
+// warned tiles, charges by running, turns to face an opponent and lifts to fire.
 #pragma once
 #include <vector>
 
+#include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
 
+namespace eng {
+class BoxCollider;
+class MeshRenderer;
+}  // namespace eng
+
 namespace Skirmora {
 class CharaControllerBase;
-}
+class FieldController;
+}  // namespace Skirmora
 
 namespace app {
 
@@ -24,10 +31,42 @@ private:
     void Lift();
     // The characters of the match, looked up again when a match starts or one of them is gone.
     void RefreshCharacters(bool inGame);
+    // What the player can see of the ground near `around`: each standing tile's bounds and whether it is
+    // warned. Sinking tiles are left out.
+    void SeeGround(const eng::Vec3& around);
+    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` keeps off the rims.
+    int GroundAt(const eng::Vec3& point, float margin) const;
+    // How far (in steps of the probe) the player can run along `dir` over ground, weighted by its level.
+    int Clearance(const eng::Vec3& from, const eng::Vec3& dir) const;
+    // Moves the finger so the swipe points along `dir` (world x/z); a finger run to the glass's edge lifts
+    // once doing so fires nothing.
+    void Swipe(const eng::Vec3& dir, bool charged);
+    void Press();
+    // The way out of the path of the soonest opponent's bullet flying at `p`; zero when none is.
+    eng::Vec3 Dodge(const eng::Vec3& p);
+
+    struct Tile {
+        eng::Vec3 center{0};
+        float halfX = 0, halfZ = 0;
+        bool warned = false;
+    };
+    // A tile of the field and the parts of it the pilot looks at, found once per field.
+    struct TileParts {
+        eng::Ref<eng::GameObject> object;
+        eng::BoxCollider* box = nullptr;
+        eng::MeshRenderer* renderer = nullptr;
+    };
 
     std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
+    eng::Ref<Skirmora::FieldController> field_;
+    std::vector<TileParts> tiles_;
+    eng::Ref<eng::GameObject> bulletHolder_;  // where fired bullets fly
+    std::vector<Tile> near_;                  // reused every frame
+    eng::Vec3 groundCenter_{0};               // middle of the tiles not yet warned
     bool charasInGame_ = false;
+    bool styleChosen_ = false;
+    bool patient_ = false;  // this match the pilot holds back
 
     double titleSeenAt_ = -1;
     double resultSeenAt_ = -1;

@@ -13,6 +13,7 @@
 #include "TreeDump.h"
 #include "WindowRunner.h"
 #include "arena/FieldManager.h"
+#include "chara/EnemyManager.h"
 #include "data/PrintProfile.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/app/FrameBackend.h"
@@ -114,7 +115,24 @@ int GameMain(int argc, char** argv) {
         std::fprintf(stderr, "skirmora: %s\n", error.c_str());
         return 1;
     }
+    if (!options.field.empty()) {
+        // An address the field table does not know is a bad argument, not a reason to play another field.
+        std::string known;
+        bool found = false;
+        for (const auto& row : Skirmora::MasterDataHolder::Instance().FieldMaster()) {
+            found = found || row.ResourceName() == options.field;
+            known += (known.empty() ? "" : ", ") + row.ResourceName();
+        }
+        if (!found) {
+            std::fprintf(stderr, "skirmora: --field: no field \"%s\" (known: %s)\n%s", options.field.c_str(),
+                         known.c_str(), Usage());
+            return 2;
+        }
+    }
     Skirmora::FieldManager::forcedField = options.field;
+    if (options.enemyLevel == "Weak") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Weak;
+    if (options.enemyLevel == "Normal") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Normal;
+    if (options.enemyLevel == "Strong") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Strong;
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     eng::SceneManager::LoadSceneAsync(Skirmora::GameSetup::FirstScene()).Forget();

@@ -41,6 +41,7 @@ const char* Usage() {
            "  --stats               print frame-time statistics at exit\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
+           "  --enemy-level L       every enemy plays level L: Weak, Normal or Strong\n"
            "  --help                print this help\n";
 }
 
@@ -119,6 +120,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.windowHeight = h;
         } else if (a == "--field") {
             if (!value(o.field)) return false;
+        } else if (a == "--enemy-level") {
+            if (!value(v)) return false;
+            if (v != "Weak" && v != "Normal" && v != "Strong")
+                return error = "--enemy-level takes Weak, Normal or Strong, not \"" + v + "\"", false;
+            o.enemyLevel = v;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return false;
         } else {

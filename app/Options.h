@@ -24,6 +24,8 @@ struct Options {
     bool bot = false;
     std::optional<int> matches;
     std::string field;
+    // Every enemy of every match plays this level ("Weak", "Normal", "Strong"); empty: the game's draw.
+    std::string enemyLevel;
     int windowWidth = 450;
     int windowHeight = 800;
     bool help = false;

@@ -19,6 +19,7 @@ public:
     void OnWake() override;
     void OnBegin() override;
     void OnUpdate() override;
+    void OnEnd() override;
     void OnTrigger(const std::string& message) override;
 
 private:

@@ -116,17 +116,35 @@ void BulletController::OnTriggerEnter(eng::Collider& other) {
 }
 
 void BulletController::HandleHit(eng::GameObject& other) {
-    if (auto* chara = other.GetComponent<CharaControllerBase>()) {
+    auto* chara = other.GetComponent<CharaControllerBase>();
+    if (chara) {
         if (chara->CharaId() == ownerCharaId) return;  // a bullet never touches its owner
         chara->GetDamage(ownerCharaId, tr->position(), basePower * chargingPower,
                          damagedParticleTemplate.get());
     }
-    if (auto* bullet = other.GetComponent<BulletController>()) {
+    auto* bullet = other.GetComponent<BulletController>();
+    if (bullet) {
         // Each side compares with the other's power as it is when its own contact is handled.
         if (chargingPower >= bullet->ChargingPower()) {
             chargingPower -= bullet->ChargingPower();
             return;
         }
+    }
+    if (state == BulletState::Charging && eng::Trace::Enabled()) {
+        // What the held bullet struck, and whether that could still be struck (a switched-off sphere
+        // or a finished bullet cannot).
+        eng::Json hit{{"owner", ownerCharaId}};
+        if (chara) {
+            hit["on"] = "character";
+            hit["other"] = chara->CharaId();
+            hit["live"] = chara->isActiveAndEnabled();
+        } else if (bullet) {
+            eng::SphereCollider* sphere = bullet->collider.get();
+            hit["on"] = "bullet";
+            hit["other"] = bullet->OwnerCharaId();
+            hit["live"] = (bullet->IsCharging() || bullet->IsHeading()) && sphere && sphere->enabled();
+        }
+        eng::Trace::Emit("direct_hit", hit);
     }
     EndWithHit();
 }

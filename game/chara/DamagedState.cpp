@@ -3,6 +3,7 @@
 
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/fsm/StateMachine.h"
 #include "engine/core/scene/GameObject.h"
 #include "match/Define.h"
 
@@ -20,8 +21,12 @@ void DamagedState::OnUpdate() {
 void DamagedState::OnTrigger(const std::string& message) {
     if (message == "Moving")
         Transition(movingState);
-    else if (message == "Dead")
-        Transition(deadState);
+    else if (message == "Dead") {
+        // Death overtakes whatever was asked for before it took effect (an attack, a landing): the
+        // character is out either way.
+        if (!Transition(deadState))
+            machine().ReplacePendingTransition(machine().PendingStateName(), deadState);
+    }
 }
 
 }  // namespace Skirmora

@@ -79,7 +79,8 @@ eng::Task<> EnemyManager::Initialize(FieldController* field) {
     MainGameModel& model = *MainGameModel::Instance();
     for (eng::Transform* startPoint : fieldController->EnemyStartPointTrs()) {
         const int playCount = CommonLibrary::GameManager::Instance()->PlayerInfo().PlayCount();
-        const EnemyAi level = Define::GetEnemyAi(playCount);
+        const EnemyAi drawn = Define::GetEnemyAi(playCount);
+        const EnemyAi level = forcedLevel.value_or(drawn);
         const LoadedLevel& loaded = Level(level);
         EnemyController* enemy = loaded.enemyTemplate->Instantiate(&transform(), loaded.tree);
         enemy->gameObject().SetName("Enemy" + std::to_string(nextId));

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Teaches the asset store the "enemy" kind and the tree registry the enemy nodes; once at start-up,
     // before any tree file is loaded.
     static void RegisterContent();
+    // When set, every enemy plays this level whatever the play count drew (the pilot's measurements of
+    // one level at a time); the draw is still made, so a seed plays the same fields and characters.
+    static inline std::optional<EnemyAi> forcedLevel;
 
     // Loads the three templates and their trees, then creates the enemies one after the other with ids
     // 2, 3, … in the order of the field's enemy start points. A failed load fails the task; enemies

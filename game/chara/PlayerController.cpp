@@ -16,7 +16,7 @@ namespace Skirmora {
 const CharaMaster::Param* PlayerController::ChosenCharaRow(const MasterDataManager& masterData,
                                                            int currentCharaId) {
     if (const ::Skirmora::CharaMaster::Param* row = masterData.GetCharaMasterById(currentCharaId)) return row;
-    return masterData.GetCharaMasterById(STARTER_CHARA_ID);
+    return masterData.GetCharaMasterById(Define::STARTER_CHARA_ID);  // the saved choice has no row
 }
 
 eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transform* holderTr) {

@@ -10,9 +10,6 @@ namespace Skirmora {
 
 class PlayerController : public CharaControllerBase {
 public:
-    // The character every new profile owns; the player plays it when the saved choice has no row.
-    static constexpr int STARTER_CHARA_ID = 1;
-
     // The tables the chosen character is looked up in; set by PlayerManager before Initialize.
     const MasterDataManager* masterData = nullptr;
 

@@ -44,7 +44,9 @@ PlayerInfo GameManager::FirstRunPlayerInfo() {
     return info;
 }
 
-std::vector<OwnedCharaData> GameManager::FirstRunOwnedCharaList() { return {OwnedCharaData(1)}; }
+std::vector<OwnedCharaData> GameManager::FirstRunOwnedCharaList() {
+    return {OwnedCharaData(Skirmora::Define::STARTER_CHARA_ID)};
+}
 
 void GameManager::Initialize(const std::string& systemLanguage) {
     if (isInitialized) return;

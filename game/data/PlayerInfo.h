@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/JsonValue.h"
+#include "match/Define.h"
 
 namespace CommonLibrary {
 
@@ -43,7 +44,7 @@ public:
     bool ReadJson(const Json& json);
 
 private:
-    int currentCharaId = 1;
+    int currentCharaId = Skirmora::Define::STARTER_CHARA_ID;
     std::string playerName;
     int playCount = 0;
     int winCount = 0;

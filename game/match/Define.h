@@ -14,6 +14,8 @@ public:
 
     // The player's character id in every match; computer characters count up from 2, and 0 is nobody.
     static constexpr int PLAYER_CHARA_ID = 1;
+    // The character a new profile owns and plays (a row of the character table).
+    static constexpr int STARTER_CHARA_ID = 1;
 
     // Store pages. Bound by reference so they are valid before any other static is initialised.
     static constexpr const char* const& IOS_STORE_URL = BuildSettings::IosStoreUrl;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/SingletonClass.h"
+#include "match/Define.h"
 #include "match/InGameCharaData.h"
 
 namespace Skirmora {
@@ -57,7 +58,7 @@ public:
     bool IsResultState() const { return state == GameState::Result; }
 
     // None before StartGame.
-    CharaDataPtr PlayerInGameCharaData() const { return GetCharaDataById(1); }
+    CharaDataPtr PlayerInGameCharaData() const { return GetCharaDataById(Define::PLAYER_CHARA_ID); }
     // Alive before dead, then more knock-outs first, then lower id; rank = position + 1.
     std::vector<CharaDataPtr> RankedCharaDatas() const;
 

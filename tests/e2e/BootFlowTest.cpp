@@ -43,22 +43,29 @@ TEST(BootFlow, ScriptedTapSkipsTheBootAndTheSameSeedGivesTheSameTrace) {
     EXPECT_EQ(RunGame(args).traceText, first.traceText);
 }
 
-TEST(BootFlow, BadScriptLineAndUnknownPathStopWithExitCodeTwo) {
+TEST(BootFlow, BadScriptLineUnknownPathAndUnknownFieldStopWithExitCodeTwo) {
     TempDir dir("skirmora-e2e-bad");
     const std::string bad = dir.Write("bad.jsonl", "{\"at\":1,\"click\":\"A\"}\nnot json\n");
     const std::string path = dir.Write("path.jsonl", "{\"at\":0.2,\"click\":\"BootScene/Nope\"}\n");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
+        std::string named = "";  // what the message must name
     };
     for (const Case& c : std::vector<Case>{
              {{"--headless", "--seconds", "1", "--data-dir", dir.path(), "--script", bad}, 2},
              {{"--headless", "--seconds", "1", "--data-dir", dir.path(), "--script", path}, 2},
              {{"--frobnicate"}, 2},
              {{"--help"}, 0},
+             // A field the field table does not know is a bad argument, not a reason to play another one.
+             {{"--headless", "--frames", "5", "--data-dir", dir.path(), "--field", "Field/Nope"},
+              2,
+              "\"Field/Nope\""},
+             {{"--headless", "--frames", "5", "--data-dir", dir.path(), "--field", "Field/Ring"}, 0},
          }) {
         const GameRun run = RunGame(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     }
 }
 

@@ -1,10 +1,12 @@
 // One match on every field with the pilot playing, checked against the match rules: the roster has one
 // character per start point, deaths match the ranking, the ranking is ordered, knock-outs are credited.
+// A handful of matches on the grand field, checked for attacks that fire nothing without a cause.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,4 +81,33 @@ TEST(BotMatch, TheSameSeedReplaysTheSameMatch) {
     }
     ASSERT_NE(traces[0].find(R"("event":"result")"), std::string::npos);
     EXPECT_EQ(traces[0], traces[1]);
+}
+
+// Nobody stands in the attack pose for nothing: every entry into Attacking, of the player or an enemy,
+// comes with a shot by that character in the same frame or follows a direct hit of its held bullet in
+// the same or the previous frame. Five matches: the fifth has enemies of every level.
+TEST(BotMatch, EveryAttackFollowsAShotOrADirectHitOfTheHeldBullet) {
+    TempDir dir("skirmora-e2e-attack");
+    const auto run = RunGame({"--headless", "--bot", "--matches", "5", "--field", "Field/Grand", "--seed",
+                              "3", "--data-dir", dir.File("data")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::set<std::pair<int, long>> shots, directHits;
+    for (const auto& e : run.Named("shot")) shots.emplace(e["shooter"].get<int>(), e["frame"].get<long>());
+    for (const auto& e : run.Named("direct_hit")) {
+        // Only what can still be struck causes one: not a finished bullet or a switched-off sphere.
+        EXPECT_TRUE(e["live"].get<bool>()) << e.dump();
+        if (e["live"].get<bool>()) directHits.emplace(e["owner"].get<int>(), e["frame"].get<long>());
+    }
+    const auto attacks = run.Named("attacking");
+    for (const auto& e : attacks) {
+        const int id = e["id"];
+        const long frame = e["frame"];
+        const bool shot = shots.count({id, frame}) > 0;
+        EXPECT_EQ(e["fires"].get<bool>(), shot) << "id " << id << " at " << e["t"];
+        EXPECT_TRUE(shot || directHits.count({id, frame}) || directHits.count({id, frame - 1}))
+            << "character " << id << " entered Attacking at " << e["t"] << " with no cause";
+    }
+    EXPECT_EQ(run.Named("result").size(), 5u);
+    EXPECT_GT(attacks.size(), 50u) << "the matches had fights to check";
+    EXPECT_FALSE(directHits.empty());
 }

@@ -81,6 +81,22 @@ bool StateMachine::Transition(const std::string& stateName) {
     return true;
 }
 
+const std::string& StateMachine::PendingStateName() const {
+    static const std::string none;
+    return pending_ >= 0 ? states_[static_cast<size_t>(pending_)].name : none;
+}
+
+bool StateMachine::ReplacePendingTransition(const std::string& from, const std::string& to) {
+    if (pending_ < 0 || pending_ != IndexOf(from)) return false;
+    const int index = IndexOf(to);
+    if (index < 0) {
+        Log::Error("StateMachine on \"" + gameObject().name() + "\": no state \"" + to + "\"");
+        return false;
+    }
+    pending_ = index;
+    return true;
+}
+
 void StateMachine::Start() { EnsureStarted(); }
 
 void StateMachine::Update() {

@@ -40,6 +40,11 @@ public:
     // wins. An unknown state is an error line and false.
     bool Transition(const std::string& stateName);
     bool HasPendingTransition() const { return pending_ >= 0; }
+    // The state a waiting request leads to; empty when none waits.
+    const std::string& PendingStateName() const;
+    // Turns a waiting request for `from` into one for `to` (a hit overtaking an attack asked for before
+    // it took effect); false, and nothing changes, unless `from` is the one waiting.
+    bool ReplacePendingTransition(const std::string& from, const std::string& to);
 
     void Start() override;
     void Update() override;

@@ -33,6 +33,7 @@ public:
     void DestroyBody(BodyId id);
     bool Exists(BodyId id) const { return bodies.contains(id.value); }
     std::size_t BodyCount() const { return bodies.size(); }
+    std::size_t ColliderCount() const { return colliders.size(); }
 
     ColliderId AddCollider(BodyId body, const ColliderDesc& desc);
     void RemoveCollider(ColliderId id);

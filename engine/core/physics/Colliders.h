@@ -22,8 +22,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // Rebuilds the collider in the world (a new rigidbody above it, say). Size, trigger flag, layer and
-    // placement changes are picked up before every step without it.
+    // Rebuilds the collider in the world (a new rigidbody above it, say); nothing while it is not running.
+    // Size, trigger flag, layer and placement changes are picked up before every step without it.
     void Refresh();
 
 protected:
@@ -33,6 +33,9 @@ private:
     friend class Physics;
     friend class Rigidbody;
     ColliderDesc Describe() const;
+    // Adds the collider to the world, or moves it there, so that it is in it exactly once.
+    void Register();
+    void Unregister();
     static bool SameDesc(const ColliderDesc& a, const ColliderDesc& b);
     // What Describe reads besides placement, to tell cheaply whether it must run again.
     virtual Vec4 ShapeParams() const = 0;

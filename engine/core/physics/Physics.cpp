@@ -44,6 +44,12 @@ Rigidbody* FindRigidbody(GameObject& go) {
     return nullptr;
 }
 
+bool BeingDestroyed(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (t->gameObject().IsDestroying()) return true;
+    return false;
+}
+
 void Deliver(GameObject& to, Collider& other, bool enter) {
     // Handles, not pointers: a handler may destroy a component of the same object.
     RefSnapshot<Component> targets;
@@ -177,6 +183,10 @@ void Physics::Step() {
         Collider* a = ColliderOf(e.triggerUserId);
         Collider* b = ColliderOf(e.otherUserId);
         if (!a || !b) continue;
+        // A collider switched off since the step (by a handler of an earlier contact) reports nothing more,
+        // nor does one registered anew since: the contact was of its old entry. Both sides of one contact
+        // still hear of it, also when the first side's handler switches its collider off.
+        if (a->id_ != e.trigger || b->id_ != e.other) continue;
         Ref<Collider> ra(a), rb(b);
         const bool enter = e.kind == TriggerEvent::Kind::Enter;
         DeliverToSide(*a, *b, enter);
@@ -234,7 +244,10 @@ bool Collider::SameDesc(const ColliderDesc& a, const ColliderDesc& b) {
            a.isTrigger == b.isTrigger && a.layer == b.layer;
 }
 
-void Collider::OnEnable() {
+// The collider's one entry in the world: in the body that carries it, or a static body of its own. Called
+// again it moves that entry (a body switched on above it), never adds a second one.
+void Collider::Register() {
+    if (id_ || ownBody_) Unregister();
     PhysicsWorld& w = Physics::World();
     attached_ = FindRigidbody(gameObject());
     const ColliderDesc desc = Describe();
@@ -255,29 +268,34 @@ void Collider::OnEnable() {
     List(gColliders, this, listed_);
 }
 
+void Collider::Unregister() {
+    Unlist(gColliders, this, listed_);
+    Unlist(gStaticColliders, this, listedStatic_);
+    if (gWorld) {
+        if (ownBody_)
+            gWorld->DestroyBody(ownBody_);
+        else if (id_ && gWorld->Exists(id_))
+            gWorld->RemoveCollider(id_);
+    }
+    ownBody_ = {};
+    id_ = {};
+    attached_ = nullptr;
+}
+
+void Collider::OnEnable() { Register(); }
+
 Collider::~Collider() {
     Unlist(gColliders, this, listed_);
     Unlist(gStaticColliders, this, listedStatic_);
 }
 
-void Collider::OnDisable() {
-    Unlist(gColliders, this, listed_);
-    Unlist(gStaticColliders, this, listedStatic_);
-    if (!gWorld) return;
-    if (ownBody_) {
-        gWorld->DestroyBody(ownBody_);
-        ownBody_ = {};
-    } else if (id_ && gWorld->Exists(id_)) {
-        gWorld->RemoveCollider(id_);
-    }
-    id_ = {};
-    attached_ = nullptr;
-}
+void Collider::OnDisable() { Unregister(); }
 
+// Only a collider whose own OnEnable has run is in the world: one switched on in the same activation as a
+// body above it, but not reached yet, registers itself when its turn comes.
 void Collider::Refresh() {
-    if (!isActiveAndEnabled()) return;
-    OnDisable();
-    OnEnable();
+    if (!isRunning() || !isActiveAndEnabled()) return;
+    Register();
 }
 
 ColliderDesc BoxCollider::Shape(const Vec3& scale) const {
@@ -312,23 +330,30 @@ void Rigidbody::OnEnable() {
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list);
     for (Collider* c : colliders.list)
-        if (c->isActiveAndEnabled() && FindRigidbody(c->gameObject()) == this) c->Refresh();
+        if (FindRigidbody(c->gameObject()) == this) c->Refresh();
 }
 
 Rigidbody::~Rigidbody() { Unlist(gBodies, this, listed_); }
 
 void Rigidbody::OnDisable() {
     Unlist(gBodies, this, listed_);
-    if (!gWorld || !body_) return;
+    if (!gWorld || !body_) {
+        body_ = {};
+        return;
+    }
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list, true);
-    for (Collider* c : colliders.list)
-        if (c->attached_.get() == this) {
-            c->id_ = {};
-            c->attached_ = nullptr;
-        }
+    std::erase_if(colliders.list, [this](Collider* c) { return c->attached_.get() != this; });
+    for (Collider* c : colliders.list) {  // they go with the body
+        c->id_ = {};
+        c->attached_ = nullptr;
+    }
     gWorld->DestroyBody(body_);
     body_ = {};
+    // Colliders that stay switched on while only the body goes carry on without it (in a body further up,
+    // or as static bodies); ones switched off or destroyed with it are gone.
+    for (Collider* c : colliders.list)
+        if (!BeingDestroyed(c->gameObject())) c->Refresh();
 }
 
 void Rigidbody::Refresh() {

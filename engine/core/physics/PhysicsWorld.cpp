@@ -19,6 +19,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) { return impl->CreateBody(
 void PhysicsWorld::DestroyBody(BodyId body) { impl->DestroyBody(body); }
 bool PhysicsWorld::Exists(BodyId body) const { return impl->Exists(body); }
 std::size_t PhysicsWorld::BodyCount() const { return impl->BodyCount(); }
+std::size_t PhysicsWorld::ColliderCount() const { return impl->ColliderCount(); }
 
 ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     return impl->AddCollider(body, desc);

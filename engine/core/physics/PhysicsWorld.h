@@ -38,6 +38,8 @@ public:
     void DestroyBody(BodyId body);
     bool Exists(BodyId body) const;
     std::size_t BodyCount() const;
+    // Colliders on all bodies.
+    std::size_t ColliderCount() const;
 
     ColliderId AddCollider(BodyId body, const ColliderDesc& desc);
     // Overlaps of a removed or disabled collider end without exit events; enabled again, it

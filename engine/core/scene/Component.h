@@ -37,6 +37,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // OnEnable has run and OnDisable has not since. A component may be enabled in an active object and
+    // still not be running yet, while its object's activation reaches the components before it.
+    bool isRunning() const { return enabledCalled_; }
+
     // A readable type name for the object listing ("Skirmora::BootScene").
     virtual std::string TypeName() const;
 

@@ -93,6 +93,7 @@ TEST_F(Bullet, TwoBulletsMeetingInFlightLeaveTheStrongerFlyingOn) {
     BulletController* weak = Make(3, {0, 5, 4});
     ChargeTo(strong, 3);
     ChargeTo(weak, 1);
+    StepFrames(1);  // the growth gives them their reach before they leave
     strong->StartHeading({0, 0, 1});
     weak->StartHeading({0, 0, -1});
     StepFrames(20);
@@ -151,6 +152,7 @@ TEST_F(Bullet, AFlyingBulletPassesThroughItsOwnerAndHitsTheNextCharacter) {
     StepFrames(1);
     BulletController* bullet = Make(2, {0, 0.8f, 0});
     ChargeTo(bullet, 1);
+    StepFrames(1);                       // the growth gives it its reach before it leaves
     bullet->StartHeading({0, 0.7f, 1});  // level flight: the height part is ignored
     for (int i = 0; i < 60 && !bullet->IsHit(); ++i) StepFrames(1);
     EXPECT_TRUE(bullet->IsHit());
@@ -185,4 +187,46 @@ TEST_F(Bullet, AnUnchargedBulletFliesThroughEverythingAndVanishesAfterItsLifeTim
     EXPECT_FALSE(HitShown(bullet));
     StepFrames(16);
     EXPECT_FALSE(object);
+}
+
+// A bullet that has ended lies where it struck until its removal delay is over; whatever comes to that
+// spot meanwhile (a character, another character's charging bullet) hears nothing of it.
+TEST_F(Bullet, AFinishedBulletSendsNoContactDuringItsRemovalDelay) {
+    StartMatch({2, 3, 4});
+    TestChara* shooter = Spawn(2, {0, 0, 0});
+    TestChara* target = Spawn(3, {6, 0, 0});
+    TestChara* passer = Spawn(4, {-6, 0, 0});
+    for (auto* c : {shooter, target, passer}) NoGravity(c);
+    shooter->StartBattle();
+    passer->StartBattle();
+    StepFrames(2);
+    BulletController* finished = shooter->HeldBullet();
+    BulletController* held = passer->HeldBullet();
+    ASSERT_TRUE(finished && held);
+    finished->ChargeBullet(1.0f / eng::Time::deltaTime());
+    held->ChargeBullet(2.0f / eng::Time::deltaTime());
+    StepFrames(1);
+    // The target walks into the shooter's held bullet: a direct hit ends it.
+    target->transform().SetPosition(finished->transform().position() + eng::Vec3(0, -0.8f, 0));
+    for (int i = 0; i < 5 && !finished->IsHit(); ++i) StepFrames(1);
+    ASSERT_TRUE(finished->IsHit());
+    const eng::Vec3 spot = finished->transform().position();
+    target->transform().SetPosition({6, 0, 6});
+    StepFrames(1);
+
+    auto& hits = CaptureTrace("hit");
+    eng::Ref<eng::GameObject> finishedObject(&finished->gameObject());
+    // The target comes back to the spot, then the passer's held bullet sits right on it, within the
+    // delay (0.5 s).
+    target->transform().SetPosition(spot + eng::Vec3(0, -0.8f, 0));
+    StepFrames(4);
+    target->transform().SetPosition({6, 0, 6});
+    StepFrames(2);
+    passer->transform().Translate(spot - held->transform().position());
+    StepFrames(4);
+    ASSERT_TRUE(finishedObject && finished->IsHit()) << "still within its removal delay";
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(passer->HeldBullet(), held);
+    EXPECT_TRUE(held->IsCharging());
+    EXPECT_FLOAT_EQ(held->ChargingPower(), 2.0f);
 }

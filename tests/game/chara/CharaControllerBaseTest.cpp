@@ -384,3 +384,50 @@ TEST_F(CharaBase, AHeldBulletStrikingAnotherCharacterSendsTheOwnerIntoAttackingW
     EXPECT_TRUE(a->IsMoving());
     EXPECT_TRUE(a->IsBulletValid());  // a fresh one on entering Moving again
 }
+
+// An attack is asked for (the pilot lifting its finger, an enemy close to its target) and a hit or the
+// fall into the dead area comes before the attack has begun: that wins, and the character does not stand
+// in the attack pose with nothing to fire while it is knocked back or out. A hit after the attack has
+// begun interrupts it as usual.
+TEST_F(CharaBase, AHitOrDeathBeforeAnAskedForAttackBeginsTakesItsPlace) {
+    struct Case {
+        const char* name;
+        bool dies;
+    };
+    for (const Case& c : {Case{"hit", false}, Case{"death", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartMatch({2, 3});
+        TestChara* chara = Spawn(2, {0, 0, 0});
+        NoGravity(chara);
+        chara->StartBattle();
+        StepFrames(2);
+        ASSERT_NE(chara->HeldBullet(), nullptr);
+        chara->HeldBullet()->ChargeBullet(60.0f);
+        auto& attacks = CaptureTrace("attacking");
+        attacks.clear();  // the fixture keeps its record across the cases
+        chara->SendTrigger("Attacking");
+        if (c.dies)
+            chara->Die();
+        else
+            chara->GetDamage(3, {0, 0, -1}, 1.0f, nullptr);
+        StepFrames(1);
+        EXPECT_EQ(chara->IsDead(), c.dies);
+        EXPECT_EQ(chara->IsDamaged(), !c.dies);
+        EXPECT_TRUE(attacks.empty());
+        if (c.dies) continue;
+
+        chara->SendTrigger("Moving");  // landed
+        StepFrames(2);
+        ASSERT_NE(chara->HeldBullet(), nullptr);
+        chara->HeldBullet()->ChargeBullet(60.0f);
+        chara->SendTrigger("Attacking");
+        StepFrames(1);
+        ASSERT_TRUE(chara->IsAttacking());
+        chara->GetDamage(3, {0, 0, -1}, 1.0f, nullptr);
+        StepFrames(1);
+        EXPECT_TRUE(chara->IsDamaged());
+        EXPECT_EQ(attacks.size(), 1u);
+    }
+}

@@ -170,7 +170,7 @@ TEST_F(EnemyNodes, ShippedTreesWalkChaseShootRecoverAndRestByLevel) {
         const char* whenDamaged;
     };
     for (const Case& c :
-         {Case{"Weak", "stunned"}, Case{"Normal", "back_to_stage"}, Case{"Strong", "back_to_stage"}}) {
+         {Case{"Weak", "stunned"}, Case{"Normal", "stunned"}, Case{"Strong", "back_to_stage"}}) {
         SCOPED_TRACE(c.level);
         TearDown();
         SetUp();
