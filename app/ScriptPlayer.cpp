@@ -8,6 +8,7 @@
 #include "TreeDump.h"
 #include "engine/core/base/JsonReader.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/debug/DebugPanel.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -150,11 +151,17 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
-                   quit = j.contains("quit"), snap = j.contains("snapshot"), scroll = j.contains("scroll");
-        if (click + type + touch + quit + snap + scroll != 1)
-            return error = where() + "needs exactly one of click, type, touch, scroll, snapshot, quit", false;
+                   quit = j.contains("quit"), snap = j.contains("snapshot"), scroll = j.contains("scroll"),
+                   debug = j.contains("debug");
+        if (click + type + touch + quit + snap + scroll + debug != 1)
+            return error = where() + "needs exactly one of click, type, touch, scroll, snapshot, debug, quit",
+                   false;
         if (scroll && (!j["scroll"].is_string() || !j.contains("by") || !j["by"].is_number()))
             return error = where() + "\"scroll\" needs a scroll view's path and a number \"by\"", false;
+        if (debug && !j["debug"].is_string())
+            return error = where() + "\"debug\" must name a debug option", false;
+        if (debug && j.contains("value") && !j["value"].is_number() && !j["value"].is_boolean())
+            return error = where() + "a debug \"value\" must be a number or true/false", false;
         if (click && !j["click"].is_string())
             return error = where() + "\"click\" must be an object path", false;
         if (type && (!j["type"].is_string() || !j.contains("text") || !j["text"].is_string()))
@@ -177,6 +184,9 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
 
 bool ScriptPlayer::RunDue(double gameTime, std::string& error) {
     while (next_ < actions_.size() && actions_[next_].at <= gameTime + 1e-6) {
+        // The debug options are registered once the first scene has loaded, at the end of the first frame:
+        // a debug action due before then waits for them, and the actions after it keep their order.
+        if (actions_[next_].body.contains("debug") && eng::DebugPanel::Containers().empty()) return true;
         if (!Run(actions_[next_], error)) return false;
         ++next_;
     }
@@ -194,6 +204,7 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
         eng::Trace::Emit("tree", {{"lines", TreeDump::Lines()}});
         return true;
     }
+    if (j.contains("debug")) return RunDebug(a, error);
     if (j.contains("touch")) {
         const std::string phase = j["touch"];
         const eng::Vec2 canvas(j["x"].get<float>(), j["y"].get<float>());
@@ -242,6 +253,35 @@ bool ScriptPlayer::Scroll(const Action& a, std::string& error) {
         return true;
     }
     scroll->ScrollBy(a.body["by"].get<float>());
+    return true;
+}
+
+bool ScriptPlayer::RunDebug(const Action& a, std::string& error) {
+    const json& j = a.body;
+    auto fail = [&](const std::string& why) {
+        error = name_ + " line " + std::to_string(a.line) + ": " + why;
+        return false;
+    };
+    const std::string member = j["debug"].get<std::string>();
+    const eng::DebugOption* option = eng::DebugPanel::Find(member);
+    if (!option) return fail("no debug option \"" + member + "\"");
+    const bool hasValue = j.contains("value");
+    switch (option->kind) {
+        case eng::DebugOption::Kind::Action:
+            if (hasValue) return fail("debug option \"" + member + "\" is an action and takes no value");
+            eng::DebugPanel::Press(*option);
+            return true;
+        case eng::DebugOption::Kind::Number:
+            if (!hasValue || !j["value"].is_number())
+                return fail("debug option \"" + member + "\" needs a numeric \"value\"");
+            eng::DebugPanel::SetNumber(*option, j["value"].get<float>());
+            return true;
+        case eng::DebugOption::Kind::Toggle:
+            if (!hasValue || !j["value"].is_boolean())
+                return fail("debug option \"" + member + "\" needs a \"value\" of true or false");
+            eng::DebugPanel::SetToggle(*option, j["value"].get<bool>());
+            return true;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
-// time reaches their "at": click, type, touch down/move/up, scroll, snapshot, quit.
+// time reaches their "at": click, type, touch down/move/up, scroll, snapshot, debug (a debug panel option by
+// its member name), quit.
 #pragma once
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,7 @@ private:
     bool Run(const Action& a, std::string& error);
     // Moves a scroll view's content by "by" canvas units (positive shows what lies further down).
     bool Scroll(const Action& a, std::string& error);
+    bool RunDebug(const Action& a, std::string& error);
     std::string name_;
     std::vector<Action> actions_;
     size_t next_ = 0;

@@ -11,9 +11,17 @@ pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 file(GLOB_RECURSE ENGINE_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/desktop/*.cpp)
+# The debug panel (Dear ImGui) is only in development builds: a release build has no panel code at all.
+if(NOT SKIRMORA_DEVELOPMENT_BUILD)
+  list(REMOVE_ITEM ENGINE_DESKTOP_SOURCES ${CMAKE_SOURCE_DIR}/engine/desktop/DebugPanelOverlay.cpp)
+endif()
 add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
 skirmora_publish_folder(engine_desktop engine/desktop)
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
   PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::OPENAL PkgConfig::LIBNOTIFY
           PkgConfig::FFMPEG)
+if(SKIRMORA_DEVELOPMENT_BUILD)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  target_link_libraries(engine_desktop PRIVATE PkgConfig::IMGUI ${CMAKE_DL_LIBS})
+endif()

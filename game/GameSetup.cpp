@@ -6,13 +6,16 @@
 #include "chara/EnemyManager.h"
 #include "chara/ModelTemplates.h"
 #include "common/TapEffectManager.h"
+#include "debug/DebugOptions.h"
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
 #include "master/LocalizationConfig.h"
 #include "scenes/BootScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MainGameUiDebugOptions.h"
 #include "scenes/MainGameUiScene.h"
+#include "scenes/SequenceManager.h"
 #include "scenes/TransitionManager.h"
 #include "services/ATTManager.h"
 #include "services/AdManager.h"
@@ -54,6 +57,17 @@ void GameSetup::Register() {
     PopupManager::RegisterTemplates();
     AdManager::RegisterTemplate();
     CommonLibrary::ATTManager::RegisterTemplate();
+    RegisterDebugOptions();
+}
+
+void GameSetup::RegisterDebugOptions() {
+    DebugOptions::reloadMainGame = [] {
+        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
+    };
+    eng::SceneManager::RunAfterFirstSceneLoad("DebugOptions", [] {
+        DebugOptions::RegisterAfterSceneLoad();
+        MainGameUiDebugOptions::Register();
+    });
 }
 
 }  // namespace Skirmora

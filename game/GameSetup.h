@@ -11,6 +11,9 @@ public:
     // behaviour trees, themes (and the sound effects). Registering again replaces the parsers, so calling it
     // after a store reset is harmless.
     static void RegisterContentKinds();
+    // The debug panel's options, registered once the first scene has loaded (every build: headless
+    // scripts reach them too; only development builds show the panel).
+    static void RegisterDebugOptions();
     // The scene the application opens first.
     static const char* FirstScene() { return "Boot"; }
 };

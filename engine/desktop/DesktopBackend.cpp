@@ -15,6 +15,9 @@
 #include "engine/core/base/Time.h"
 #include "engine/core/loop/Loop.h"
 #include "engine/desktop/DesktopRenderer.h"
+#if SKIRMORA_DEVELOPMENT_BUILD
+#include "engine/desktop/DebugPanelOverlay.h"
+#endif
 #include "engine/desktop/FrameStats.h"
 #include "engine/desktop/Screenshot.h"
 #include "engine/desktop/SdlInput.h"
@@ -49,10 +52,16 @@ private:
     void TakeDueScreenshots();
     void SaveScreenshot(const std::string& path);
     void PlaceInputMethod();
+    void DrawPicture();
+    // Development builds: the debug panel sees each event first and keeps the ones it uses.
+    bool PanelTakes(const SDL_Event& e);
 
     const DesktopRunSettings& settings;
     const std::function<bool(float)>& step;
     Window window;
+#if SKIRMORA_DEVELOPMENT_BUILD
+    DebugPanelOverlay panel;  // after the window: it lets go of its GL objects while the context lives
+#endif
     DesktopRenderer renderer;
     SdlInput input;
     FrameStats stats;
@@ -144,6 +153,8 @@ void WindowRun::PumpEvents(bool wait) {
             window.ToggleFullscreen();
         } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12) {
             f12 = true;
+        } else if (PanelTakes(e)) {
+            // the panel's own
         } else if (!paused) {
             input.Handle(e, geometry);
         }
@@ -151,10 +162,31 @@ void WindowRun::PumpEvents(bool wait) {
     }
 }
 
+bool WindowRun::PanelTakes(const SDL_Event& e) {
+#if SKIRMORA_DEVELOPMENT_BUILD
+    return panel.Handle(e, geometry);
+#else
+    (void)e;
+    return false;
+#endif
+}
+
+void WindowRun::DrawPicture() {
+    renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+#if SKIRMORA_DEVELOPMENT_BUILD
+    panel.Draw(geometry);
+#endif
+}
+
 void WindowRun::SetPaused(bool value) {
     if (paused == value) return;
     paused = value;
-    if (paused) input.Cancel();
+    if (paused) {
+        input.Cancel();
+#if SKIRMORA_DEVELOPMENT_BUILD
+        panel.Cancel();
+#endif
+    }
     if (settings.onPause) settings.onPause(paused);
 }
 
@@ -187,7 +219,7 @@ void WindowRun::TakeDueScreenshots() {
 
 void WindowRun::RenderFrame() {
     const auto start = Clock::now();
-    renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+    DrawPicture();
     if (!settings.screenshotFile.empty() || f12) {
         // Reading the picture back and writing the file are not the game's frame time.
         const auto shotStart = Clock::now();
@@ -231,7 +263,7 @@ int WindowRun::Run() {
         if (paused) {
             // No game time passes; redraw what is there when the window is uncovered.
             if (redraw && !minimised) {
-                renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+                DrawPicture();
                 window.Swap();
             }
             redraw = false;

@@ -3,6 +3,7 @@
 
 #include "common/SingletonClass.h"
 #include "engine/core/app/Application.h"
+#include "engine/core/debug/DebugPanel.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace CommonLibrary {
@@ -20,6 +21,8 @@ GameManager* GameManager::Instance() {
     auto* holder = go->AddComponent<GameManagerObject>();
     gInstance = holder;  // registered before start-up, so a use during it finds the same manager
     eng::GameObject::DontDestroyOnLoad(go);
+    // A release build never starts the panel (its window backend has none to show).
+    if (eng::Application::isDevelopmentBuild()) eng::DebugPanel::Start();
     eng::Application::SetTargetFrameRate(30);
     if (auto r = ScreenResolutionFor(eng::Screen::width(), eng::Screen::height()))
         eng::Screen::SetResolution(r->width, r->height, true);

@@ -8,6 +8,7 @@
 #include "engine/core/assets/AssetStore.h"
 #include "engine/core/audio/Audio.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/debug/DebugPanel.h"
 #include "engine/core/loop/MainThreadQueue.h"
 #include "engine/core/loop/Scheduler.h"
 #include "engine/core/physics/Physics.h"
@@ -117,6 +118,7 @@ void Loop::Frame(float unscaledDelta) {
 
 void Loop::ResetForTests() {
     SceneManager::UnloadEverythingForTests();
+    DebugPanel::ResetForTests();
     Physics::ResetForTests();
     World::FlushDestroyed();
     Scheduler::Clear();

@@ -30,6 +30,8 @@ struct PendingLoad {
     std::shared_ptr<bool> done;
 };
 std::vector<PendingLoad> gPending;
+std::map<std::string, std::function<void()>> gAfterFirstLoad;
+bool gFirstLoadDone = false;
 
 void RefreshView() {
     gLoadedView.clear();
@@ -79,6 +81,10 @@ Task<Scene*> SceneManager::LoadSceneAsync(std::string name, LoadSceneMode mode) 
     co_return *load.result;
 }
 
+void SceneManager::RunAfterFirstSceneLoad(const std::string& name, std::function<void()> hook) {
+    gAfterFirstLoad[name] = std::move(hook);
+}
+
 void SceneManager::CompletePendingLoads() {
     auto pending = std::move(gPending);
     gPending.clear();
@@ -100,11 +106,17 @@ void SceneManager::CompletePendingLoads() {
         *load.done = true;
         Trace::Emit("scene_loaded", {{"scene", load.name},
                                      {"mode", load.mode == LoadSceneMode::Single ? "single" : "additive"}});
+        if (!gFirstLoadDone) {
+            gFirstLoadDone = true;
+            for (auto& [name, hook] : gAfterFirstLoad)
+                if (hook) hook();
+        }
     }
 }
 
 void SceneManager::UnloadEverythingForTests() {
     gPending.clear();
+    gFirstLoadDone = false;  // the next test is a new run; its first load runs the start-up hooks again
     auto scenes = std::move(gScenes);
     gScenes.clear();
     RefreshView();

@@ -30,6 +30,10 @@ public:
     // Where a new root object goes: the scene being built, else the active one, else the persistent one.
     static Scene* SceneForNewObjects();
 
+    // The start-up hooks of the run, each run once right after the first scene has loaded (its builder has
+    // run). A hook registered again under its name replaces the earlier one.
+    static void RunAfterFirstSceneLoad(const std::string& name, std::function<void()> hook);
+
     // Frame loop, step 7.
     static void CompletePendingLoads();
     static void UnloadEverythingForTests();

@@ -1,4 +1,7 @@
 // Scene loading: single loads unload everything but the persistent scene; loads finish on a later frame.
+#include <string>
+#include <vector>
+
 #include "engine/core/async/Await.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -80,4 +83,26 @@ TEST_F(Scenes, UnknownSceneFailsTheTask) {
     SetUnobservedTaskHandler(nullptr);
     EXPECT_FALSE(done);
     EXPECT_NE(message.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(Scenes, StartUpHooksRunOnceAfterTheFirstLoadOfARun) {
+    std::vector<std::string> seen;
+    SceneManager::RunAfterFirstSceneLoad("probe", [&] {
+        // The first scene is built by the time the hook runs.
+        seen.push_back(SceneManager::GetSceneByName("A") ? "after A" : "before A");
+    });
+    SceneManager::LoadSceneAsync("A").Forget();
+    StepFrames(2);
+    SceneManager::LoadSceneAsync("B").Forget();
+    StepFrames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"after A"}));
+
+    // Registering under the same name replaces the hook; a new run's first load runs it again.
+    SceneManager::RunAfterFirstSceneLoad("probe", [&] { seen.push_back("replaced"); });
+    Loop::ResetForTests();
+    SetUp();
+    SceneManager::LoadSceneAsync("B").Forget();
+    StepFrames(1);
+    SceneManager::RunAfterFirstSceneLoad("probe", nullptr);  // later tests of this program load scenes too
+    EXPECT_EQ(seen, (std::vector<std::string>{"after A", "replaced"}));
 }
