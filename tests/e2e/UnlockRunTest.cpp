@@ -58,9 +58,11 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
 TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     TempDir dir("skirmora-shop");
     const std::string data = dir.File("data");
-    // A seed whose pilot can afford Kuma within eight matches (video bonuses included) and whose later
-    // new-character popup is closed, so the bought character stays current to the end.
-    const auto run = RunGame({"--headless", "--bot", "--matches", "8", "--seed", "2", "--data-dir", data});
+    // The debug action fills the purse at once, so the pilot can shop from its first visit to the list
+    // whatever the matches pay; no play-count unlock comes after the purchase within four matches.
+    const std::string script = dir.Write("coins.jsonl", "{\"at\":0,\"debug\":\"SetCoinMax\"}\n");
+    const auto run = RunGame(
+        {"--headless", "--bot", "--matches", "4", "--seed", "2", "--script", script, "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
