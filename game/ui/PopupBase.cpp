@@ -1,10 +1,13 @@
 // Popup creation, closing and destruction; every phase is traced as a "popup" event.
 #include "ui/PopupBase.h"
 
+#include <vector>
+
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/rx/Await.h"
 #include "engine/core/scene/GameObject.h"
+#include "sound/ButtonSe.h"
 
 namespace Skirmora {
 using namespace eng;
@@ -51,8 +54,15 @@ void PopupBase::Initialize() {
                               if (PopupBase* s = self.get()) s->Hide();
                           }),
                       *this);
-    // The standard button sounds (ButtonSe) join the popup's buttons here once the sound-effect shortcuts
-    // are part of the game.
+    // Every button of the popup sounds: its close button as a cancel, the others as a confirmation.
+    std::vector<UiButton*> buttons;
+    gameObject().GetComponentsInChildren<UiButton>(buttons, true);
+    for (UiButton* b : buttons) {
+        GameObject& owner = b->gameObject();
+        if (owner.name() == OutsideTapAreaName || owner.GetComponent<CommonLibrary::ButtonSe>()) continue;
+        using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
+        owner.AddComponent<CommonLibrary::ButtonSe>(b == closeButton.get() ? SeType::Cancel : SeType::Ok);
+    }
     AddTo(CommonLibrary::OnClickAsObservableWithTime(closeButton.get(), CLOSE_THROTTLE_SECONDS)
               .Subscribe([self](const Unit&) {
                   if (PopupBase* s = self.get()) s->Hide();

@@ -2,6 +2,7 @@
 #include "ui/SettingsPopup.h"
 
 #include "data/GameManager.h"
+#include "sound/SoundManager.h"
 #include "ui/PopupFrame.h"
 #include "ui/UiBuilder.h"
 
@@ -10,8 +11,7 @@ using namespace eng;
 
 void SettingsPopup::ApplySound(bool isOn) {
     CommonLibrary::GameManager::Instance()->SettingInfo().SetVolume(isOn);
-    // The music follows the switch here through the sound manager's ChangeBgmVolume(isOn ? 1 : 0) once
-    // the sound manager is part of the game; the saved volumes above are already what it will read.
+    if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->ChangeBgmVolume(isOn ? 1.0f : 0.0f);
 }
 
 void SettingsPopup::Setup() {
