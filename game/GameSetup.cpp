@@ -7,6 +7,7 @@
 #include "chara/ModelTemplates.h"
 #include "common/TapEffectManager.h"
 #include "debug/DebugOptions.h"
+#include "debug/TapEffectDebugOptions.h"
 #include "engine/core/ai/BehaviourTree.h"
 #include "engine/core/scene/Resources.h"
 #include "engine/core/scene/SceneManager.h"
@@ -67,6 +68,7 @@ void GameSetup::RegisterDebugOptions() {
     eng::SceneManager::RunAfterFirstSceneLoad("DebugOptions", [] {
         DebugOptions::RegisterAfterSceneLoad();
         MainGameUiDebugOptions::Register();
+        TapEffectDebugOptions::Register();
     });
 }
 

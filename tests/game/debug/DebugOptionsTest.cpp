@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "common/SwipeManager.h"
+#include "common/TapEffectManager.h"
 #include "data/GameManager.h"
 #include "data/PrefsUtils.h"
 #include "debug/DebugOptions.h"
+#include "debug/TapEffectDebugOptions.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/debug/DebugPanel.h"
@@ -70,6 +72,7 @@ TEST_F(DebugOptionsTest, TheFirstSceneLoadRegistersTheOptionsByCategoryInOrder) 
                           "TimeScale \"TimeScale\" 0 0..10 step 0.1",
                           "ShowBanner \"バナー表示\" 1",
                           "HideBanner \"バナー非表示\" 2",
+                          "TapEffectIsActive \"Tap effects\" 10",
                           "[Debug]",
                           "PrevThreshold \"PrevThreshold\" 0 5..50 step 5",
                           "ResetGame \"シーンリロード\" 11",
@@ -255,3 +258,20 @@ TEST_F(DebugOptionsTest, TheGameManagerStartsThePanelInDevelopmentBuildsOnly) {
     }
     eng::Application::SetDevelopmentBuild(built);
 }
+
+namespace {
+// The panel's tap-effect switch turns the run's sparkles on and off; nothing else does.
+TEST_F(DebugOptionsTest, TheTapEffectSwitchTurnsTheSparklesOnAndOff) {
+    CommonLibrary::TapEffectManager::RegisterTemplate();
+    TapEffectDebugOptions::Register();
+    const eng::DebugOption& option = Option("TapEffectIsActive");
+    CommonLibrary::TapEffectManager* manager = CommonLibrary::TapEffectManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->IsActive()) << "off until a tester switches it on";
+    eng::DebugPanel::SetToggle(option, true);
+    EXPECT_TRUE(manager->IsActive());
+    EXPECT_TRUE(option.getToggle());
+    eng::DebugPanel::SetToggle(option, false);
+    EXPECT_FALSE(manager->IsActive());
+}
+}  // namespace
