@@ -38,6 +38,7 @@ void CharaGetPopup::Setup(const PlayableCharaData& charaData, std::function<void
 
 GameObject* CharaGetPopup::BuildTemplate(Transform* parent) {
     PopupFrame f = PopupFrame::Build("CharaGetPopup", parent, {640, 900}, "キャラクター獲得！", true);
+    UiBuilder::Localize(f.title, "Popup.CharaGetTitle");
     auto* popup = f.root->AddComponent<CharaGetPopup>();
     Transform* w = f.window;
     // A sunburst of light behind the character.
@@ -55,11 +56,13 @@ GameObject* CharaGetPopup::BuildTemplate(Transform* parent) {
                                   Color::FromRgb(UiBuilder::TEXT_DARK));
     name->bold = true;
     popup->charaNameText = name;
-    UiBuilder::Label("Caption", w, {0, -240}, {560, 50}, "新しいキャラクターが仲間になった！", 30,
-                     Color::FromRgb(0x78909C));
+    UiBuilder::Localize(UiBuilder::Label("Caption", w, {0, -240}, {560, 50},
+                                         "新しいキャラクターが仲間になった！", 30, Color::FromRgb(0x78909C)),
+                        "Popup.CharaGetCaption");
     popup->changeCharaButton =
         UiBuilder::Button("ChangeCharaButton", w, {0, -350}, {460, 110}, "このキャラで遊ぶ",
                           UiBuilder::PRIMARY, UiBuilder::PRIMARY_OUTLINE, 42);
+    UiBuilder::Localize(popup->changeCharaButton.get(), "Popup.CharaGetButton");
     popup->closeButton = f.cornerClose;
     // The announcement waits for an answer: a stray tap does not skip it.
     popup->closeWhenOutsideTapped = false;

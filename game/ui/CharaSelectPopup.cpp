@@ -79,6 +79,7 @@ void CharaSelectPopup::SetUp(int currentCharaId, std::function<void(bool)> onCha
 
 GameObject* CharaSelectPopup::BuildTemplate(Transform* parent) {
     PopupFrame f = PopupFrame::Build("CharaSelectPopup", parent, {680, 1160}, "キャラクター", true, -10);
+    UiBuilder::Localize(f.title, "Popup.CharaSelectTitle");
     auto* popup = f.root->AddComponent<CharaSelectPopup>();
     Transform* w = f.window;
 
@@ -110,6 +111,7 @@ GameObject* CharaSelectPopup::BuildTemplate(Transform* parent) {
 
     popup->okButton = UiBuilder::Button("OkButton", w, {0, -510}, {400, 104}, "決定", UiBuilder::PRIMARY,
                                         UiBuilder::PRIMARY_OUTLINE, 44);
+    UiBuilder::Localize(popup->okButton.get(), "Popup.CharaSelectButton");
     popup->closeButton = f.cornerClose;
     popup->closeWhenOutsideTapped = true;
     return f.root;

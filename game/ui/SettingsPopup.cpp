@@ -27,6 +27,7 @@ void SettingsPopup::Setup() {
 
 GameObject* SettingsPopup::BuildTemplate(Transform* parent) {
     PopupFrame f = PopupFrame::Build("SettingsPopup", parent, {620, 440}, "設定", true);
+    UiBuilder::Localize(f.title, "Popup.SettingsTitle");
     auto* popup = f.root->AddComponent<SettingsPopup>();
     auto* row =
         UiBuilder::Image("SoundRow", f.window, {0, 20}, {520, 130}, "panel", Color::FromRgb(0xF1F5F9));
@@ -38,13 +39,15 @@ GameObject* SettingsPopup::BuildTemplate(Transform* parent) {
     UiBuilder::Label("SoundIconNote", f.window, {-200, 22}, {64, 64}, "♪", 40, Color::White())->bold = true;
     auto* caption = UiBuilder::Label("SoundCaption", f.window, {-40, 20}, {240, 70}, "サウンド", 38);
     caption->bold = true;
+    UiBuilder::Localize(caption, "Popup.SoundCaption");
     caption->alignment = TextAlign::Left;
     auto* toggleNode = UiBuilder::Node("SoundToggle", f.window, {170, 20}, {140, 70});
     auto* hit = toggleNode->AddComponent<UiImage>();
     hit->color = Color{1, 1, 1, 0};  // the switch is drawn by the toggle; this makes it tappable
     popup->soundToggle = toggleNode->AddComponent<UiToggle>();
-    UiBuilder::Label("SoundHint", f.window, {0, -120}, {520, 50}, "BGM・効果音・ボイス", 28,
-                     Color::FromRgb(0x78909C));
+    UiBuilder::Localize(UiBuilder::Label("SoundHint", f.window, {0, -120}, {520, 50}, "BGM・効果音・ボイス",
+                                         28, Color::FromRgb(0x78909C)),
+                        "Popup.SoundHint");
     popup->closeButton = f.cornerClose;
     popup->closeWhenOutsideTapped = true;
     return f.root;
