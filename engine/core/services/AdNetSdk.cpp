@@ -116,16 +116,16 @@ void AdNetSdk::Process(const Request& r, std::int64_t now) {
 void AdNetSdk::OpenFullScreen(const std::shared_ptr<AdNetAd>& ad) {
     const AdFormatBehaviour& b = behaviour_.Of(ad->format());
     const auto& creatives = AdCreatives::All();
-    AdOverlay::Spec spec;
-    spec.format = ad->format();
-    spec.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
-    spec.videoSeconds = b.videoSeconds;
-    spec.closeAfterSeconds = b.closeAfterSeconds;
+    AdOverlay::Request request;
+    request.format = ad->format();
+    request.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
+    request.videoSeconds = b.videoSeconds;
+    request.closeAfterSeconds = b.closeAfterSeconds;
     const double leave = Draw();
     if (ad->format() == AdFormat::Rewarded && Draw() < b.skip)
-        spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
+        request.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
     std::weak_ptr<AdNetSdk> weak = weak_from_this();
-    ad->overlay_ = AdOverlay::Open(spec, [weak, ad](AdOverlay::Outcome outcome) {
+    ad->overlay_ = AdOverlay::Open(request, [weak, ad](AdOverlay::Outcome outcome) {
         auto sdk = weak.lock();
         if (!sdk || ad->IsDestroyed()) return;
         ad->overlay_ = nullptr;
@@ -140,10 +140,10 @@ void AdNetSdk::OpenFullScreen(const std::shared_ptr<AdNetAd>& ad) {
 void AdNetSdk::OpenBanner(const std::shared_ptr<AdNetAd>& ad) {
     if (ad->overlay_) return;
     const auto& creatives = AdCreatives::All();
-    AdOverlay::Spec spec;
-    spec.format = AdFormat::Banner;
-    spec.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
-    ad->overlay_ = AdOverlay::Open(spec, {});
+    AdOverlay::Request request;
+    request.format = AdFormat::Banner;
+    request.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
+    ad->overlay_ = AdOverlay::Open(request, {});
     if (ad->bannerHidden_) ad->overlay_->gameObject().SetActive(false);
 }
 

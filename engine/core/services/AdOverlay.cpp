@@ -29,8 +29,8 @@ UiText* Label(const char* name, Transform* parent, Vec2 pos, Vec2 size, float fo
 }
 }  // namespace
 
-AdOverlay* AdOverlay::Open(const Spec& spec, std::function<void(Outcome)> onEnded) {
-    const bool banner = spec.format == AdFormat::Banner;
+AdOverlay* AdOverlay::Open(const Request& request, std::function<void(Outcome)> onEnded) {
+    const bool banner = request.format == AdFormat::Banner;
     auto* root = GameObject::Create(banner ? BANNER_NAME : FULL_SCREEN_NAME);
     GameObject::DontDestroyOnLoad(root);
     root->AddComponent<Canvas>()->sortingOrder = banner ? BANNER_ORDER : FULL_SCREEN_ORDER;
@@ -40,7 +40,7 @@ AdOverlay* AdOverlay::Open(const Spec& spec, std::function<void(Outcome)> onEnde
     else
         rect->Stretch();
     auto* overlay = root->AddComponent<AdOverlay>();
-    overlay->spec_ = spec;
+    overlay->request_ = request;
     overlay->onEnded_ = std::move(onEnded);
     // The full-screen image takes every touch: nothing under an ad can be pressed.
     overlay->background_ = root->AddComponent<UiImage>();
@@ -75,17 +75,18 @@ AdOverlay* AdOverlay::Open(const Spec& spec, std::function<void(Outcome)> onEnde
         Label("Cross", &close->transform(), {0, 0}, {110, 110}, 56, true)->text = "×";
         overlay->closeButton_ = close;
         // An interstitial can be closed only after a moment; a video at any time (without its reward).
-        close->SetActive(spec.format == AdFormat::Rewarded || spec.closeAfterSeconds <= 0);
+        close->SetActive(request.format == AdFormat::Rewarded || request.closeAfterSeconds <= 0);
     }
     overlay->ShowFrame(0);
-    if (spec.format == AdFormat::Rewarded)  // the countdown reads right from the first frame
-        overlay->countdown_->text = std::to_string(static_cast<int>(std::ceil(spec.videoSeconds)));
+    if (request.format == AdFormat::Rewarded)  // the countdown reads right from the first frame
+        overlay->countdown_->text = std::to_string(static_cast<int>(std::ceil(request.videoSeconds)));
     return overlay;
 }
 
 void AdOverlay::ShowFrame(size_t index) {
     static const AdCreative plain{"plain", "card", {AdCreativeFrame{}}};
-    const AdCreative& creative = spec_.creative && !spec_.creative->frames.empty() ? *spec_.creative : plain;
+    const AdCreative& creative =
+        request_.creative && !request_.creative->frames.empty() ? *request_.creative : plain;
     frame_ = index % creative.frames.size();
     const AdCreativeFrame& f = creative.frames[frame_];
     if (UiImage* b = background_.get()) b->color = f.background;
@@ -102,24 +103,24 @@ void AdOverlay::Update() {
     const double dt = Time::unscaledDeltaTime();
     elapsed_ += dt;
     frameElapsed_ += dt;
-    if (spec_.creative && spec_.creative->frames.size() > 1 &&
-        frameElapsed_ >= spec_.creative->frames[frame_].seconds) {
+    if (request_.creative && request_.creative->frames.size() > 1 &&
+        frameElapsed_ >= request_.creative->frames[frame_].seconds) {
         frameElapsed_ = 0;
         ShowFrame(frame_ + 1);
     }
-    switch (spec_.format) {
+    switch (request_.format) {
         case AdFormat::Banner:
             return;
         case AdFormat::Interstitial:
             if (GameObject* c = closeButton_.get();
-                c && !c->activeSelf() && elapsed_ >= spec_.closeAfterSeconds)
+                c && !c->activeSelf() && elapsed_ >= request_.closeAfterSeconds)
                 c->SetActive(true);
             if (UiText* t = countdown_.get()) t->text = "";
             return;
         case AdFormat::Rewarded: {
-            const double left = std::max(0.0, spec_.videoSeconds - elapsed_);
+            const double left = std::max(0.0, request_.videoSeconds - elapsed_);
             if (UiText* t = countdown_.get()) t->text = std::to_string(static_cast<int>(std::ceil(left)));
-            if (spec_.leaveAtSeconds >= 0 && elapsed_ >= spec_.leaveAtSeconds && left > 0)
+            if (request_.leaveAtSeconds >= 0 && elapsed_ >= request_.leaveAtSeconds && left > 0)
                 End(Outcome::ClosedEarly);
             else if (left <= 0)
                 End(Outcome::Completed);
@@ -129,8 +130,8 @@ void AdOverlay::Update() {
 }
 
 void AdOverlay::Close() {
-    if (ended_ || spec_.format == AdFormat::Banner) return;
-    const bool videoRunning = spec_.format == AdFormat::Rewarded && elapsed_ < spec_.videoSeconds;
+    if (ended_ || request_.format == AdFormat::Banner) return;
+    const bool videoRunning = request_.format == AdFormat::Rewarded && elapsed_ < request_.videoSeconds;
     End(videoRunning ? Outcome::ClosedEarly : Outcome::Completed);
 }
 

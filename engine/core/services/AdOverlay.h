@@ -20,7 +20,7 @@ public:
     static constexpr const char* FULL_SCREEN_NAME = "AdOverlay";
     static constexpr const char* BANNER_NAME = "AdBanner";
 
-    struct Spec {
+    struct Request {
         AdFormat format = AdFormat::Interstitial;
         const AdCreative* creative = nullptr;
         double videoSeconds = 6;       // rewarded: the countdown
@@ -30,19 +30,19 @@ public:
 
     // Builds the overlay on its own canvas that outlives scene loads; `onEnded` runs once, on the main
     // thread, when it ends (never for a banner, which stays until hidden).
-    static AdOverlay* Open(const Spec& spec, std::function<void(Outcome)> onEnded);
+    static AdOverlay* Open(const Request& request, std::function<void(Outcome)> onEnded);
 
     void Update() override;
     // The close button's press, also what a script's click does.
     void Close();
     double Elapsed() const { return elapsed_; }
-    AdFormat Format() const { return spec_.format; }
+    AdFormat Format() const { return request_.format; }
 
 private:
     void ShowFrame(size_t index);
     void End(Outcome outcome);
 
-    Spec spec_;
+    Request request_;
     std::function<void(Outcome)> onEnded_;
     double elapsed_ = 0;
     double frameElapsed_ = 0;

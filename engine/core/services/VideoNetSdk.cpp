@@ -108,19 +108,19 @@ void VideoNetSdk::Show(const std::string& placementId, ShowCallback onFinish) {
     if (Draw() < b.showError) return fail(slot.format);
 
     const auto& creatives = AdCreatives::All();
-    AdOverlay::Spec spec;
-    spec.format = slot.format == AdFormat::Rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
-    spec.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
-    spec.videoSeconds = b.videoSeconds;
-    spec.closeAfterSeconds = b.closeAfterSeconds;
+    AdOverlay::Request request;
+    request.format = slot.format == AdFormat::Rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
+    request.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
+    request.videoSeconds = b.videoSeconds;
+    request.closeAfterSeconds = b.closeAfterSeconds;
     const double leave = Draw();
-    if (spec.format == AdFormat::Rewarded && Draw() < b.skip)
-        spec.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
-    const AdFormat format = spec.format;
+    if (request.format == AdFormat::Rewarded && Draw() < b.skip)
+        request.leaveAtSeconds = b.videoSeconds * (0.2 + 0.6 * leave);
+    const AdFormat format = request.format;
     TraceAd(format, "shown");
     std::weak_ptr<bool> alive = alive_;
     fullScreen_ =
-        AdOverlay::Open(spec, [this, alive, placementId, format, onFinish](AdOverlay::Outcome outcome) {
+        AdOverlay::Open(request, [this, alive, placementId, format, onFinish](AdOverlay::Outcome outcome) {
             if (alive.expired()) return;
             fullScreen_ = nullptr;
             VideoNetShowResult result = VideoNetShowResult::Finished;
@@ -140,10 +140,10 @@ void VideoNetSdk::BannerShow(const std::string& placementId) {
     if (it == slots_.end() || it->second.state != VideoNetPlacementState::Ready) return;
     if (!banner_) {
         const auto& creatives = AdCreatives::All();
-        AdOverlay::Spec spec;
-        spec.format = AdFormat::Banner;
-        spec.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
-        banner_ = AdOverlay::Open(spec, {});
+        AdOverlay::Request request;
+        request.format = AdFormat::Banner;
+        request.creative = &creatives[static_cast<size_t>(Draw() * static_cast<double>(creatives.size()))];
+        banner_ = AdOverlay::Open(request, {});
         if (bannerPosition_ == VideoNetBannerPosition::TopCenter)
             if (auto* r = banner_->gameObject().GetComponent<UiRect>()) {
                 r->Anchor({0, 1}, {1, 1});
