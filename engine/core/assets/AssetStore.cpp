@@ -57,6 +57,8 @@ struct Kind {
 
 std::map<std::string, Kind> gKinds;
 std::map<std::string, Slot> gSlots;
+// Loads cancelled by their owner whose tasks are still to be resumed (on the next frame).
+std::vector<std::shared_ptr<AssetStore::Waiter>> gCancelledWaiting;
 AssetCatalog gCatalog;
 std::string gCatalogRoot;
 bool gCatalogRead = false;
@@ -232,7 +234,9 @@ std::shared_ptr<AssetStore::Waiter> AssetStore::Begin(const std::string& address
         w->done = true;
         w->cancelled = true;
         // The owner is being destroyed right now; its task ends on the next frame, not inside that.
+        gCancelledWaiting.push_back(w);
         MainThreadQueue::Post([w] {
+            std::erase(gCancelledWaiting, w);
             if (w->generation == gGeneration) Resume(w);
         });
     });
@@ -284,10 +288,15 @@ void AssetStore::CancelPending() {
         w->cancelled = true;
     }
     for (auto& w : waiting) Resume(w);
+    // Cancelled ones whose next frame will not come.
+    const std::vector<std::shared_ptr<Waiter>> cancelled = std::move(gCancelledWaiting);
+    gCancelledWaiting.clear();
+    for (const auto& w : cancelled) Resume(w);
 }
 
 void AssetStore::ResetForTests() {
     ++gGeneration;
+    gCancelledWaiting.clear();
     gSlots.clear();
     gCatalog = AssetCatalog();
     gCatalogRead = false;

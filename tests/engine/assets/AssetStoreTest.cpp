@@ -234,3 +234,24 @@ TEST_F(AssetStoreTest, ShutdownWhileALoadIsPendingUnwindsTheWaitingTask) {
     EXPECT_EQ(*unwound, 1);
     EXPECT_EQ(*builds, 0) << "the file is dropped unbuilt";
 }
+
+// The same when the owner went first: its cancelled load waits for the next frame to resume the task, and
+// a run that ends before that frame must still resume it.
+TEST_F(AssetStoreTest, ShutdownRightAfterTheOwnerWentUnwindsItsCancelledLoad) {
+    auto unwound = std::make_shared<int>(0);
+    struct Guard {
+        std::shared_ptr<int> count;
+        ~Guard() { ++*count; }
+    };
+    auto* owner = GameObject::Create("owner");
+    auto waiting = [](std::shared_ptr<int> count, CancellationToken token) -> Task<> {
+        Guard guard{std::move(count)};
+        auto load = AssetStore::Load<TextAsset>("Text/A", token);
+        co_await load;
+    };
+    waiting(unwound, owner->GetCancellationTokenOnDestroy()).Forget();
+    GameObject::DestroyImmediate(owner);
+    EXPECT_EQ(*unwound, 0) << "resumed on the next frame, not inside the destruction";
+    Loop::Shutdown();
+    EXPECT_EQ(*unwound, 1);
+}
