@@ -14,7 +14,8 @@ class DebugOptions : public eng::NotifyPropertyChanged {
 public:
     static constexpr const char* GeneralCategory = "General";
     static constexpr const char* DebugCategory = "Debug";
-    static constexpr const char* SpecCategory = "Spec";
+    // Reserved for options about the device the game runs on; none yet.
+    static constexpr const char* DeviceCategory = "Device";
     static constexpr const char* DataCategory = "Data";
     static constexpr const char* PerformanceCheckCategory = "■パフォーマンスチェック用■";
     // The name the options are registered under with the panel.

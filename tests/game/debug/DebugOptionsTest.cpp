@@ -84,7 +84,7 @@ TEST_F(DebugOptionsTest, TheFirstSceneLoadRegistersTheOptionsByCategoryInOrder) 
                           "DeleteSaveData \"データ消去\" 5",
                       }));
     EXPECT_STREQ(DebugOptions::PerformanceCheckCategory, "■パフォーマンスチェック用■");
-    EXPECT_STREQ(DebugOptions::SpecCategory, "Spec");
+    EXPECT_STREQ(DebugOptions::DeviceCategory, "Device");
 }
 
 TEST_F(DebugOptionsTest, SetCoinMaxAddsUncappedEachTimeAndSaves) {
