@@ -10,9 +10,7 @@
 namespace Skirmora {
 
 void TapEffectDebugOptions::Register() {
-    auto container = std::make_shared<eng::DebugOptionsContainer>(CONTAINER_NAME);
     eng::DebugOption tapEffects;
-    tapEffects.kind = eng::DebugOption::Kind::Toggle;
     tapEffects.member = "TapEffectIsActive";
     tapEffects.category = DebugOptions::GeneralCategory;
     tapEffects.displayName = "Tap effects";
@@ -25,8 +23,7 @@ void TapEffectDebugOptions::Register() {
         if (CommonLibrary::TapEffectManager* manager = CommonLibrary::TapEffectManager::Instance())
             manager->SetIsActive(on);
     };
-    container->Add(std::move(tapEffects));
-    eng::DebugPanel::AddOptionsContainer(std::move(container));
+    eng::DebugPanel::AddToggleContainer(CONTAINER_NAME, std::move(tapEffects));
 }
 
 }  // namespace Skirmora

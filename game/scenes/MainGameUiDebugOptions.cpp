@@ -10,9 +10,7 @@
 namespace Skirmora {
 
 void MainGameUiDebugOptions::Register() {
-    auto container = std::make_shared<eng::DebugOptionsContainer>(CONTAINER_NAME);
     eng::DebugOption readouts;
-    readouts.kind = eng::DebugOption::Kind::Toggle;
     readouts.member = "ShowDebugReadouts";
     readouts.category = DebugOptions::DebugCategory;
     readouts.displayName = "Debug read-outs";
@@ -26,8 +24,7 @@ void MainGameUiDebugOptions::Register() {
         MainGameUiScene* ui = MainGameUiScene::Instance();
         if (eng::GameObject* group = ui ? ui->debugObj.get() : nullptr) group->SetActive(on);
     };
-    container->Add(std::move(readouts));
-    eng::DebugPanel::AddOptionsContainer(std::move(container));
+    eng::DebugPanel::AddToggleContainer(CONTAINER_NAME, std::move(readouts));
 }
 
 }  // namespace Skirmora

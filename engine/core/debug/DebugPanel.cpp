@@ -15,6 +15,13 @@ std::vector<std::shared_ptr<const DebugOptionsContainer>> gContainers;
 void DebugPanel::Start() { gStarted = true; }
 bool DebugPanel::IsStarted() { return gStarted; }
 
+void DebugPanel::AddToggleContainer(const std::string& containerName, DebugOption toggle) {
+    toggle.kind = DebugOption::Kind::Toggle;
+    auto container = std::make_shared<DebugOptionsContainer>(containerName);
+    container->Add(std::move(toggle));
+    AddOptionsContainer(std::move(container));
+}
+
 void DebugPanel::AddOptionsContainer(std::shared_ptr<const DebugOptionsContainer> container) {
     if (!container) return;
     for (auto& c : gContainers)

@@ -18,6 +18,8 @@ public:
 
     // A container with the same name replaces the earlier one.
     static void AddOptionsContainer(std::shared_ptr<const DebugOptionsContainer> container);
+    // Registers a container holding one on/off switch (the kind other subsystems hand the panel).
+    static void AddToggleContainer(const std::string& containerName, DebugOption toggle);
     static void RemoveOptionsContainer(const std::string& name);
     static const std::vector<std::shared_ptr<const DebugOptionsContainer>>& Containers();
     // Every registered option, containers in registration order, grouped as the panel lists them.
