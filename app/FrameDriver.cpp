@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Task.h"
@@ -25,6 +26,13 @@ long PeakMemoryKb() {
         if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
     std::fclose(f);
     return kb;
+}
+
+// This thread's CPU time in ms: the game's own work, without the time it waited or was scheduled out.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 }  // namespace
 
@@ -64,6 +72,7 @@ bool FrameDriver::Step(float realDelta) {
     });
     const bool inMatch = Skirmora::MainGameModel::Instance()->IsInGameState();
     const auto began = std::chrono::steady_clock::now();
+    const double cpuBegan = ThreadCpuMs();
     eng::Loop::Frame(realDelta);
     if (options_.stats) {
         const double ms =
@@ -71,6 +80,7 @@ bool FrameDriver::Step(float realDelta) {
         frameMs_.Record(ms);
         if (inMatch) {
             inMatchMs_ += ms;
+            inMatchCpuMs_ += ThreadCpuMs() - cpuBegan;
             inMatchSeconds_ += realDelta;
         }
     }
@@ -92,12 +102,13 @@ std::string FrameDriver::StatsReport() const {
     auto at = [&](double p) { return frameMs_.Percentile(p); };
     char line[256];
     // Matches end early when the player falls, so their cost is also given per 45 seconds of play.
-    const double per45 = inMatchSeconds_ > 0 ? inMatchMs_ / inMatchSeconds_ * 45.0 : 0.0;
+    auto per45 = [&](double ms) { return inMatchSeconds_ > 0 ? ms / inMatchSeconds_ * 45.0 : 0.0; };
     std::snprintf(
         line, sizeof line,
-        "frames %zu; frame CPU ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, CPU ms %.1f "
-        "(%.1f per 45 s)",
-        frameMs_.Count(), at(50), at(95), at(99), inMatchSeconds_, inMatchMs_, per45);
+        "frames %zu; frame wall ms median %.3f p95 %.3f p99 %.3f; in match %.1f s of play, thread CPU "
+        "ms %.1f (%.1f per 45 s), wall ms %.1f (%.1f per 45 s)",
+        frameMs_.Count(), at(50), at(95), at(99), inMatchSeconds_, inMatchCpuMs_, per45(inMatchCpuMs_),
+        inMatchMs_, per45(inMatchMs_));
     return line;
 }
 

@@ -22,8 +22,9 @@ public:
     // 0; 2 when the script failed; headless, 1 once an unobserved task failure happened (the message is in
     // error()).
     int exitCode() const { return exitCode_; }
-    // Frame CPU times of the run so far, for --stats: "frames N; frame CPU ms median … p95 … p99 …;
-    // in match … s of play, CPU ms … (… per 45 s)".
+    // Frame times of the run so far, for --stats: "frames N; frame wall ms median … p95 … p99 …;
+    // in match … s of play, thread CPU ms … (… per 45 s), wall ms … (… per 45 s)". The thread's CPU time
+    // is the game's own work; the wall time also holds waits such as the end-of-match save's syncs.
     std::string StatsReport() const;
     const std::string& error() const { return error_; }
 
@@ -35,7 +36,8 @@ private:
     int results_ = 0;
     bool inResult_ = false;
     FrameTimes frameMs_;
-    double inMatchMs_ = 0;       // CPU time of the frames that began in the match state
+    double inMatchMs_ = 0;       // wall time of the frames that began in the match state
+    double inMatchCpuMs_ = 0;    // the game thread's CPU time in those frames
     double inMatchSeconds_ = 0;  // and the play time they covered
     double lastResultAt_ = 0;
     ScriptPlayer script_;
