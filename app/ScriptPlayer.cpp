@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <sstream>
 
 #include "TreeDump.h"
@@ -10,6 +11,7 @@
 #include "engine/core/base/Trace.h"
 #include "engine/core/debug/DebugPanel.h"
 #include "engine/core/input/Input.h"
+#include "engine/core/input/VirtualController.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
 #include "engine/core/scene/SceneManager.h"
@@ -152,10 +154,22 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
             return error = where() + "\"at\" must be a number of seconds", false;
         const bool click = j.contains("click"), type = j.contains("type"), touch = j.contains("touch"),
                    quit = j.contains("quit"), snap = j.contains("snapshot"), scroll = j.contains("scroll"),
-                   debug = j.contains("debug");
-        if (click + type + touch + quit + snap + scroll + debug != 1)
-            return error = where() + "needs exactly one of click, type, touch, scroll, snapshot, debug, quit",
+                   debug = j.contains("debug"), stick = j.contains("stick"), button = j.contains("button");
+        if (click + type + touch + quit + snap + scroll + debug + stick + button != 1)
+            return error = where() +
+                           "needs exactly one of click, type, touch, scroll, stick, button, snapshot, debug, "
+                           "quit",
                    false;
+        if (stick) {
+            const json& s = j["stick"];
+            float x = 0.0f, y = 0.0f;
+            if (!s.is_array() || s.size() != 2 || !eng::JsonReader::Float(s[0], x) ||
+                !eng::JsonReader::Float(s[1], y) || std::abs(x) > 1.0f || std::abs(y) > 1.0f)
+                return error = where() + "\"stick\" needs [x, y], each a number from -1 to 1 (right, up)",
+                       false;
+        }
+        if (button && j["button"] != "A" && j["button"] != "B")
+            return error = where() + "\"button\" must be A or B", false;
         if (scroll && (!j["scroll"].is_string() || !j.contains("by") || !j["by"].is_number()))
             return error = where() + "\"scroll\" needs a scroll view's path and a number \"by\"", false;
         if (debug && !j["debug"].is_string())
@@ -213,6 +227,14 @@ bool ScriptPlayer::Run(const Action& a, std::string& error) {
         return true;
     }
     if (j.contains("scroll")) return Scroll(a, error);
+    if (j.contains("stick")) {
+        eng::VirtualController::SetStick(eng::Vec2(j["stick"][0].get<float>(), j["stick"][1].get<float>()));
+        return true;
+    }
+    if (j.contains("button")) {
+        eng::VirtualController::Press(j["button"] == "A" ? eng::PadButton::A : eng::PadButton::B);
+        return true;
+    }
     const std::string path =
         j.contains("click") ? j["click"].get<std::string>() : j["type"].get<std::string>();
     eng::GameObject* target = GameObjectPath::Find(path);

@@ -1,6 +1,6 @@
 // Timed actions from a script file, one JSON object per line, played at the start of the frame whose game
-// time reaches their "at": click, type, touch down/move/up, scroll, snapshot, debug (a debug panel option by
-// its member name), quit.
+// time reaches their "at": click, type, touch down/move/up, scroll, stick and button (the virtual gamepad),
+// snapshot, debug (a debug panel option by its member name), quit.
 #pragma once
 #include <cstddef>
 #include <nlohmann/json.hpp>

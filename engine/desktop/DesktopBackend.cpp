@@ -155,7 +155,7 @@ void WindowRun::PumpEvents(bool wait) {
             f12 = true;
         } else if (PanelTakes(e)) {
             // the panel's own
-        } else if (!paused) {
+        } else if (!paused || Gamepads::IsDeviceEvent(e)) {
             input.Handle(e, geometry);
         }
         have = SDL_PollEvent(&e) != 0;

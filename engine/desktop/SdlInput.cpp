@@ -68,7 +68,7 @@ bool SdlInput::Handle(const SDL_Event& e, const WindowGeometry& g) {
         case SDL_KEYDOWN:
             return HandleKey(e.key);
         default:
-            return false;
+            return pads.Handle(e);
     }
 }
 
@@ -92,6 +92,7 @@ bool SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
 
 void SdlInput::Cancel() {
     touches.ReleaseAll();
+    pads.Cancel();
     if (UiInputField* f = EventSystem::FocusedInputField()) f->composition.clear();
 }
 

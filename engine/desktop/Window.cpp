@@ -1,9 +1,15 @@
-// SDL2 window and context creation, full screen and vsync.
+// SDL2 window and context creation, full screen and vsync, the window's icon.
 #include "engine/desktop/Window.h"
 
 #include <epoxy/gl.h>
+#include <png.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/base/AssetPaths.h"
+#include "engine/core/base/Log.h"
 
 namespace eng {
 
@@ -23,6 +29,11 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     videoStarted = true;
+    // Screensaver inhibition and the sound server show the game by this name.
+    SDL_SetHint(SDL_HINT_APP_NAME, settings.title.c_str());
+    // Controllers are optional: without the subsystem the game is played by touch and mouse.
+    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted) Log::Warning(std::string("gamepad: controllers unavailable: ") + SDL_GetError());
     // Without a display SDL falls back to drawing off screen, where a player would see nothing; that is
     // only wanted when asked for by name (SDL_VIDEODRIVER=offscreen, for screenshots without X).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -49,6 +60,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    SetIcon(settings.iconFile.empty() ? AssetPaths::Path(GAME_ICON) : settings.iconFile);
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -75,8 +87,38 @@ void Window::Close() {
     if (window != nullptr) SDL_DestroyWindow(window);
     context = nullptr;
     window = nullptr;
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted = false;
+    hasIcon = false;
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted = false;
+}
+
+void Window::SetIcon(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        Log::Warning("window icon " + file + ": " + image.message);
+        return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        Log::Warning("window icon " + file + ": " + image.message);
+        png_image_free(&image);
+        return;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
+            static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!surface) {
+        Log::Warning("window icon " + file + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface.get());  // SDL keeps its own copy
+    hasIcon = true;
 }
 
 void Window::ToggleFullscreen() {

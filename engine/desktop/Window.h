@@ -1,4 +1,4 @@
-// The SDL2 window with its OpenGL 3.3 core context.
+// The SDL2 window with its OpenGL 3.3 core context, the game's name and icon.
 #pragma once
 #include <SDL2/SDL.h>
 
@@ -13,6 +13,8 @@ struct WindowSettings {
     bool resizable = true;
     bool hidden = false;  // tests draw without showing anything
     bool vsync = true;
+    // The PNG the window manager shows for the window; empty: the game's icon among the assets.
+    std::string iconFile;
 };
 
 class Window {
@@ -35,12 +37,18 @@ public:
     bool HasVsync() const { return vsync; }
     SDL_Window* Handle() const { return window; }
     std::string RendererName() const;
+    bool HasIcon() const { return hasIcon; }
+    // The game's icon, below the asset folder.
+    static constexpr const char* GAME_ICON = "icon/Skirmora.png";
 
 private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool vsync = false;
     bool videoStarted = false;
+    bool padsStarted = false;
+    bool hasIcon = false;
+    void SetIcon(const std::string& file);
 };
 
 }  // namespace eng

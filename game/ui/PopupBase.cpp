@@ -63,6 +63,8 @@ void PopupBase::Initialize() {
         using SeType = CommonLibrary::SoundEffectManager::SoundEffectType;
         owner.AddComponent<CommonLibrary::ButtonSe>(b == closeButton.get() ? SeType::Cancel : SeType::Ok);
     }
+    // A gamepad's B closes the popup as its close button would.
+    if (UiButton* close = closeButton.get()) close->isCancel = true;
     AddTo(CommonLibrary::OnClickAsObservableWithTime(closeButton.get(), CLOSE_THROTTLE_SECONDS)
               .Subscribe([self](const Unit&) {
                   if (PopupBase* s = self.get()) s->Hide();

@@ -63,6 +63,8 @@ UiButton* UiBuilder::Button(const std::string& name, Transform* parent, Vec2 pos
     auto* rim = Image(name, parent, pos, size, "panel", Color::FromRgb(outline));
     rim->cornerRadius = 28;
     auto* button = rim->gameObject().AddComponent<UiButton>();
+    // A screen's orange button is its main action, the one a gamepad's A presses.
+    button->isDefault = fill == PRIMARY;
     auto* face = Image("Face", &rim->transform(), {0, 4}, size - Vec2(8, 10), "panel", Color::FromRgb(fill));
     face->cornerRadius = 24;
     face->raycastTarget = false;

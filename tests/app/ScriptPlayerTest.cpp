@@ -27,6 +27,11 @@ TEST(ScriptPlayerTest, NamesTheLineAndWhatIsWrongWithIt) {
         {R"([1,2])", "s line 2: not a JSON object"},
         {R"({"at":-1,"quit":true})", "\"at\" must be a number of seconds"},
         {R"({"at":1,"quit":true,"click":"A"})", "needs exactly one of"},
+        {R"({"at":1,"stick":[0.5,0],"button":"A"})", "needs exactly one of"},
+        {R"({"at":1,"stick":[1.5,0]})", "\"stick\" needs [x, y], each a number from -1 to 1"},
+        {R"({"at":1,"stick":[0.5]})", "\"stick\" needs [x, y]"},
+        {R"({"at":1,"stick":"right"})", "\"stick\" needs [x, y]"},
+        {R"({"at":1,"button":"X"})", "\"button\" must be A or B"},
         {"{\"at\":1,\"type\":\"A\",\"text\":\"" + std::string(app::ScriptPlayer::MAX_LINE_BYTES, 'a') + "\"}",
          "s line 2: longer than 65536 bytes"},
     };

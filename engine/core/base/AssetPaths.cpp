@@ -18,14 +18,24 @@ bool IsAssetFolder(const std::filesystem::path& p) {
 bool AssetPaths::Locate(const std::string& executablePath, std::vector<std::string>& tried) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+    // A game started through PATH gets only its bare name; the system knows where it really is.
+    fs::path exe = executablePath.find('/') != std::string::npos ? fs::weakly_canonical(executablePath, ec)
+                                                                 : fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe.clear();
     std::vector<fs::path> candidates;
+    bool installed = false;
     if (!exe.empty()) {
+        const fs::path share = exe.parent_path().parent_path() / "share" / "skirmora";
         candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "skirmora" / "assets");
+        candidates.push_back(share / "assets");
+        installed = fs::is_directory(share, ec);
     }
-    candidates.push_back(fs::path(SKIRMORA_INSTALL_DATADIR) / "assets");
-    candidates.push_back(fs::path(SKIRMORA_SOURCE_DIR) / "assets");
+    // An installed game uses its own copy only: a damaged installation says so instead of quietly
+    // running on another installation's files or on the source tree it was built from.
+    if (!installed) {
+        candidates.push_back(fs::path(SKIRMORA_INSTALL_DATADIR) / "assets");
+        candidates.push_back(fs::path(SKIRMORA_SOURCE_DIR) / "assets");
+    }
     for (const auto& c : candidates) {
         tried.push_back(c.string());
         if (IsAssetFolder(c)) {

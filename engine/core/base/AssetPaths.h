@@ -7,7 +7,9 @@ namespace eng {
 
 class AssetPaths {
 public:
-    // Looks beside the executable, under the install prefix, then in the source tree it was built from.
+    // Looks beside the executable and in the share/skirmora/ of its prefix; an executable that is not an
+    // installed one (no share/skirmora beside its bin/) also looks under the configured install prefix,
+    // then in the source tree it was built from.
     // Returns false and fills `tried` when no folder is found.
     static bool Locate(const std::string& executablePath, std::vector<std::string>& tried);
     static void SetRoot(const std::string& root);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/input/VirtualController.h"
+
 namespace eng {
 namespace {
 struct Finger {
@@ -40,6 +42,7 @@ void Input::SetFinger(int fingerId, bool down, Vec2 position) {
 }
 
 void Input::BeginFrame() {
+    VirtualController::BeginFrame();
     gTouches.clear();
     for (auto it = gFingers.begin(); it != gFingers.end();) {
         Finger& f = *it;
@@ -77,6 +80,7 @@ void Input::BeginFrame() {
 }
 
 void Input::ResetForTests() {
+    VirtualController::ResetForTests();
     gFingers.clear();
     gTouches.clear();
 }

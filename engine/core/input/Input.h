@@ -18,6 +18,10 @@ struct Touch {
 // where each finger is and whether it is down; Input turns that into phases once per frame.
 class Input {
 public:
+    // The finger the gamepad's stick drags: numbered above any real finger, so a real touch is the
+    // first one; it steers the character and never presses the screen's buttons.
+    static constexpr int STICK_FINGER = 1000;
+
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static Touch GetTouch(int i) { return touches().at(static_cast<size_t>(i)); }

@@ -67,10 +67,11 @@ AdOverlay* AdOverlay::Open(const Request& request, std::function<void(Outcome)> 
         auto* closeImage = close->AddComponent<UiImage>();
         closeImage->sprite = "circle";
         closeImage->color = Color::FromRgb(0x263238, 0.85f);
-        AddTo(close->AddComponent<UiButton>()->OnClickAsObservable().Subscribe(
-                  [self = Ref<AdOverlay>(overlay)](const Unit&) {
-                      if (AdOverlay* o = self.get()) o->Close();
-                  }),
+        auto* closeButton = close->AddComponent<UiButton>();
+        closeButton->isCancel = true;  // a gamepad's B closes the ad as it closes a popup
+        AddTo(closeButton->OnClickAsObservable().Subscribe([self = Ref<AdOverlay>(overlay)](const Unit&) {
+            if (AdOverlay* o = self.get()) o->Close();
+        }),
               *close);
         Label("Cross", &close->transform(), {0, 0}, {110, 110}, 56, true)->text = "×";
         overlay->closeButton_ = close;

@@ -95,6 +95,7 @@ bool EventSystem::Scroll(Vec2 screenPosition, float notches) {
 
 void EventSystem::ProcessTouches() {
     for (const Touch& t : Input::touches()) {
+        if (t.fingerId == Input::STICK_FINGER) continue;  // the stick steers; the pad's buttons press
         const Vec2 canvas = CanvasFit::ForScreen().ToCanvas(t.position);
         if (t.phase == TouchPhase::Began) {
             GameObject* target = Interactive(HitTest(t.position));

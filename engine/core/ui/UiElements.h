@@ -76,6 +76,9 @@ public:
     bool Click();
     Observable<Unit> OnClickAsObservable() const { return onClick_.AsObservable(); }
     bool pressed = false;  // a finger is down on it (drawn darker)
+    // The gamepad's A presses the screen's default button, its B the cancel button (a popup's close).
+    bool isDefault = false;
+    bool isCancel = false;
 
 private:
     Subject<Unit> onClick_;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/SwipeManager.h"
+#include "engine/core/app/Application.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/input/Input.h"
+#include "engine/core/input/VirtualController.h"
 #include "engine/core/loop/Loop.h"
 #include "engine/core/scene/GameObject.h"
 #include "support/Harness.h"
@@ -78,6 +80,31 @@ TEST_F(SwipeManagerTest, StraightSwipesGiveClockwiseDegreesFromUp) {
         Touch(false, start + c.direction * 40.0f);
         Idle();
     }
+}
+
+// The gamepad's stick is a finger to the swipe: it runs the way the stick leans, follows a turn of the
+// stick within a few steps, and letting go of the stick ends the swipe.
+TEST_F(SwipeManagerTest, TheGamepadStickSwipesLikeAFinger) {
+    eng::Screen::SetResolution(750, 1334, false);
+    using eng::VirtualController;
+    VirtualController::SetStick({0.8f, 0});
+    for (int i = 0; i < 4; ++i) Idle();
+    EXPECT_NEAR(moves.back().Degree(), 90, 1e-3);
+    EXPECT_FLOAT_EQ(moves.back().Speed(), eng::Time::fixedDeltaTime());
+    VirtualController::SetStick({0, 0.8f});
+    for (int i = 0; i < 5; ++i) Idle();
+    EXPECT_LT(std::abs(moves.back().Degree()), 5.0f);
+    // Held still the run goes on (and the bullet keeps charging).
+    Clear();
+    VirtualController::SetStick({-0.5f, -0.5f});
+    for (int i = 0; i < 8; ++i) Idle();
+    EXPECT_NEAR(moves.back().Degree(), 225, 5.0f);  // down-left, clockwise from up
+    EXPECT_EQ(ends, 0);
+    VirtualController::SetStick({0, 0});
+    Idle();
+    EXPECT_EQ(ends, 1);
+    Idle();
+    EXPECT_EQ(moves.back().Speed(), 0.0f);
 }
 
 TEST_F(SwipeManagerTest, TapWithoutMovementKeepsTheLastDirectionAndEndsTheSwipe) {
