@@ -20,6 +20,10 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     // Touches arrive as touches; the mouse is turned into a finger by the backend itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's class (X11) and application id (Wayland) name the launcher entry, so the desktop shows
+    // the entry's icon and name for the running game; a value the user set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", DESKTOP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", DESKTOP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

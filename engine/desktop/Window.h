@@ -38,6 +38,8 @@ public:
     SDL_Window* Handle() const { return window; }
     std::string RendererName() const;
     bool HasIcon() const { return hasIcon; }
+    // The name the desktop matches the window to its launcher entry by (the .desktop file's name).
+    static constexpr const char* DESKTOP_ID = "org.skirmora.Skirmora";
     // The game's icon, below the asset folder.
     static constexpr const char* GAME_ICON = "icon/Skirmora.png";
 
