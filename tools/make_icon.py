@@ -151,8 +151,8 @@ def draw(model):
     head = next(p for p in model["parts"] if p["name"] == "Head")
     hx, hy = head["position"][0], head["position"][1]
     # The head fills most of the tile; the accessory on top and the shoulders below still show.
-    half = head["mesh"]["radius"] * 2.05
-    cy = hy + head["mesh"]["radius"] * 0.28
+    half = head["mesh"]["radius"] * 1.72
+    cy = hy + head["mesh"]["radius"] * 0.3
     pixels = []
     for j in range(CANVAS):
         y = cy + half - (j + 0.5) / CANVAS * 2 * half
