@@ -117,6 +117,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->inWorld = false;
     body->stillSteps = 0;
     body->stirred = false;
+    body->moveVelocityPending = false;
     if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
@@ -190,6 +191,7 @@ void BulletWorld::ApplyBodySettings(Body& body) {
                          : rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (d.type == BodyType::Static) {
         rigid.forceActivationState(ISLAND_SLEEPING);
+        body.moveVelocityPending = false;
         rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     } else {
@@ -208,6 +210,7 @@ BodyType BulletWorld::Type(BodyId id) const {
 void BulletWorld::SetType(BodyId id, BodyType type) {
     Body* body = FindBody(id, "SetType");
     if (!body || body->desc.type == type) return;
+    SettleMoveVelocity(*body);
     // Bullet sorts bodies into moving and static ones when they are added, so a change re-adds it.
     RemoveRigid(*body);
     body->desc.type = type;
@@ -237,6 +240,7 @@ void BulletWorld::UpdateRigidPresence(Body& body) {
         RemoveRigid(body);
         return;
     }
+    SettleMoveVelocity(body);  // from here on Bullet keeps it
     world->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.inWorld = true;
     ApplyBodySettings(body);  // adding resets activation and gravity by Bullet's own rules
@@ -319,6 +323,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
             Stir(*body);
             if (teleport) {
                 body->steppedPose = t;
+                body->moveVelocityPending = false;
                 rigid.setInterpolationWorldTransform(t);
                 rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
                 rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -341,6 +346,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {
     const Body* body = FindBody(id, "LinearVelocity");
+    if (body) SettleMoveVelocity(*body);
     return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
@@ -351,6 +357,7 @@ void BulletWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
 
 glm::vec3 BulletWorld::AngularVelocity(BodyId id) const {
     const Body* body = FindBody(id, "AngularVelocity");
+    if (body) SettleMoveVelocity(*body);
     return body ? ToGlm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 

@@ -99,6 +99,11 @@ private:
         // set since) and that set pose while the step runs.
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
+        // Kinematic bodies outside Bullet's world: the velocity of their last move is worked out only when
+        // asked for (nothing in a match asks for a bullet's), from the step's start and end poses.
+        bool moveVelocityPending = false;
+        btTransform moveFrom = btTransform::getIdentity();
+        float moveSeconds = 0.0f;
         int stillSteps = 0;    // kinematic bodies: steps since the last move (counts to a few, then stays)
         bool stirred = false;  // on the list of kinematic bodies the next step looks at
     };
@@ -176,6 +181,8 @@ private:
     // resting tiles and the bullets waiting in their pools.
     std::vector<Body*> stirredKinematics;
     void Stir(Body& body);
+    // Hands the rigid body the pending velocity of its last move, so it can be read or replaced.
+    static void SettleMoveVelocity(const Body& body);
     // Steps a kinematic body must keep still to count as resting (the trigger pass keeps its place).
     static constexpr int STILL_STEPS_TO_REST = 4;
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
