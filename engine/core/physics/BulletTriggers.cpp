@@ -93,14 +93,7 @@ void BulletWorld::SweepList::ReadBounds() {
     widest = 0;
     layers = 0;
     for (SweepEntry& e : entries) {
-        const ColliderRec& c = *e.collider;
-        e.minX = c.boundsMin.x();
-        e.maxX = c.boundsMax.x();
-        e.minY = c.boundsMin.y();
-        e.maxY = c.boundsMax.y();
-        e.minZ = c.boundsMin.z();
-        e.maxZ = c.boundsMax.z();
-        e.layerBit = 1u << c.desc.layer;
+        e.Read();
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
     }
@@ -120,42 +113,70 @@ void BulletWorld::SweepList::Refresh(bool sortAnew) {
             std::swap(entries[j], entries[j - 1]);
 }
 
-// Places every collider that moved and brings the three lists up to date.
-void BulletWorld::PrepareSweepLists() {
-    // Placed colliders of resting bodies stay placed until moved. A resting one placed again has moved
-    // (a static body set somewhere else), so its list must be sorted again.
-    bool solidsRebuilt = solidListsStale;
+void BulletWorld::SweepEntry::Read() {
+    const ColliderRec& c = *collider;
+    minX = c.boundsMin.x();
+    maxX = c.boundsMax.x();
+    minY = c.boundsMin.y();
+    maxY = c.boundsMax.y();
+    minZ = c.boundsMin.z();
+    maxZ = c.boundsMax.z();
+    layerBit = 1u << c.desc.layer;
+}
+
+// Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
+// tiles), which mostly rest and are searched through their grid.
+// Returns whether the resting ones changed (a character coming or going leaves the tiles' grid as it is).
+bool BulletWorld::SortSolids() {
+    sweepMovingSolids.entries.clear();
+    std::vector<SweepEntry>& resting = sortedRestingSolids;
+    resting.clear();
     for (ColliderRec* s : solidsInWorld) {
-        if (!s->placed) {
-            Place(*s);
-            if (s->resting) solidsRebuilt = true;
-        }
-        if (s->placed != s->resting) solidsRebuilt = true;
+        if (!s->placed) Place(*s);
+        if (s->body->desc.type == BodyType::Dynamic)
+            sweepMovingSolids.entries.push_back({.collider = s});
+        else
+            resting.push_back({.collider = s});
     }
-    if (solidsRebuilt) {
-        sweepMovingSolids.entries.clear();
-        sweepRestingSolids.entries.clear();
-        for (ColliderRec* s : solidsInWorld) {
-            s->resting = s->placed;
-            (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({.collider = s});
-        }
-        sweepRestingSolids.ReadBounds();
-        restingBoxes.clear();
-        for (const SweepEntry& e : sweepRestingSolids.entries)
-            restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
-        restingGrid.Build(restingBoxes);
-        solidListsStale = false;
+    solidListsStale = false;
+    const bool same = std::equal(
+        resting.begin(), resting.end(), sweepRestingSolids.entries.begin(), sweepRestingSolids.entries.end(),
+        [](const SweepEntry& a, const SweepEntry& b) { return a.collider == b.collider; });
+    if (same) return false;
+    sweepRestingSolids.entries.swap(resting);
+    sweepRestingSolids.ReadBounds();
+    return true;
+}
+
+void BulletWorld::BuildRestingGrid() {
+    restingBoxes.clear();
+    for (const SweepEntry& e : sweepRestingSolids.entries)
+        restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
+    restingGrid.Build(restingBoxes);
+}
+
+// Places every collider that moved and brings the three lists up to date. A resting solid moved by its
+// body (a tile sinking) only has its entry read again; the grid is built anew when one leaves its cells.
+void BulletWorld::PrepareSweepLists() {
+    const bool solidsSorted = solidListsStale;
+    bool regrid = solidsSorted && SortSolids();
+    std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+    for (std::uint32_t i = 0; i < resting.size(); ++i) {
+        SweepEntry& e = resting[i];
+        if (e.collider->placed) continue;
+        Place(*e.collider);
+        e.Read();
+        sweepRestingSolids.layers |= e.layerBit;
+        if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
     }
-    const bool triggersRebuilt = triggerListStale;
-    if (triggerListStale) {
-        sweepTriggers.entries.clear();
-        for (ColliderRec* t : triggersInWorld) sweepTriggers.entries.push_back({.collider = t});
-        triggerListStale = false;
-    }
+    if (regrid) BuildRestingGrid();
+    for (SweepEntry& e : sweepMovingSolids.entries)
+        if (!e.collider->placed) Place(*e.collider);
     for (ColliderRec* t : triggersInWorld)
         if (!t->placed) Place(*t);
-    sweepTriggers.Refresh(triggersRebuilt);
-    sweepMovingSolids.Refresh(solidsRebuilt);
+    // Both lists keep last step's order, which is nearly right; a trigger that just joined sits at the end.
+    sweepTriggers.Refresh(false);
+    sweepMovingSolids.Refresh(solidsSorted);
 }
 
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.

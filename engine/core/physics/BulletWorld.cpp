@@ -214,6 +214,7 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     // Bullet sorts bodies into moving and static ones when they are added, so a change re-adds it.
     RemoveRigid(*body);
     body->desc.type = type;
+    solidListsStale = true;  // the trigger pass keeps dynamic bodies' solids apart too
     if (type == BodyType::Kinematic) {
         body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));

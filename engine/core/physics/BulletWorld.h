@@ -84,8 +84,7 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        bool placed = false;   // pose and bounds are current while its body rests
-        bool resting = false;  // solids: on the trigger pass's list of resting solids
+        bool placed = false;  // pose and bounds are current while its body rests
     };
     struct Body {
         std::uint32_t id = 0;
@@ -204,6 +203,7 @@ private:
         float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
+        void Read();  // the collider's bounds and layer as last placed
     };
     // Colliders sorted along x, with the widest one's width (how far left of a point one may start and
     // still reach it) and the layers in the list (a trigger skips a list it cannot meet at all).
@@ -216,14 +216,16 @@ private:
         void Refresh(bool sortAnew);
         void ReadBounds();
     };
-    // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, read again only
-    // when one starts or stops moving, and searched through its grid rather than along x.
+    // Kept from step to step. Solids of static and kinematic bodies (the tiles) have their own list, an
+    // entry read again only when its body moved, and searched through its grid rather than along x.
     SweepList sweepTriggers, sweepMovingSolids, sweepRestingSolids;
-    // The resting solids again, by cells over x and z (built with their list): the feet on the tiles.
+    // The resting solids again, by cells over x and z: the feet on the tiles.
     CellGrid restingGrid;
     std::vector<CellGrid::Box> restingBoxes;
-    bool triggerListStale = true;  // a trigger joined or left the world
-    bool solidListsStale = true;   // a solid joined or left the world
+    bool solidListsStale = true;  // a solid joined or left the world, or its body changed type
+    std::vector<SweepEntry> sortedRestingSolids;  // reused by SortSolids
+    bool SortSolids();
+    void BuildRestingGrid();
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step
