@@ -161,6 +161,7 @@ void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
     c.placed = false;
+    c.pose.setIdentity();  // a sphere's stays turned so; Place only moves it
     if (c.desc.isTrigger) {
         sweepTriggers.entries.push_back({.collider = &c});  // sorted in by the next trigger pass
         // A trigger switched off and on again (a pooled bullet) keeps its shape and query object.

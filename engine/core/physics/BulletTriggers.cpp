@@ -68,7 +68,16 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
 }
 
 void BulletWorld::Place(ColliderRec& c) {
-    Locate(c, c.pose, c.boundsMin, c.boundsMax);
+    if (c.desc.shape == ShapeType::Sphere) {
+        // Most placements are bullets and feet: a sphere's pose keeps the identity turn it joined with.
+        const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
+        c.pose.setOrigin(centre);
+        const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
+        c.boundsMin = centre - reach;
+        c.boundsMax = centre + reach;
+    } else {
+        Locate(c, c.pose, c.boundsMin, c.boundsMax);
+    }
     // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
     // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
     // step, is still moving).

@@ -51,6 +51,7 @@ private:
     int describedLayer_ = -1;
     unsigned syncedStamp_ = ~0u;  // static body when no rigidbody carries it
     Ref<Rigidbody> attached_;
+    const Transform* bodyNode_ = nullptr;  // the attached body's node, for PlacementKey
     // On the step's lists (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
     bool listedStatic_ = false;

@@ -215,10 +215,10 @@ void Physics::ResetForTests() {
 unsigned Collider::PlacementKey() const {
     const Transform& node = transform();
     unsigned key = node.scaleStamp();
-    const Rigidbody* body = attached_.get();
-    if (!body) return key;
-    const Transform* bodyNode = &body->transform();
-    for (const Transform* t = &node; t && t != bodyNode; t = t->parent()) key += t->localStamp();
+    // The body node is kept from registration: while the collider has its entry the body carrying it is
+    // alive (switching the body off takes the entry away first).
+    if (!bodyNode_) return key;
+    for (const Transform* t = &node; t && t != bodyNode_; t = t->parent()) key += t->localStamp();
     return key;
 }
 
@@ -250,6 +250,7 @@ void Collider::Register() {
     if (id_ || ownBody_) Unregister();
     PhysicsWorld& w = Physics::World();
     attached_ = FindRigidbody(gameObject());
+    bodyNode_ = attached_ ? &attached_->transform() : nullptr;
     const ColliderDesc desc = Describe();
     if (Rigidbody* rb = attached_.get()) {
         id_ = w.AddCollider(rb->body(), desc);
@@ -280,6 +281,7 @@ void Collider::Unregister() {
     ownBody_ = {};
     id_ = {};
     attached_ = nullptr;
+    bodyNode_ = nullptr;
 }
 
 void Collider::OnEnable() { Register(); }
@@ -347,6 +349,7 @@ void Rigidbody::OnDisable() {
     for (Collider* c : colliders.list) {  // they go with the body
         c->id_ = {};
         c->attached_ = nullptr;
+        c->bodyNode_ = nullptr;
     }
     gWorld->DestroyBody(body_);
     body_ = {};
