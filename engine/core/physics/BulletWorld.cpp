@@ -7,6 +7,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/physics/BulletConvert.h"
+#include "engine/core/physics/CompoundBoxAlgorithm.h"
 
 namespace eng {
 
@@ -33,6 +34,12 @@ BulletWorld::BulletWorld() {
     boxSphere->m_swapped = true;
     dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
+    // And the pair around it: a character's compound of spheres on a tile.
+    compoundBox = std::make_unique<CompoundBoxAlgorithm::CreateFunc>();
+    boxCompound = std::make_unique<CompoundBoxAlgorithm::CreateFunc>();
+    boxCompound->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, compoundBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, boxCompound.get());
     broadphase = std::make_unique<SweepBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),

@@ -164,8 +164,8 @@ private:
     std::array<std::uint32_t, 32> layerMasks{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox,
-        boxSphere;  // outlive the dispatcher using them
+    // Outlive the dispatcher using them.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere, compoundBox, boxCompound;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
