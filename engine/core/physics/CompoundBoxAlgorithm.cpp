@@ -2,6 +2,7 @@
 // bounds reach it, and let go of the children that no longer do.
 #include "engine/core/physics/CompoundBoxAlgorithm.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -15,6 +16,7 @@ namespace eng {
 namespace {
 // Reused by every pair: the step runs on one thread and the list is emptied after each use.
 btManifoldArray childManifolds;
+btAlignedObjectArray<const btDbvtNode*> treeStack;
 constexpr int MAX_CACHED_CHILDREN = 8;
 }  // namespace
 
@@ -35,9 +37,9 @@ void CompoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
     const btCollisionObjectWrapper* otherWrap = m_isSwapped ? body0Wrap : body1Wrap;
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const int count = compound->getNumChildShapes();
-    // Closest-point queries, a child tree, shape filters and big compounds take Bullet's general way.
-    if (compound->getDynamicAabbTree() || resultOut->m_closestPointDistanceThreshold > 0 ||
-        gCompoundChildShapePairCallback || count > MAX_CACHED_CHILDREN) {
+    // Closest-point queries, shape filters and big compounds take Bullet's general way.
+    if (resultOut->m_closestPointDistanceThreshold > 0 || gCompoundChildShapePairCallback ||
+        count > MAX_CACHED_CHILDREN) {
         btCompoundCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, dispatchInfo, resultOut);
         return;
     }
@@ -72,7 +74,39 @@ void CompoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
         btVector3 childMin, childMax;
         compound->getChildShape(i)->getAabb(childWorld[i], childMin, childMax);
         reaches[i] = TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax);
-        if (reaches[i]) ProcessChild(compoundWrap, otherWrap, i, childWorld[i], dispatchInfo, resultOut);
+    }
+    if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+        // The children the tree finds near the box in the body's frame, in the tree's order, as Bullet
+        // visits them.
+        btTransform otherInBody = bodyWorld.inverse() * otherWrap->getWorldTransform();
+        btVector3 localMin, localMax;
+        otherWrap->getCollisionShape()->getAabb(otherInBody, localMin, localMax);
+        const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(localMin, localMax);
+        struct Visit : btDbvt::ICollide {
+            CompoundBoxAlgorithm* self;
+            const btCollisionObjectWrapper* compoundWrap;
+            const btCollisionObjectWrapper* otherWrap;
+            const btTransform* childWorld;
+            const bool* reaches;
+            const btDispatcherInfo* dispatchInfo;
+            btManifoldResult* resultOut;
+            void Process(const btDbvtNode* leaf) override {
+                const int i = leaf->dataAsInt;
+                if (reaches[i])
+                    self->ProcessChild(compoundWrap, otherWrap, i, childWorld[i], *dispatchInfo, resultOut);
+            }
+        } visit;
+        visit.self = this;
+        visit.compoundWrap = compoundWrap;
+        visit.otherWrap = otherWrap;
+        visit.childWorld = childWorld;
+        visit.reaches = reaches;
+        visit.dispatchInfo = &dispatchInfo;
+        visit.resultOut = resultOut;
+        tree->collideTVNoStackAlloc(tree->m_root, bounds, treeStack, visit);
+    } else {
+        for (int i = 0; i < children; ++i)
+            if (reaches[i]) ProcessChild(compoundWrap, otherWrap, i, childWorld[i], dispatchInfo, resultOut);
     }
     // A child that no longer reaches the box lets its contacts go.
     for (int i = 0; i < children; ++i) {

@@ -5,10 +5,10 @@
 
 namespace eng {
 
-// Bullet's own compound algorithm, children and manifolds included, with a leaner step for compounds
-// without a child tree: the box's bounds are worked out once per pair instead of twice per child, and
-// each child's once. The children meet the box through the same algorithms in the same order, so the
-// contacts are the ones Bullet's step would make.
+// Bullet's own compound algorithm, children and manifolds included, with a leaner step: the box's world
+// bounds are worked out once per pair instead of twice per child, and each child's once. The children
+// meet the box through the same algorithms in the same order (the child tree's, where there is one), so
+// the contacts are the ones Bullet's step would make.
 class CompoundBoxAlgorithm : public btCompoundCollisionAlgorithm {
 public:
     using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
@@ -23,7 +23,7 @@ public:
                                                        const btCollisionObjectWrapper* body1Wrap) override;
     };
 
-private:
+    // Meets the box with child `index`, placed at `childWorld` (public for the tree walk's visitor).
     void ProcessChild(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* otherWrap,
                       int index, const btTransform& childWorld, const btDispatcherInfo& dispatchInfo,
                       btManifoldResult* resultOut);
