@@ -125,7 +125,9 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->stillSteps = 0;
     body->stirred = false;
     body->moveVelocityPending = false;
-    if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
+    // Without Bullet's tree over the children: a body has one or two (a character's two spheres), and
+    // culling them through the tree costs more per character-tile pair than testing each child's bounds.
+    if (!body->compound) body->compound = std::make_unique<btCompoundShape>(false);  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
     if (body->rigid) {
