@@ -148,16 +148,29 @@ bool BulletWorld::SortSolids() {
             resting.push_back({.collider = s});
     }
     solidListsStale = false;
-    const bool same = std::equal(
-        resting.begin(), resting.end(), sweepRestingSolids.entries.begin(), sweepRestingSolids.entries.end(),
-        [](const SweepEntry& a, const SweepEntry& b) { return a.collider == b.collider; });
-    if (same) return false;
-    sweepRestingSolids.entries.swap(resting);
+    // Resting solids only taken away (a tile sunk out of reach) leave a gap in their place, so the grid
+    // still fits the list; anything else sorts the list anew.
+    std::vector<SweepEntry>& kept = sweepRestingSolids.entries;
+    std::size_t next = 0;
+    for (const SweepEntry& e : kept)
+        if (next < resting.size() && e.collider == resting[next].collider) ++next;
+    if (next == resting.size()) {
+        next = 0;
+        for (SweepEntry& e : kept) {
+            if (next < resting.size() && e.collider == resting[next].collider)
+                ++next;
+            else
+                e = SweepEntry{};  // no collider and no layer: every search passes over it
+        }
+        return false;
+    }
+    kept.swap(resting);
     sweepRestingSolids.ReadBounds();
     return true;
 }
 
 void BulletWorld::BuildRestingGrid() {
+    std::erase_if(sweepRestingSolids.entries, [](const SweepEntry& e) { return !e.collider; });
     restingBoxes.clear();
     for (const SweepEntry& e : sweepRestingSolids.entries)
         restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
@@ -172,7 +185,7 @@ void BulletWorld::PrepareSweepLists() {
     std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
     for (std::uint32_t i = 0; i < resting.size(); ++i) {
         SweepEntry& e = resting[i];
-        if (e.collider->placed) continue;
+        if (!e.collider || e.collider->placed) continue;
         Place(*e.collider);
         e.Read();
         sweepRestingSolids.layers |= e.layerBit;

@@ -48,7 +48,8 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
         forEachCell(boxes[i], [&](std::size_t cell) { members[filled[cell]++] = i; });
     spans.resize(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        spans[i] = {CellX(boxes[i].minX), CellX(boxes[i].maxX), CellZ(boxes[i].minZ), CellZ(boxes[i].maxZ)};
+        spans[i] = {CellX(boxes[i].minX), CellX(boxes[i].maxX), CellZ(boxes[i].minZ), CellZ(boxes[i].maxZ),
+                    boxes[i]};
 }
 
 int CellGrid::RawCellX(float x) const { return static_cast<int>(std::floor((x - originX) / cellSize)); }
@@ -57,6 +58,10 @@ int CellGrid::RawCellZ(float z) const { return static_cast<int>(std::floor((z - 
 bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
     if (index >= spans.size()) return false;
     const Span& s = spans[index];
+    // Most moves keep the box where it was over the ground (a tile sinking straight down).
+    if (box.minX == s.built.minX && box.maxX == s.built.maxX && box.minZ == s.built.minZ &&
+        box.maxZ == s.built.maxZ)
+        return true;
     // Outside the grid a box is never in the cells a query looks at, so the raw cells must match.
     return RawCellX(box.minX) == s.x0 && RawCellX(box.maxX) == s.x1 && RawCellZ(box.minZ) == s.z0 &&
            RawCellZ(box.maxZ) == s.z1;

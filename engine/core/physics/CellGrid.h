@@ -54,6 +54,7 @@ private:
     std::vector<std::uint32_t> lastQuery;  // per box, the query that last reported it
     struct Span {
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        Box built;  // the box as it was sorted in
     };
     std::vector<Span> spans;  // per box, the cells it was sorted into
     // Cell of a coordinate without clamping to the grid (beside it: below 0 or past the last cell).
