@@ -251,6 +251,8 @@ void ResultUi::LayoutForRows(int rows) {
 }
 
 namespace {
+const Color BEAT_BAND{0.08f, 0.1f, 0.2f, 0.55f};
+
 // A full-width dimmed band with one big word across it: how the match ended, before the numbers.
 GameObject* BuildBeat(const std::string& name, Transform* parent, const std::string& japanese,
                       const std::string& key, unsigned color) {
@@ -259,7 +261,7 @@ GameObject* BuildBeat(const std::string& name, Transform* parent, const std::str
     UiBuilder::Image("Band", &beat->transform(), {0, 120}, {kCanvasWidth, 250}, "",
                      Color{0.08f, 0.1f, 0.2f, 0.55f})
         ->raycastTarget = false;
-    auto* word = UiBuilder::OutlinedLabel("Text", &beat->transform(), {0, 120}, {720, 200}, japanese, 120);
+    auto* word = UiBuilder::OutlinedLabel("Text", &beat->transform(), {0, 140}, {720, 200}, japanese, 120);
     UiBuilder::Localize(word, key);
     word->color = Color::FromRgb(color);
     word->outlineWidth = 7;
@@ -277,13 +279,19 @@ ResultUi* ResultUi::Build(Transform* parent) {
 
     auto* victory = UiBuilder::Stretched("Victory", tr);
     UiBuilder::Animate(victory, "anim/Victory.json");
-    UiBuilder::Image("VictoryRing", &victory->transform(), {0, 120}, {620, 620}, "ring",
-                     Color::FromRgb(0xFFE066, 0.8f))
+    // The same dimmed band as the other beats, the ring and the stars crowning the word.
+    UiBuilder::Image("Band", &victory->transform(), {0, 140}, {kCanvasWidth, 250}, "", BEAT_BAND)
         ->raycastTarget = false;
-    UiBuilder::Image("StarLeft", &victory->transform(), {-250, 140}, {110, 110}, "star",
+    UiBuilder::Image("VictoryRing", &victory->transform(), {0, 140}, {560, 560}, "ring",
+                     Color::FromRgb(0xFFE066, 0.55f))
+        ->raycastTarget = false;
+    UiBuilder::Image("StarLeft", &victory->transform(), {-170, 300}, {96, 96}, "star",
                      Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
-    UiBuilder::Image("StarRight", &victory->transform(), {250, 140}, {110, 110}, "star",
+    UiBuilder::Image("StarCentre", &victory->transform(), {0, 335}, {120, 120}, "star",
+                     Color::FromRgb(0xFFC83D))
+        ->raycastTarget = false;
+    UiBuilder::Image("StarRight", &victory->transform(), {170, 300}, {96, 96}, "star",
                      Color::FromRgb(0xFFC83D))
         ->raycastTarget = false;
     auto* banner =

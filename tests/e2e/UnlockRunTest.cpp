@@ -59,10 +59,11 @@ TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     TempDir dir("skirmora-shop");
     const std::string data = dir.File("data");
     // The debug action fills the purse at once, so the pilot can shop from its first visit to the list
-    // whatever the matches pay; no play-count unlock comes after the purchase within four matches.
+    // whatever the matches pay; with this seed it goes once, and no play-count unlock comes after the
+    // purchase within four matches.
     const std::string script = dir.Write("coins.jsonl", "{\"at\":0,\"debug\":\"SetCoinMax\"}\n");
     const auto run = RunGame(
-        {"--headless", "--bot", "--matches", "4", "--seed", "2", "--script", script, "--data-dir", data});
+        {"--headless", "--bot", "--matches", "4", "--seed", "3", "--script", script, "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
