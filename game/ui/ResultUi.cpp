@@ -329,7 +329,7 @@ ResultUi* ResultUi::Build(Transform* parent) {
     caption->bold = true;
     caption->alignment = TextAlign::Right;
     auto* get =
-        UiBuilder::Label("GetCoinAmountText", m, {80, -222}, {150, 60}, "0", 48, Color::FromRgb(0xFF8A00));
+        UiBuilder::Label("GetCoinAmountText", m, {90, -222}, {150, 60}, "0", 48, Color::FromRgb(0xFF8A00));
     get->bold = true;
     get->alignment = TextAlign::Left;
     ui->getCoinAmountText = get;
