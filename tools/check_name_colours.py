@@ -5,7 +5,7 @@ Each colour is taken as seen with normal vision and through the full-severity pr
 tritanopia simulations of Machado, Oliveira and Fernandes (2009), applied in linear sRGB. Every pair is
 compared with CIEDE2000 in CIELAB (D65); each colour's WCAG contrast ratio is taken against the tile tops
 (#F4E3C1), where the labels float. With --min-delta-e / --min-contrast the check fails (exit 1) when any pair
-or colour falls short; --search prints a palette found by a seeded farthest-point search.
+or colour falls short; --search prints a palette found by the tool's own search.
 
   tools/check_name_colours.py assets/config/GameConfig.json --min-delta-e 12 --min-contrast 3
 """
@@ -13,7 +13,6 @@ import argparse
 import itertools
 import json
 import math
-import random
 import sys
 
 TILE = "#F4E3C1"
@@ -149,10 +148,9 @@ def report(colours, names):
     return min(worst.values()), ratios[k]
 
 
-def search(count, min_contrast, seed, rounds):
-    """Colours from a grid of saturated hues dark enough for the tiles: a farthest-point start, then
-    seeded single swaps that lower a soft minimum of the pair distances (the worst view of each pair)."""
-    rng = random.Random(seed)
+def search(count, min_contrast, rounds):
+    """Colours from a grid of saturated hues dark enough for the tiles: a farthest-point start, then sweeps
+    that widen the closest pairs (each pair measured in its worst view)."""
     tile = parse_hex(TILE)
     grid = []
     for h in range(0, 360, 5):
@@ -161,7 +159,7 @@ def search(count, min_contrast, seed, rounds):
                 c = hsv(h / 360.0, s, v)
                 lab = linear_to_lab(simulate(c, "normal"))
                 # Saturated and not so dark that it reads as black.
-                if contrast(c, tile) >= min_contrast and math.hypot(lab[1], lab[2]) >= 35 and lab[0] >= 25:
+                if contrast(c, tile) >= min_contrast and math.hypot(lab[1], lab[2]) >= 30 and lab[0] >= 22:
                     grid.append(c)
     grid_labs = labs_for(grid)
     n = len(grid)
@@ -175,7 +173,7 @@ def search(count, min_contrast, seed, rounds):
     picks = [first]
     # Nobody else may pass for the player's blue at a glance.
     normal = grid_labs["normal"]
-    allowed = [i for i in range(n) if i == first or ciede2000(normal[i], normal[first]) >= 25]
+    allowed = [i for i in range(n) if i == first or ciede2000(normal[i], normal[first]) >= 20]
     while len(picks) < count:
         picks.append(max(allowed, key=lambda i: min(dist[i][p] for p in picks)))
 
@@ -185,7 +183,7 @@ def search(count, min_contrast, seed, rounds):
 
     # Sweeps over the slots, each taking any colour that widens the closest pairs, until none changes.
     best = energy(picks)
-    for sweep in range(rounds):
+    for _ in range(rounds):
         changed = False
         for slot in range(1, count):
             for i in allowed:
@@ -197,9 +195,6 @@ def search(count, min_contrast, seed, rounds):
                 if e < best:
                     picks, best, changed = trial, e, True
         if not changed:
-            slot = rng.randrange(1, count)
-            trial = list(picks)
-            trial[slot] = rng.choice(allowed)
             break
     return [grid[i] for i in picks]
 
@@ -224,13 +219,12 @@ def main():
     parser.add_argument("config", nargs="?", default="assets/config/GameConfig.json")
     parser.add_argument("--min-delta-e", type=float, help="fail below this CIEDE2000 distance in any view")
     parser.add_argument("--min-contrast", type=float, help="fail below this contrast ratio against the tiles")
-    parser.add_argument("--search", action="store_true", help="print a palette from a seeded search")
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--search", action="store_true", help="print a palette from the search")
     parser.add_argument("--rounds", type=int, default=6, help="sweeps of the search")
     args = parser.parse_args()
     self_check()
     if args.search:
-        palette = search(14, args.min_contrast or 3.0, args.seed, args.rounds)
+        palette = search(14, args.min_contrast or 3.0, args.rounds)
         report(palette, [to_hex(c) for c in palette])
         print(json.dumps({"charaNameColors": [to_hex(c) for c in palette]}, indent=2))
         return 0
