@@ -36,7 +36,7 @@ void LoadingIndicator::Apply() {
         const float s = Swell(i, elapsed);
         const float side = DOT_SIZE * (0.55f + 0.45f * s);
         if (UiRect* r = dot->gameObject().GetComponent<UiRect>()) r->sizeDelta = {side, side};
-        dot->color.a = 0.45f + 0.55f * s;
+        dot->color.a = 0.6f + 0.4f * s;
     }
 }
 

@@ -13,7 +13,7 @@ namespace Skirmora {
 class LoadingIndicator : public eng::Component {
 public:
     static constexpr int DOT_COUNT = 3;
-    static constexpr float DOT_SIZE = 26;     // canvas units at full swell
+    static constexpr float DOT_SIZE = 30;     // canvas units at full swell
     static constexpr float DOT_SPACING = 44;  // centre to centre
     static constexpr float CYCLE_SECONDS = 0.9f;
 
