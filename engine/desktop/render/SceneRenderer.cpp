@@ -160,6 +160,11 @@ void SceneRenderer::SubmitParticles(const ParticleSimulation& simulation, const 
 void SceneRenderer::EndCamera() {
     const PixelRect& vp = camera.viewport;
     if (vp.width <= 0 || vp.height <= 0) return;
+    // A camera that only clears depth and has nothing to draw (the tap sparkles' camera between taps)
+    // would change no pixel.
+    const bool nothing =
+        opaque.empty() && overlays.empty() && transparent.empty() && shadows.empty() && particles.empty();
+    if (nothing && (camera.clear == CameraClear::DepthOnly || camera.clear == CameraClear::Nothing)) return;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
