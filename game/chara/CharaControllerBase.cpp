@@ -7,6 +7,8 @@
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
+#include "chara/HitFlash.h"
+#include "chara/KnockOutPuff.h"
 #include "common/TriggerRelay.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
@@ -63,6 +65,8 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, 
     // pool, so any character hit by it is handed one.
     if (BulletController* bullet = bulletTemplate.get(); bullet && bullet->damagedParticleTemplate)
         Effects().Prewarm(*bullet->damagedParticleTemplate, EffectPool::PREWARM_PER_CHARACTER, &transform());
+    if (const int missing = KnockOutPuff::PREWARM - Effects().FreeCount(KnockOutPuff::Template()); missing > 0)
+        Effects().Prewarm(KnockOutPuff::Template(), missing);
 }
 
 eng::Task<> CharaControllerBase::LoadChara() {
@@ -211,6 +215,8 @@ void CharaControllerBase::GetDamage(int attackerId, const eng::Vec3& bulletPos, 
         if (eng::GameObject* effect = Effects().Take(*damagedParticleTemplate, &transform()))
             effect->transform().SetLocalPosition(eng::Vec3(0, 0.5f, 0));
     }
+    HitFlash* flash = hitFlash.get();
+    if (eng::GameObject* model = charaHolderTr.get(); flash && model) flash->Play(*model);
 }
 
 void CharaControllerBase::StartBattle() {
@@ -261,7 +267,14 @@ void CharaControllerBase::Die() {
     model.AddBeatInfo(attackCharaId, CharaId());
     if (eng::Trace::Enabled())
         eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
-    eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get()});
+    // Out of sight below the field by now: the puff and the notice go where it went over the side.
+    const eng::Vec3 at = transform().position();
+    const eng::Vec3 leftField(at.x, 0.0f, at.z);
+    if (eng::GameObject* puff = Effects().Take(KnockOutPuff::Template(), globalBulletHolderTr.get()
+                                                                             ? &globalBulletHolderTr->transform()
+                                                                             : nullptr))
+        puff->transform().SetPosition(leftField);
+    eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get(), leftField});
 }
 
 bool CharaControllerBase::IsOut() const {

@@ -26,6 +26,7 @@ namespace Skirmora {
 
 class BulletPool;
 class EffectPool;
+class HitFlash;
 
 class CharaControllerBase : public eng::Component, public FallingChara {
 public:
@@ -33,6 +34,8 @@ public:
     eng::Ref<eng::Collider> groundDetectCollider;
     eng::Ref<eng::GameObject> charaHolderTr;
     eng::Ref<eng::GameObject> bulletHolderTr;
+    // The white flash over the model when a bullet lands (made by the rig).
+    eng::Ref<HitFlash> hitFlash;
 
     // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
     // no HUD nothing is shown.

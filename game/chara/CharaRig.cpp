@@ -2,6 +2,8 @@
 // controller before the state machine that wakes behaviours looking for it.
 #include "chara/CharaRig.h"
 
+#include "chara/HitFlash.h"
+
 #include "chara/AttackingState.h"
 #include "chara/DamagedState.h"
 #include "chara/DeadState.h"
@@ -61,6 +63,10 @@ eng::GameObject* CharaRig::Build(
     machine->AddBehaviour<DamagedState>("Damaged");
     machine->AddBehaviour<DeadState>("Dead");
     machine->SetStartState("Idle");
+    // Waits switched off until the first hit.
+    auto* flash = root->AddComponent<HitFlash>();
+    flash->SetEnabled(false);
+    if (controller) controller->hitFlash = flash;
     return root;
 }
 

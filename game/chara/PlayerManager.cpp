@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "arena/FieldManager.h"
+#include "chara/PlayerMarker.h"
 #include "common/SwipeManager.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Observable.h"
@@ -55,6 +56,7 @@ eng::Task<> PlayerManager::InitializePlayer() {
     auto load = player->Initialize(field->FieldController()->PlayerStartPointTr(),
                                    holder ? &holder->transform() : nullptr);
     co_await load;
+    if (auto* marker = player->gameObject().GetComponent<PlayerMarker>()) marker->SetField(field->FieldController());
 }
 
 void PlayerManager::StartBattle() {
@@ -73,6 +75,7 @@ PlayerManager* PlayerManager::Build(eng::Transform* parent, const MasterDataMana
     PlayerController* player = CharaRig::Build<PlayerController>("Player", &root->transform(), shape);
     player->masterData = masterData;
     manager->playerController = player;
+    PlayerMarker::Attach(*player);
     return manager;
 }
 

@@ -1,0 +1,35 @@
+// A short white flash over a fighter's whole model when it is hit, so every hit is seen in its frame.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/scene/Component.h"
+
+namespace Skirmora {
+
+class HitFlash : public eng::Component {
+public:
+    // Seconds of game time from full white back to the model's own colours.
+    static constexpr float DURATION = 0.16f;
+    static constexpr float PEAK = 0.85f;
+
+    // The flash's strength `elapsed` seconds after the hit: full at once, easing out.
+    static float StrengthAt(float elapsed);
+
+    // Flashes every mesh under `model` (the character's model node), from now.
+    void Play(eng::GameObject& model);
+
+    // Switched off between flashes, so a fighter that is not flashing costs a frame nothing.
+    void Update() override;
+    std::string TypeName() const override { return "Skirmora::HitFlash"; }
+
+private:
+    void Apply(float alpha);
+
+    std::vector<eng::Ref<eng::MeshRenderer>> renderers;
+    std::vector<eng::MeshRenderer*> found;
+    float elapsed = 0.0f;
+};
+
+}  // namespace Skirmora
