@@ -31,7 +31,8 @@ GroundFooting::Footing GroundFooting::Of(eng::Vec2 point, const std::vector<Tile
     if (under == 1) return Footing::Warned;
     // Eight probes around the feet: tiles touch, so only a side with nothing beyond is a drop.
     static constexpr float D = 0.70710678f;
-    static constexpr eng::Vec2 PROBES[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {D, D}, {D, -D}, {-D, D}, {-D, -D}};
+    static constexpr eng::Vec2 PROBES[] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                           {D, D}, {D, -D}, {-D, D}, {-D, -D}};
     for (const eng::Vec2& dir : PROBES)
         if (GroundAt(point + dir * margin, tiles) == 0) return Footing::NearEdge;
     return Footing::Firm;

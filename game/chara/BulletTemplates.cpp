@@ -121,7 +121,9 @@ OrbLook ReadOrbLook(const Json& node, const std::string& path) {
 Effect ReadEffect(const Json& node, const std::string& path) {
     using Row = SettingsTable::Row;
     Effect effect;
-    const auto orb = [&effect](const Json& value, const std::string& at) { effect.orb = ReadOrbLook(value, at); };
+    const auto orb = [&effect](const Json& value, const std::string& at) {
+        effect.orb = ReadOrbLook(value, at);
+    };
     const auto emitters = [&effect](const Json& value, const std::string& at) {
         ContentJson::Array(value, at);
         for (size_t i = 0; i < value.size(); ++i) {

@@ -65,7 +65,8 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, 
     // pool, so any character hit by it is handed one.
     if (BulletController* bullet = bulletTemplate.get(); bullet && bullet->damagedParticleTemplate)
         Effects().Prewarm(*bullet->damagedParticleTemplate, EffectPool::PREWARM_PER_CHARACTER, &transform());
-    if (const int missing = KnockOutPuff::PREWARM - Effects().FreeCount(KnockOutPuff::Template()); missing > 0)
+    if (const int missing = KnockOutPuff::PREWARM - Effects().FreeCount(KnockOutPuff::Template());
+        missing > 0)
         Effects().Prewarm(KnockOutPuff::Template(), missing);
 }
 
@@ -270,9 +271,9 @@ void CharaControllerBase::Die() {
     // Out of sight below the field by now: the puff and the notice go where it went over the side.
     const eng::Vec3 at = transform().position();
     const eng::Vec3 leftField(at.x, 0.0f, at.z);
-    if (eng::GameObject* puff = Effects().Take(KnockOutPuff::Template(), globalBulletHolderTr.get()
-                                                                             ? &globalBulletHolderTr->transform()
-                                                                             : nullptr))
+    if (eng::GameObject* puff =
+            Effects().Take(KnockOutPuff::Template(),
+                           globalBulletHolderTr.get() ? &globalBulletHolderTr->transform() : nullptr))
         puff->transform().SetPosition(leftField);
     eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get(), leftField});
 }

@@ -2,11 +2,10 @@
 // controller before the state machine that wakes behaviours looking for it.
 #include "chara/CharaRig.h"
 
-#include "chara/HitFlash.h"
-
 #include "chara/AttackingState.h"
 #include "chara/DamagedState.h"
 #include "chara/DeadState.h"
+#include "chara/HitFlash.h"
 #include "chara/IdleState.h"
 #include "chara/MovingState.h"
 #include "common/GameLayers.h"

@@ -15,7 +15,8 @@ Vec2 KnockOutMarks::Place(Vec2 p, float depth, Vec2 holderSize) {
     const float w = holderSize.x * 0.5f, h = holderSize.y * 0.5f;
     const float top = h - CharaNameUi::TOP_BAND;
     if (depth < 0) p.y = -h;
-    return {std::clamp(p.x, HALF_WIDTH - w, w - HALF_WIDTH), std::clamp(p.y, HALF_HEIGHT - h, top - HALF_HEIGHT)};
+    return {std::clamp(p.x, HALF_WIDTH - w, w - HALF_WIDTH),
+            std::clamp(p.y, HALF_HEIGHT - h, top - HALF_HEIGHT)};
 }
 
 KnockOutMarks* KnockOutMarks::Build(Transform& holder, InGameUi& ui) {
@@ -26,7 +27,7 @@ KnockOutMarks* KnockOutMarks::Build(Transform& holder, InGameUi& ui) {
                                            {HALF_WIDTH * 2, HALF_HEIGHT * 2});
         Animator* animator = UiBuilder::Animate(node, "anim/KnockOut.json");
         auto* text = UiBuilder::OutlinedLabel("KoText", &node->transform(), {0, 0},
-                                              {HALF_WIDTH * 2, HALF_HEIGHT * 2}, "KO!", 64);
+                                              {HALF_WIDTH * 2, HALF_HEIGHT * 2}, "撃破！", 64);
         UiBuilder::Localize(text, "InGame.KnockOut");
         text->bold = true;
         text->color = Color::FromRgb(0xFFE066);
@@ -58,7 +59,8 @@ void KnockOutMarks::Show(Vec3 worldPoint) {
 }
 
 int KnockOutMarks::ShowingCount() const {
-    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](const Mark& m) { return m.age >= 0; }));
+    return static_cast<int>(
+        std::count_if(marks.begin(), marks.end(), [](const Mark& m) { return m.age >= 0; }));
 }
 
 void KnockOutMarks::Follow(Mark& mark) {

@@ -11,45 +11,58 @@
 namespace Skirmora {
 using namespace eng;
 
+namespace {
+bool Overlaps(const NameLabelBoard::Box& a, Vec2 center, Vec2 half, float gap) {
+    return std::abs(a.center.x - center.x) < a.half.x + half.x + gap &&
+           std::abs(a.center.y - center.y) < a.half.y + half.y + gap;
+}
+}  // namespace
+
 void NameLabelBoard::Spread(std::vector<Box>& list, Vec2 low, Vec2 high, float gap, int rounds) {
-    const auto clampInto = [&](Box& b) {
-        if (b.pinned) return;
-        b.center.x = std::clamp(b.center.x, low.x + b.half.x, std::max(low.x + b.half.x, high.x - b.half.x));
-        b.center.y = std::clamp(b.center.y, low.y + b.half.y, std::max(low.y + b.half.y, high.y - b.half.y));
+    const auto clampInto = [&](Vec2 c, Vec2 half) {
+        return Vec2(std::clamp(c.x, low.x + half.x, std::max(low.x + half.x, high.x - half.x)),
+                    std::clamp(c.y, low.y + half.y, std::max(low.y + half.y, high.y - half.y)));
     };
-    for (int round = 0; round < rounds; ++round) {
-        bool moved = false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            for (std::size_t j = i + 1; j < list.size(); ++j) {
-                Box& a = list[i];
-                Box& b = list[j];
-                if (a.pinned && b.pinned) continue;
-                const Vec2 d = b.center - a.center;
-                const float overX = a.half.x + b.half.x + gap - std::abs(d.x);
-                const float overY = a.half.y + b.half.y + gap - std::abs(d.y);
-                if (overX <= 0 || overY <= 0) continue;
-                // Labels are wide and low: stacking them is usually the shorter way apart.
-                const bool alongY = overY <= overX;
-                const float over = alongY ? overY : overX;
-                // Level boxes part the same way every time: the later one goes down (or right).
-                const float side = alongY ? (d.y > 0 ? 1.0f : -1.0f) : (d.x >= 0 ? 1.0f : -1.0f);
-                const float shareA = a.pinned ? 0.0f : (b.pinned ? 1.0f : 0.5f);
-                const float shareB = 1.0f - shareA;
-                const Vec2 axis = alongY ? Vec2(0, side) : Vec2(side, 0);
-                a.center -= axis * (over * shareA);
-                b.center += axis * (over * shareB);
-                moved = true;
+    // Pinned boxes stay; every other box, in order, takes the nearest free spot to where it wants to be:
+    // first straight up or down (labels stack), then sideways, then diagonally, a step further each ring.
+    const auto freeAt = [&](std::size_t self, Vec2 at, Vec2 half) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k == self) continue;
+            if ((list[k].pinned || k < self) && Overlaps(list[k], at, half, gap)) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Box& box = list[i];
+        if (box.pinned) continue;
+        const Vec2 want = clampInto(box.center, box.half);
+        const float stepY = box.half.y + gap * 0.5f, stepX = box.half.x + gap * 0.5f;
+        Vec2 best = want;
+        bool found = freeAt(i, want, box.half);
+        for (int ring = 1; !found && ring <= rounds; ++ring) {
+            const float r = static_cast<float>(ring);
+            const Vec2 offsets[] = {{0, -r * stepY},        {0, r * stepY},          {r * stepX, 0},
+                                    {-r * stepX, 0},        {r * stepX, -r * stepY}, {-r * stepX, -r * stepY},
+                                    {r * stepX, r * stepY}, {-r * stepX, r * stepY}};
+            for (const Vec2& offset : offsets) {
+                const Vec2 at = clampInto(want + offset, box.half);
+                if (freeAt(i, at, box.half)) {
+                    best = at;
+                    found = true;
+                    break;
+                }
             }
         }
-        for (Box& b : list) clampInto(b);
-        if (!moved) break;
+        // A crowd with no room left keeps its wish; the next frames' crowd may leave room.
+        box.center = best;
     }
 }
 
 void NameLabelBoard::SetHud(InGameUi* ui) { hud = ui; }
 
 void NameLabelBoard::Add(CharaNameUi& label, Transform& charaTr, std::shared_ptr<InGameCharaData> data) {
-    entries.push_back({&label, label.gameObject().GetComponent<UiRect>(), &charaTr.gameObject(), std::move(data)});
+    entries.push_back(
+        {&label, label.gameObject().GetComponent<UiRect>(), &charaTr.gameObject(), std::move(data)});
     boxes.reserve(entries.size());
     owners.reserve(entries.size());
 }

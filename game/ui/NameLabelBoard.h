@@ -23,7 +23,7 @@ class NameLabelBoard : public eng::Component {
 public:
     // HUD units kept free between two labels.
     static constexpr float GAP = 6.0f;
-    // Rounds of pushing apart per frame; a crowd of 14 settles well within them.
+    // How many steps away from its spot a label may be moved to find room.
     static constexpr int SPREAD_ROUNDS = 12;
 
     // A label's rectangle while the labels are spread; a pinned one (the player's) does not move.
@@ -32,8 +32,9 @@ public:
         eng::Vec2 half{0, 0};
         bool pinned = false;
     };
-    // Pushes overlapping boxes apart (along the axis they overlap least on) and keeps each inside
-    // [low, high]; the same boxes in the same order always land in the same places.
+    // Moves each box that is not pinned, in order, to the nearest spot inside [low, high] where it covers
+    // neither a pinned box nor one placed before it (steps of about half its size, up and down first);
+    // the same boxes in the same order always land in the same places.
     static void Spread(std::vector<Box>& boxes, eng::Vec2 low, eng::Vec2 high, float gap = GAP,
                        int rounds = SPREAD_ROUNDS);
 

@@ -78,11 +78,17 @@ TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
             shopping.push_back("unlocked " + e["id"].dump());
         if (e["event"] == "chara_selected" && inList) shopping.push_back("selected " + e["id"].dump());
     }
-    // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
-    EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
-                                                  "closing", "closed"}));
+    // Kuma (300) is the cheapest coin character: bought, marked, confirmed on the first visit. Later
+    // visits may buy the next cheapest; the last one marked is the one played.
+    const std::vector<std::string> first{"opened",     "shown",   "spent 300", "unlocked 2",
+                                         "selected 2", "closing", "closed"};
+    ASSERT_GE(shopping.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(shopping.begin(), shopping.begin() + 7), first);
+    std::string lastSelected;
+    for (const std::string& step : shopping)
+        if (step.rfind("selected ", 0) == 0) lastSelected = step.substr(9);
     const auto owned = OwnedIds(data);
     EXPECT_NE(std::find(owned.begin(), owned.end(), 2), owned.end());
     const auto profile = RunGame({"--print-profile", "--data-dir", data});
-    EXPECT_NE(profile.out.find("\"currentCharaId\": 2"), std::string::npos);
+    EXPECT_NE(profile.out.find("\"currentCharaId\": " + lastSelected), std::string::npos);
 }

@@ -174,7 +174,8 @@ MeshData MeshFactory::Ring(float innerRadius, float outerRadius, int slices, flo
     for (int i = 0; i < slices; ++i) {
         const auto v = static_cast<std::uint32_t>(i * 2);
         // Both windings, so the band shows whichever way the view mirrors it.
-        for (std::uint32_t index : {v, v + 2, v + 1, v + 1, v + 2, v + 3, v, v + 1, v + 2, v + 1, v + 3, v + 2})
+        for (std::uint32_t index :
+             {v, v + 2, v + 1, v + 1, v + 2, v + 3, v, v + 1, v + 2, v + 1, v + 3, v + 2})
             m.indices.push_back(index);
     }
     return m;

@@ -2,6 +2,8 @@
 // lifted fingers in any state, and picking another character without doubling the wiring.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/SwipeManager.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
@@ -61,8 +63,13 @@ TEST_F(PlayerManagerTest, SwipesMoveThePlayerOnlyInGame) {
     EXPECT_EQ(player->HeldBullet()->ChargingPower(), charge);
 
     StartMatch({1});
+    // The pair field's start points face each other, so the view is turned a quarter: a drag to the
+    // right runs the player to the view's right, not along world +x.
+    ASSERT_NEAR(std::abs(playerManager->ViewYaw()), 90.0f, 1e-3f);
+    const float yaw = glm::radians(playerManager->ViewYaw());
+    const eng::Vec3 viewRight(std::cos(yaw), 0, -std::sin(yaw));
     DragRight(5);
-    EXPECT_GT(player->transform().position().x, at.x + 0.05f);
+    EXPECT_GT(glm::dot(player->transform().position() - at, viewRight), 0.05f);
 }
 
 TEST_F(PlayerManagerTest, PickingAnotherCharaReloadsItOnTheStartPointWithoutDoublingTheWiring) {
