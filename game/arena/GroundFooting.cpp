@@ -38,24 +38,39 @@ GroundFooting::Footing GroundFooting::Of(eng::Vec2 point, const std::vector<Tile
     return Footing::Firm;
 }
 
-void GroundFooting::Collect(const FieldController& field, std::vector<Tile>& out) {
+void GroundFooting::FindTiles(const FieldController& field, std::vector<TileParts>& out) {
     out.clear();
     for (const FieldController::GroundGroup& group : field.groundGroups) {
         for (const eng::Ref<eng::GameObject>& ref : group.groundTrs) {
             eng::GameObject* tile = ref.get();
-            if (!tile || !tile->activeInHierarchy()) continue;
-            const auto* box = tile->GetComponent<eng::BoxCollider>();
+            auto* box = tile ? tile->GetComponent<eng::BoxCollider>() : nullptr;
             if (!box) continue;
             const eng::Transform& t = tile->transform();
-            const eng::Vec3 size = box->size * t.lossyScale();
             const eng::Vec3 center = t.position() + box->center;
-            if (center.y + size.y * 0.5f < SUNK_BELOW) continue;
-            const auto* renderer = tile->GetComponent<eng::MeshRenderer>();
-            // A warned tile wears the caution look on top of its own.
-            out.push_back({{center.x, center.z},
+            const eng::Vec3 size = box->size * t.lossyScale();
+            out.push_back({tile,
+                           box,
+                           tile->GetComponent<eng::MeshRenderer>(),
+                           {center.x, center.z},
                            {size.x * 0.5f, size.z * 0.5f},
-                           renderer != nullptr && renderer->materials().size() > 1});
+                           box->center.y + size.y * 0.5f});
         }
+    }
+}
+
+void GroundFooting::Collect(const std::vector<TileParts>& tiles, eng::Vec2 around, float reach,
+                            std::vector<Tile>& out) {
+    out.clear();
+    for (const TileParts& parts : tiles) {
+        if (std::abs(parts.center.x - around.x) > reach + parts.half.x ||
+            std::abs(parts.center.y - around.y) > reach + parts.half.y)
+            continue;
+        eng::GameObject* tile = parts.object.get();
+        if (!tile || !tile->activeInHierarchy()) continue;
+        if (tile->transform().position().y + parts.topAboveOrigin < SUNK_BELOW) continue;
+        const eng::MeshRenderer* renderer = parts.renderer.get();
+        // A warned tile wears the caution look on top of its own.
+        out.push_back({parts.center, parts.half, renderer != nullptr && renderer->materials().size() > 1});
     }
 }
 

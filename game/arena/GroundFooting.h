@@ -2,6 +2,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/physics/Colliders.h"
+#include "engine/core/render/MeshRenderer.h"
+#include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
 
 namespace Skirmora {
@@ -23,9 +26,20 @@ public:
     // warned. NearEdge: within `margin` of a drop (no tile, or a tile already sinking) on some side.
     static Footing Of(eng::Vec2 point, const std::vector<Tile>& tiles, float margin);
 
-    // The field's tiles that still stand (not sunk below their resting height), into `out` (reused, so
-    // a frame's look allocates nothing once warm).
-    static void Collect(const FieldController& field, std::vector<Tile>& out);
+    // A tile's parts and its outline from above, found once per field: tiles only ever move down.
+    struct TileParts {
+        eng::Ref<eng::GameObject> object;
+        eng::Ref<eng::BoxCollider> box;
+        eng::Ref<eng::MeshRenderer> renderer;
+        eng::Vec2 center{0, 0};
+        eng::Vec2 half{0, 0};
+        float topAboveOrigin = 0;  // the box's top above the tile's own position
+    };
+    static void FindTiles(const FieldController& field, std::vector<TileParts>& out);
+    // The tiles that still stand (not sunk below their resting height) within `reach` of `around` (world
+    // x, z), into `out` (reused, so a frame's look allocates nothing once warm).
+    static void Collect(const std::vector<TileParts>& tiles, eng::Vec2 around, float reach,
+                        std::vector<Tile>& out);
 };
 
 }  // namespace Skirmora

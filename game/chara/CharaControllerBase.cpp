@@ -285,9 +285,9 @@ bool CharaControllerBase::IsOut() const {
 
 void CharaControllerBase::LeaveSimulation() {
     // Colliders first: with the body gone first they would each become a body of their own.
-    std::vector<eng::Collider*> colliders;
-    gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
-    for (eng::Collider* c : colliders) c->SetEnabled(false);
+    leavingColliders.clear();
+    gameObject().GetComponentsInChildren<eng::Collider>(leavingColliders, true);
+    for (eng::Collider* c : leavingColliders) c->SetEnabled(false);
     eng::Rigidbody* body = rigidbody.get();
     if (!body) body = gameObject().GetComponent<eng::Rigidbody>();
     if (body) body->SetEnabled(false);

@@ -44,7 +44,12 @@ PlayerMarker* PlayerMarker::Attach(CharaControllerBase& owner) {
     return marker;
 }
 
-void PlayerMarker::SetField(FieldController* fieldController) { field = fieldController; }
+void PlayerMarker::SetField(FieldController* fieldController) {
+    field = fieldController;
+    fieldTiles.clear();
+    if (fieldController) GroundFooting::FindTiles(*fieldController, fieldTiles);
+    tiles.reserve(16);
+}
 
 void PlayerMarker::Update() {
     eng::GameObject* r = ring.get();
@@ -55,9 +60,10 @@ void PlayerMarker::Update() {
     if (r->activeSelf() != shown) r->SetActive(shown);
     if (!shown) return;
     warning = false;
-    if (FieldController* f = field.get(); f && MainGameModel::Instance()->IsInGameState()) {
-        GroundFooting::Collect(*f, tiles);
+    if (field.get() && MainGameModel::Instance()->IsInGameState()) {
         const eng::Vec3 p = owner->transform().position();
+        // Only the tiles within a stride matter; the probes reach no further.
+        GroundFooting::Collect(fieldTiles, {p.x, p.z}, EDGE_MARGIN + 0.1f, tiles);
         warning = WarnsFor(GroundFooting::Of({p.x, p.z}, tiles, EDGE_MARGIN));
     }
     if (eng::MeshRenderer* renderer = ringRenderer.get()) {

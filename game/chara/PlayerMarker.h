@@ -39,6 +39,7 @@ private:
     eng::Ref<eng::GameObject> ring;
     eng::Ref<eng::MeshRenderer> ringRenderer;
     std::shared_ptr<eng::Material> calmMaterial, cautionMaterial;
+    std::vector<GroundFooting::TileParts> fieldTiles;
     std::vector<GroundFooting::Tile> tiles;
     float clock = 0.0f;
     bool warning = false;

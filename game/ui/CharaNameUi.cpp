@@ -26,6 +26,10 @@ void CharaNameUi::Initialize(const InGameCharaData& inGameCharaData) {
     isPlayerLabel = inGameCharaData.IsPlayer();
     fullName = inGameCharaData.CharaName();
     shortName = ShortName(fullName);
+    const float size = isPlayerLabel ? PLAYER_FONT_SIZE : FONT_SIZE;
+    const float width = static_cast<float>(CodePoints(fullName)) * size * GLYPH_WIDTH + 16.0f;
+    // The player's pointer hangs below its name.
+    fullHalfExtent = {std::min(width, Width) * 0.5f, isPlayerLabel ? 34.0f : 22.0f};
     if (UiImage* arrow = arrowImage.get()) {
         arrowImageTr = arrow->gameObject().GetComponent<UiRect>();
         arrow->color = c;
@@ -67,11 +71,7 @@ void CharaNameUi::SetEdgeMarker(bool isEdge) {
 }
 
 Vec2 CharaNameUi::HalfExtent() const {
-    if (isEdgeMarker) return {EDGE_HALF_WIDTH, EDGE_HALF_HEIGHT};
-    const float size = isPlayerLabel ? PLAYER_FONT_SIZE : FONT_SIZE;
-    const float width = static_cast<float>(CodePoints(fullName)) * size * GLYPH_WIDTH + 16.0f;
-    // The player's pointer hangs below its name.
-    return {std::min(width, Width) * 0.5f, isPlayerLabel ? 34.0f : 22.0f};
+    return isEdgeMarker ? Vec2(EDGE_HALF_WIDTH, EDGE_HALF_HEIGHT) : fullHalfExtent;
 }
 
 std::string CharaNameUi::ShortName(const std::string& name, int count) {

@@ -66,6 +66,7 @@ public:
 private:
     eng::Ref<eng::UiRect> arrowImageTr;
     std::string fullName, shortName;
+    eng::Vec2 fullHalfExtent{HalfWidth, HalfHeight};
     bool isPlayerLabel = false;
     bool isEdgeMarker = false;
 };

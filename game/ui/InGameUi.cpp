@@ -163,15 +163,36 @@ void InGameUi::Awake() {
 void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
     UiRect* holder = uiHolderTr.get();
     if (!holder) return;
-    // Notices stack one under another while earlier ones are still showing.
-    std::vector<BeatedCharaUi*> showing;
-    holder->gameObject().GetComponentsInChildren<BeatedCharaUi>(showing);
-    GameObject* copy = Resources::Instantiate("BeatedCharaUi", &holder->transform());
-    if (!copy) return;
-    if (auto* rect = copy->GetComponent<UiRect>())
-        rect->anchoredPosition.y -= 90.0f * static_cast<float>(showing.size());
-    if (auto* notice = copy->GetComponent<BeatedCharaUi>()) notice->Initialize(inGameCharaData);
+    // Notices stack one under another while earlier ones are still showing; a waiting copy is shown again.
+    int showing = 0;
+    BeatedCharaUi* notice = nullptr;
+    for (const Ref<BeatedCharaUi>& ref : beatedCharaUis) {
+        BeatedCharaUi* n = ref.get();
+        if (!n) continue;
+        if (n->gameObject().activeSelf() && n->IsShowing())
+            ++showing;
+        else if (!notice)
+            notice = n;
+    }
+    if (!notice) notice = MakeBeatedCharaUi();
+    if (!notice) return;
+    if (auto* rect = notice->gameObject().GetComponent<UiRect>())
+        rect->anchoredPosition = {beatedCharaUiAt.x, beatedCharaUiAt.y - 90.0f * static_cast<float>(showing)};
+    notice->gameObject().SetActive(true);
+    notice->Initialize(inGameCharaData);
     if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(knockOutSe);
+}
+
+BeatedCharaUi* InGameUi::MakeBeatedCharaUi() {
+    UiRect* holder = uiHolderTr.get();
+    GameObject* copy = holder ? Resources::Instantiate("BeatedCharaUi", &holder->transform()) : nullptr;
+    auto* notice = copy ? copy->GetComponent<BeatedCharaUi>() : nullptr;
+    if (!notice) return nullptr;
+    if (auto* rect = copy->GetComponent<UiRect>()) beatedCharaUiAt = rect->anchoredPosition;
+    notice->pooled = true;
+    copy->SetActive(false);
+    beatedCharaUis.emplace_back(notice);
+    return notice;
 }
 
 void InGameUi::PlayTimeRestTimeAnimation() {
@@ -191,6 +212,9 @@ InGameUi* InGameUi::Build(Transform* parent) {
     board->SetHud(ui);
     ui->nameLabelBoard = board;
     ui->knockOutMarks = KnockOutMarks::Build(holder->transform(), *ui);
+    // Copies made with the HUD, so a knock-out in the match makes no objects.
+    ui->beatedCharaUis.reserve(BEATED_CHARA_UI_COPIES * 2);
+    for (int i = 0; i < BEATED_CHARA_UI_COPIES; ++i) ui->MakeBeatedCharaUi();
     ui->soundHelper = root->AddComponent<SoundHelper>();
     ui->readySe = CommonLibrary::SoundFiles::Effect("Ready");
     ui->goSe = CommonLibrary::SoundFiles::Effect("Go");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/scene/Transform.h"
@@ -15,6 +16,7 @@
 
 namespace Skirmora {
 
+class BeatedCharaUi;
 class CharaNameUi;
 class KnockOutMarks;
 class NameLabelBoard;
@@ -56,7 +58,14 @@ public:
     // The holder's layout, read once a frame for all the name labels.
     const eng::Rect& HolderLayout() const;
 
+    // Knock-out notices made ready with the HUD: more than ever show at once in a match.
+    static constexpr int BEATED_CHARA_UI_COPIES = 4;
+
 private:
+    BeatedCharaUi* MakeBeatedCharaUi();
+    std::vector<eng::Ref<BeatedCharaUi>> beatedCharaUis;
+    // Where the first notice sits (the template's place).
+    eng::Vec2 beatedCharaUiAt{0, 0};
     mutable std::int64_t holderLayoutFrame = -1;
     mutable eng::Rect holderLayout;
 };

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "chara/PlayerMarker.h"
 #include "common/SwipeManager.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
+#include "engine/core/render/MeshRenderer.h"
 #include "support/PlayerFixture.h"
 
 using namespace Skirmora;
@@ -109,3 +111,27 @@ TEST_F(PlayerManagerTest, LiftingTheFingerFiresAChargedBullet) {
 }
 
 }  // namespace
+
+TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile) {
+    InitializeAll();
+    auto* marker = player->gameObject().GetComponent<PlayerMarker>();
+    ASSERT_NE(marker, nullptr);
+    StartMatch({1});
+    struct Spot {
+        eng::Vec3 at;
+        bool warns;
+    };
+    // The pair field: two 2 x 2 tiles side by side, x from -1 to 3 and z from -1 to 1.
+    for (const Spot& s : {Spot{{1, 0, 0}, false}, Spot{{-0.5f, 0, 0}, true}, Spot{{1, 0, 0.6f}, true}}) {
+        player->transform().SetPosition(s.at);
+        StepFrames(1);
+        EXPECT_EQ(marker->IsWarning(), s.warns) << s.at.x << "," << s.at.z;
+    }
+    // Warned: the caution look on the tile under the player.
+    eng::GameObject* tile = fieldManager->FieldController()->groundGroups[1].groundTrs[0].get();
+    auto* renderer = tile->GetComponent<eng::MeshRenderer>();
+    renderer->SetMaterials({renderer->material(), fieldManager->FieldController()->CautionMaterial()});
+    player->transform().SetPosition({2, 0, 0});
+    StepFrames(1);
+    EXPECT_TRUE(marker->IsWarning());
+}
