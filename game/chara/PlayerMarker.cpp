@@ -63,8 +63,8 @@ void PlayerMarker::Update() {
     if (field.get() && MainGameModel::Instance()->IsInGameState()) {
         const eng::Vec3 p = owner->transform().position();
         // Only the tiles within a stride matter; the probes reach no further.
-        GroundFooting::Collect(fieldTiles, {p.x, p.z}, EDGE_MARGIN + 0.1f, tiles);
-        warning = WarnsFor(GroundFooting::Of({p.x, p.z}, tiles, EDGE_MARGIN));
+        GroundFooting::Collect(fieldTiles, {p.x, p.z}, edgeMargin + 0.1f, tiles);
+        warning = WarnsFor(GroundFooting::Of({p.x, p.z}, tiles, edgeMargin));
     }
     if (eng::MeshRenderer* renderer = ringRenderer.get()) {
         const auto& wanted = warning ? cautionMaterial : calmMaterial;

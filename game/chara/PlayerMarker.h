@@ -17,8 +17,10 @@ class CharaControllerBase;
 
 class PlayerMarker : public eng::Component {
 public:
-    // Closer than this to a drop (world units from the feet) counts as near the edge: about one stride.
-    static constexpr float EDGE_MARGIN = 1.0f;
+    // Closer than this to a drop (world units from the feet) counts as near the edge: under half a second
+    // of running.
+    static constexpr float EDGE_MARGIN = 1.5f;
+    float edgeMargin = EDGE_MARGIN;
 
     // The ring under `chara`'s feet, a child of its node; it reads the field's tiles for the warning.
     static PlayerMarker* Attach(CharaControllerBase& chara);

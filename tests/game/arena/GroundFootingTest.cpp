@@ -9,6 +9,7 @@ using Skirmora::GroundFooting;
 using Footing = GroundFooting::Footing;
 
 TEST(GroundFooting, ReadsTheTilesAroundTheFeet) {
+    constexpr float STRIDE = 1.0f;
     // A 3 x 3 block of 2 x 2 tiles around the origin (x and z from -3 to 3), the east middle one warned.
     std::vector<GroundFooting::Tile> tiles;
     for (int x = -1; x <= 1; ++x)
@@ -30,11 +31,11 @@ TEST(GroundFooting, ReadsTheTilesAroundTheFeet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(GroundFooting::Of(c.at, tiles, Skirmora::PlayerMarker::EDGE_MARGIN), c.expected);
+        EXPECT_EQ(GroundFooting::Of(c.at, tiles, STRIDE), c.expected);
     }
     // The tile north of the middle has sunk: the middle is next to a drop now.
     tiles.erase(tiles.begin() + 5);  // x 0, z 1
-    EXPECT_EQ(GroundFooting::Of({0, 0.5f}, tiles, Skirmora::PlayerMarker::EDGE_MARGIN), Footing::NearEdge);
+    EXPECT_EQ(GroundFooting::Of({0, 0.5f}, tiles, STRIDE), Footing::NearEdge);
 }
 
 TEST(GroundFooting, TheMarkerWarnsNearAnEdgeAndOnAWarnedTileOnly) {

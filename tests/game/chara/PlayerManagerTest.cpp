@@ -116,6 +116,8 @@ TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile)
     InitializeAll();
     auto* marker = player->gameObject().GetComponent<PlayerMarker>();
     ASSERT_NE(marker, nullptr);
+    // The pair field is narrow: a shorter reach than the shipped one leaves its middle firm.
+    marker->edgeMargin = 0.8f;
     StartMatch({1});
     struct Spot {
         eng::Vec3 at;
