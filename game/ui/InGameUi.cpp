@@ -211,7 +211,8 @@ InGameUi* InGameUi::Build(Transform* parent) {
     auto* board = holder->AddComponent<NameLabelBoard>();
     board->SetHud(ui);
     ui->nameLabelBoard = board;
-    ui->knockOutMarks = KnockOutMarks::Build(holder->transform(), *ui);
+    // Over the labels (a later sibling draws later), with the holder's extent, so the same local points.
+    ui->knockOutMarks = KnockOutMarks::Build(UiBuilder::Stretched("KnockOutMarks", tr)->transform(), *ui);
     // Copies made with the HUD, so a knock-out in the match makes no objects.
     ui->beatedCharaUis.reserve(BEATED_CHARA_UI_COPIES * 2);
     for (int i = 0; i < BEATED_CHARA_UI_COPIES; ++i) ui->MakeBeatedCharaUi();
