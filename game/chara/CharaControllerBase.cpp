@@ -220,6 +220,11 @@ void CharaControllerBase::GetDamage(int attackerId, const eng::Vec3& bulletPos, 
     if (eng::GameObject* model = charaHolderTr.get(); flash && model) flash->Play(*model);
 }
 
+void CharaControllerBase::WearTwinLook() {
+    HitFlash* flash = hitFlash.get();
+    if (eng::GameObject* model = charaHolderTr.get(); flash && model) flash->SetRest(*model, TWIN_TINT);
+}
+
 void CharaControllerBase::StartBattle() {
     SubscribeBlowing();
     SendTrigger("Moving");

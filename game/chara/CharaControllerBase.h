@@ -71,6 +71,9 @@ public:
     eng::Task<> LoadChara();
     eng::Task<> LoadBullet();
     void StartBattle();
+    // Tints the model darker for the match (an opponent that draws the player's own character).
+    void WearTwinLook();
+    static constexpr eng::Color TWIN_TINT{0.08f, 0.09f, 0.2f, 0.3f};
     void GenerateBullet();
     void ShootBullet();
     // `bulletPos` is the bullet's world position; `damagedParticleTemplate` may be none.

@@ -14,13 +14,23 @@ float HitFlash::StrengthAt(float t) {
     return PEAK * left * left;
 }
 
-void HitFlash::Play(eng::GameObject& model) {
-    // A second hit within the flash starts it again; the model may have been swapped since the last one.
-    Apply(0.0f);
+void HitFlash::Collect(eng::GameObject& model) {
     found.clear();
     model.GetComponentsInChildren<eng::MeshRenderer>(found);
     renderers.clear();
     for (eng::MeshRenderer* r : found) renderers.emplace_back(r);
+}
+
+void HitFlash::SetRest(eng::GameObject& model, eng::Color tint) {
+    rest = tint;
+    Collect(model);
+    if (!enabled()) Apply(0.0f);
+}
+
+void HitFlash::Play(eng::GameObject& model) {
+    // A second hit within the flash starts it again; the model may have been swapped since the last one.
+    Apply(0.0f);
+    Collect(model);
     elapsed = 0.0f;
     Apply(StrengthAt(0.0f));
     SetEnabled(true);
@@ -34,8 +44,10 @@ void HitFlash::Update() {
 }
 
 void HitFlash::Apply(float alpha) {
+    // Out of the flash the model goes back to its resting tint.
+    const eng::Color c = alpha > 0.0f ? eng::Color{1, 1, 1, alpha} : rest;
     for (const eng::Ref<eng::MeshRenderer>& ref : renderers)
-        if (eng::MeshRenderer* r = ref.get()) r->flash = eng::Color{1, 1, 1, alpha};
+        if (eng::MeshRenderer* r = ref.get()) r->flash = c;
 }
 
 }  // namespace Skirmora

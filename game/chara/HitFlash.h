@@ -19,6 +19,9 @@ public:
 
     // Flashes every mesh under `model` (the character's model node), from now.
     void Play(eng::GameObject& model);
+    // The tint the model wears between flashes (alpha 0: its own colours), applied to `model` now.
+    void SetRest(eng::GameObject& model, eng::Color tint);
+    const eng::Color& Rest() const { return rest; }
 
     // Switched off between flashes, so a fighter that is not flashing costs a frame nothing.
     void Update() override;
@@ -26,10 +29,12 @@ public:
 
 private:
     void Apply(float alpha);
+    void Collect(eng::GameObject& model);
 
     std::vector<eng::Ref<eng::MeshRenderer>> renderers;
     std::vector<eng::MeshRenderer*> found;
     float elapsed = 0.0f;
+    eng::Color rest{1, 1, 1, 0};
 };
 
 }  // namespace Skirmora

@@ -470,3 +470,16 @@ TEST_F(CharaBase, AKnockOutTellsWhereTheFighterWentOverTheSide) {
     EXPECT_EQ(beaten[0].leftFieldAt, eng::Vec3(4, 0, 3));
     sub.Dispose();
 }
+
+TEST_F(CharaBase, AnOpponentInThePlayersCharacterKeepsItsDuskyTintThroughAHit) {
+    TestChara* chara = Floating(2);
+    eng::Transform* model = chara->transform().Find("CharaHolder");
+    auto* part = eng::GameObject::Create("Body", model)->AddComponent<eng::MeshRenderer>();
+    part->mesh = std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(0.3f));
+    chara->WearTwinLook();
+    EXPECT_EQ(part->flash, CharaControllerBase::TWIN_TINT);
+    chara->GetDamage(3, {-1, 0, 0}, 1.0f, nullptr);
+    EXPECT_EQ(part->flash.r, 1.0f) << "the hit still flashes white";
+    StepFrames(8);
+    EXPECT_EQ(part->flash, CharaControllerBase::TWIN_TINT);
+}
