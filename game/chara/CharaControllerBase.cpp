@@ -59,6 +59,11 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, 
     effectPool = nullptr;
 
     initDisposable.Clear();
+    // The rig's colliders, found once while loading: a fighter leaving the simulation mid-match then
+    // searches nothing.
+    std::vector<eng::Collider*> colliders;
+    gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+    leavingColliders.assign(colliders.begin(), colliders.end());
     SubscribeGroundSensor();
     Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
     // This character's bullet shows its damaged effect on whoever it hits; the copies wait in the shared
@@ -290,9 +295,13 @@ bool CharaControllerBase::IsOut() const {
 
 void CharaControllerBase::LeaveSimulation() {
     // Colliders first: with the body gone first they would each become a body of their own.
-    leavingColliders.clear();
-    gameObject().GetComponentsInChildren<eng::Collider>(leavingColliders, true);
-    for (eng::Collider* c : leavingColliders) c->SetEnabled(false);
+    if (leavingColliders.empty()) {  // never loaded: look them up now
+        std::vector<eng::Collider*> colliders;
+        gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+        leavingColliders.assign(colliders.begin(), colliders.end());
+    }
+    for (const eng::Ref<eng::Collider>& ref : leavingColliders)
+        if (eng::Collider* c = ref.get()) c->SetEnabled(false);
     eng::Rigidbody* body = rigidbody.get();
     if (!body) body = gameObject().GetComponent<eng::Rigidbody>();
     if (body) body->SetEnabled(false);

@@ -37,8 +37,8 @@ public:
     eng::Ref<eng::GameObject> bulletHolderTr;
     // The white flash over the model when a bullet lands (made by the rig).
     eng::Ref<HitFlash> hitFlash;
-    // Kept between uses: a fighter leaving the simulation mid-match makes no new list.
-    std::vector<eng::Collider*> leavingColliders;
+    // Switched off when the fighter leaves the simulation; found while loading.
+    std::vector<eng::Ref<eng::Collider>> leavingColliders;
 
     // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
     // no HUD nothing is shown.
