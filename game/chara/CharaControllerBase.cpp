@@ -87,6 +87,7 @@ eng::Task<> CharaControllerBase::LoadChara() {
     eng::Transform* face =
         instance->name() == "Face" ? &instance->transform() : instance->transform().Find("Face");
     faceRenderer = face ? face->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
+    if (HitFlash* flash = hitFlash.get()) flash->Prepare(holder ? *holder : gameObject());
     ++blinkGeneration;
     if (faceRenderer) BlinkLoop(blinkGeneration).Forget();
 }

@@ -27,10 +27,13 @@ void HitFlash::SetRest(eng::GameObject& model, eng::Color tint) {
     if (!enabled()) Apply(0.0f);
 }
 
+void HitFlash::Prepare(eng::GameObject& model) { Collect(model); }
+
 void HitFlash::Play(eng::GameObject& model) {
-    // A second hit within the flash starts it again; the model may have been swapped since the last one.
+    // A second hit within the flash starts it again.
     Apply(0.0f);
-    Collect(model);
+    // Found when the model was loaded; a model never prepared is looked through now.
+    if (renderers.empty()) Collect(model);
     elapsed = 0.0f;
     Apply(StrengthAt(0.0f));
     SetEnabled(true);

@@ -17,7 +17,10 @@ public:
     // The flash's strength `elapsed` seconds after the hit: full at once, easing out.
     static float StrengthAt(float elapsed);
 
-    // Flashes every mesh under `model` (the character's model node), from now.
+    // Finds the meshes under `model` (the character's model node) once it is loaded, so a hit in the
+    // match looks nothing up.
+    void Prepare(eng::GameObject& model);
+    // Flashes every mesh under `model`, from now.
     void Play(eng::GameObject& model);
     // The tint the model wears between flashes (alpha 0: its own colours), applied to `model` now.
     void SetRest(eng::GameObject& model, eng::Color tint);

@@ -445,6 +445,8 @@ TEST_F(CharaBase, AHitFlashesTheWholeModelWhiteForAMoment) {
         part->mesh = std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(0.3f));
         parts.push_back(part);
     }
+    // As a loaded model's parts are found.
+    chara->gameObject().GetComponent<HitFlash>()->Prepare(model->gameObject());
     chara->GetDamage(3, {-1, 0, 0}, 1.0f, nullptr);
     for (eng::MeshRenderer* part : parts) {
         EXPECT_EQ(part->flash.r, 1.0f);
