@@ -8,8 +8,9 @@ namespace Skirmora {
 
 class KnockOutPuff {
 public:
-    // Puffs made ready while the match loads; two fighters rarely go out within the same second.
-    static constexpr int PREWARM = 2;
+    // Puffs made ready while the match loads: a puff lasts about a second, and late in a match a few
+    // fighters may go over the side within one.
+    static constexpr int PREWARM = 4;
 
     // The pooled effect's template (one for the run). Its emitters have their own seeds, so showing a
     // puff draws nothing from the game's generator.
