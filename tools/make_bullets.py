@@ -59,7 +59,7 @@ def bullet(color, body):
         "projectile": {
             "orb": orb(color, hue),
             "emitters": [{
-                "rateOverTime": 40, "lifetime": [0.25, 0.4], "speed": [0.0, 0.1], "size": [0.2, 0.26],
+                "rateOverTime": 30, "lifetime": [0.25, 0.4], "speed": [0.0, 0.1], "size": [0.2, 0.26],
                 "sizeEndFactor": 0.15, "colorStart": hue + "B0", "colorEnd": hue + "00",
                 "shape": "sphere", "shapeRadius": 0.12, "sprite": "circle", "worldSpace": True,
                 "maxParticles": 24, "additive": False}],

@@ -59,8 +59,10 @@ void PlayerMarker::Update() {
     const bool shown = !owner->IsOut();
     if (r->activeSelf() != shown) r->SetActive(shown);
     if (!shown) return;
-    warning = false;
-    if (field.get() && MainGameModel::Instance()->IsInGameState()) {
+    // The footing is read every other frame: a fifteenth of a second's lag in the colour goes unseen.
+    if (!MainGameModel::Instance()->IsInGameState())
+        warning = false;
+    else if (field.get() && (++frameTick & 1) == 0) {
         const eng::Vec3 p = owner->transform().position();
         // Only the tiles within a stride matter; the probes reach no further.
         GroundFooting::Collect(fieldTiles, {p.x, p.z}, edgeMargin + 0.1f, tiles);

@@ -45,6 +45,7 @@ private:
     std::vector<GroundFooting::Tile> tiles;
     float clock = 0.0f;
     bool warning = false;
+    unsigned frameTick = 0;
 };
 
 }  // namespace Skirmora

@@ -126,7 +126,7 @@ TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile)
     // The pair field: two 2 x 2 tiles side by side, x from -1 to 3 and z from -1 to 1.
     for (const Spot& s : {Spot{{1, 0, 0}, false}, Spot{{-0.5f, 0, 0}, true}, Spot{{1, 0, 0.6f}, true}}) {
         player->transform().SetPosition(s.at);
-        StepFrames(1);
+        StepFrames(2);  // the footing is read every other frame
         EXPECT_EQ(marker->IsWarning(), s.warns) << s.at.x << "," << s.at.z;
     }
     // Warned: the caution look on the tile under the player.
@@ -134,6 +134,6 @@ TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile)
     auto* renderer = tile->GetComponent<eng::MeshRenderer>();
     renderer->SetMaterials({renderer->material(), fieldManager->FieldController()->CautionMaterial()});
     player->transform().SetPosition({2, 0, 0});
-    StepFrames(1);
+    StepFrames(2);
     EXPECT_TRUE(marker->IsWarning());
 }
