@@ -8,8 +8,10 @@
 #include "PopupPilot.h"
 #include "ScriptPlayer.h"
 #include "arena/FieldController.h"
+#include "arena/FieldManager.h"
 #include "chara/BulletController.h"
 #include "chara/CharaControllerBase.h"
+#include "chara/PlayerManager.h"
 #include "common/SwipeManager.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/base/Random.h"
@@ -255,8 +257,17 @@ void Bot::Swipe(const Vec3& dir, bool charged) {
         Lift();
         return;
     }
-    // Screen up is world +z and screen right world +x: the swipe points where the player should run.
-    const Vec2 screenDir(dir.x, dir.z);
+    // Screen up is the way the view looks (the player's start facing) and screen right a quarter turn
+    // clockwise from it: the swipe points where the player should run.
+    Skirmora::PlayerManager* players = playerManager_.get();
+    if (!players) {
+        if (GameObject* manager = GameObjectPath::Find("MainGameScene/PlayerManager"))
+            players = manager->GetComponent<Skirmora::PlayerManager>();
+        playerManager_ = players;
+    }
+    const float yaw = players ? glm::radians(players->ViewYaw()) : 0.0f;
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    const Vec2 screenDir(dir.x * c - dir.z * s, dir.z * c + dir.x * s);
     Vec2 trailing = finger_;
     if (auto* swipe = CommonLibrary::SwipeManager::Instance()) trailing = swipe->PrevTapPoint();
     const Vec2 current = finger_ - trailing;
@@ -290,6 +301,7 @@ void Bot::Steer(double) {
         styleChosen_ = false;
         field_ = nullptr;
         bulletHolder_ = nullptr;
+        playerManager_ = nullptr;
         return;
     }
     if (liftedLastFrame_) {  // a finger needs a frame off the glass before it can touch again

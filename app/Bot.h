@@ -17,6 +17,7 @@ class MeshRenderer;
 
 namespace Skirmora {
 class CharaControllerBase;
+class PlayerManager;
 class FieldController;
 }  // namespace Skirmora
 
@@ -68,9 +69,10 @@ private:
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
     eng::Ref<Skirmora::FieldController> field_;
     std::vector<TileParts> tiles_;
-    eng::Ref<eng::GameObject> bulletHolder_;  // where fired bullets fly
-    std::vector<Tile> near_;                  // reused every frame
-    eng::Vec3 groundCenter_{0};               // middle of the tiles not yet warned
+    eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
+    eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
+    std::vector<Tile> near_;                           // reused every frame
+    eng::Vec3 groundCenter_{0};                        // middle of the tiles not yet warned
     bool charasInGame_ = false;
     bool styleChosen_ = false;
     bool patient_ = false;  // this match the pilot holds back

@@ -1,6 +1,7 @@
 // The camera rig's per-frame anchors, the view switch by match state, the shake and the aberration fade.
 #include "arena/CameraManager.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/base/Time.h"
@@ -80,7 +81,26 @@ void CameraManager::Initialize() {
     chromaticAberration = eng::ChromaticAberrationControl(postProcessVolume.get());
 }
 
+eng::Vec3 CameraManager::TurnedBy(eng::Vec3 v, float yawDegrees) {
+    if (yawDegrees == 0.0f) return v;
+    const float a = glm::radians(yawDegrees), c = std::cos(a), s = std::sin(a);
+    return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
+}
+
+void CameraManager::FaceInGameView() {
+    if (inGameViewFaced) return;
+    eng::GameObject* player = playerTr.get();
+    eng::VirtualCamera* view = inGameCamera.get();
+    if (!player || !view) return;
+    inGameViewFaced = true;
+    const eng::Vec3 f = player->transform().forward();
+    inGameViewYaw = glm::degrees(std::atan2(f.x, f.z));
+    view->followOffset = TurnedBy(inGameFollowOffset, inGameViewYaw);
+    view->lookAtOffset = TurnedBy(inGameLookAtOffset, inGameViewYaw);
+}
+
 void CameraManager::ShowView(bool isTitle) {
+    if (!isTitle) FaceInGameView();
     if (eng::VirtualCamera* title = titleCamera.get()) title->SetEnabled(isTitle);
     if (eng::VirtualCamera* inGame = inGameCamera.get()) inGame->SetEnabled(!isTitle);
 }
@@ -130,6 +150,8 @@ CameraManager* CameraManager::Build(eng::Transform* parent, eng::GameObject* mai
     };
     manager->titleCamera = makeView("TitleCamera", settings.titleView);
     manager->inGameCamera = makeView("InGameCamera", settings.inGameView);
+    manager->inGameFollowOffset = settings.inGameView.followOffset;
+    manager->inGameLookAtOffset = settings.inGameView.lookAtOffset;
 
     auto* impulse =
         eng::GameObject::Create("ImpulseSource", &root->transform())->AddComponent<eng::ImpulseSource>();

@@ -65,6 +65,11 @@ public:
     void GenerateImpulse();
     void SetPlayerTr(eng::Transform* player) { playerTr = player ? &player->gameObject() : nullptr; }
 
+    // `offset` turned by `yawDegrees` about the vertical (0 leaves it; 90 turns +z into +x).
+    static eng::Vec3 TurnedBy(eng::Vec3 offset, float yawDegrees);
+    // The in-game view's yaw: the player's facing when the match view was first shown.
+    float InGameViewYaw() const { return inGameViewYaw; }
+
     const eng::ChromaticAberrationControl& ChromaticAberration() const { return chromaticAberration; }
     bool IsAberrationFading() const { return aberrationFading; }
 
@@ -78,12 +83,19 @@ public:
 
 private:
     void ShowView(bool isTitle);
+    // Turns the in-game view to look the way the player faces; once a match, so the view does not swing
+    // with every turn (a swipe up the screen keeps running the same way).
+    void FaceInGameView();
     void FadeAberration();
 
     eng::ChromaticAberrationControl chromaticAberration;
     eng::CompositeDisposable impulseDisposable;
     float aberrationElapsed = 0.0f;
     bool aberrationFading = false;
+    // The in-game view's offsets as authored (for a player facing +z).
+    eng::Vec3 inGameFollowOffset{0, 0, 0}, inGameLookAtOffset{0, 0, 0};
+    float inGameViewYaw = 0.0f;
+    bool inGameViewFaced = false;
 };
 
 }  // namespace Skirmora

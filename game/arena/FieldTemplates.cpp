@@ -153,16 +153,30 @@ GameObject* BuildField(const FieldSpec& field, Transform* parent) {
         controller->groundGroups.push_back(std::move(g));
     }
 
+    Vec2 centre(0);
+    for (const TileSpec& tileLayout : field.tiles) centre += Vec2(tileLayout.x, tileLayout.z);
+    centre /= static_cast<float>(field.tiles.size());
     GameObject* points = GameObject::Create("StartPoints", &root->transform());
     for (size_t i = 0; i < field.startPoints.size(); ++i) {
         GameObject* point = GameObject::Create("StartPoint" + std::to_string(i), &points->transform());
         point->transform().SetLocalPosition({field.startPoints[i].x, 0.0f, field.startPoints[i].y});
+        point->transform().SetLocalRotation(
+            QuatFromEulerDegrees(0, FieldTemplates::StartFacing(field.startPoints[i], centre), 0));
         controller->startPointTrs.emplace_back(point);
     }
     return root;
 }
 
 }  // namespace
+
+float FieldTemplates::StartFacing(Vec2 point, Vec2 centre) {
+    const Vec2 d = centre - point;
+    if (glm::dot(d, d) < 1e-6f) return 0.0f;
+    const float degrees = glm::degrees(std::atan2(d.x, d.y));
+    const float snapped = FACING_STEP * std::round(degrees / FACING_STEP);
+    // -180 and 180 are the same facing; one name for it keeps the tables' figures alike.
+    return snapped <= -180.0f ? 180.0f : snapped;
+}
 
 Material FieldTemplates::CautionMaterial() {
     Material m = Material::Overlay("Caution", CAUTION);

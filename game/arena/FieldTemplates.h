@@ -6,6 +6,7 @@
 #include "engine/core/assets/AssetStore.h"
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/render/Material.h"
+#include "engine/core/scene/Math.h"
 
 namespace Skirmora {
 
@@ -14,7 +15,8 @@ namespace Skirmora {
 //    "groups": [["T_0_0", ...], ...], "startPoints": [[x, z], ...]}
 // A copy is a root carrying a FieldController, a "Grounds" node with one tile per entry (tops at y = 0,
 // tagged "Field" on the "Field" layer, with a box collider and no rigidbody: the schedule moves tiles by
-// setting their position) and a "StartPoints" node with one point per entry at y = 0.
+// setting their position) and a "StartPoints" node with one point per entry at y = 0, each turned to
+// face the middle of the tiles.
 class FieldTemplates {
 public:
     static constexpr const char* KIND = "field";
@@ -33,6 +35,12 @@ public:
     static eng::Material CautionMaterial();
     // The tiles' surface: vertex colours (sand tops, darker sides) with a darker bevel along the edges.
     static eng::Material GroundMaterial();
+
+    // A start point's facing in degrees about the vertical (0 faces +z, 90 faces +x): towards `centre`,
+    // to the nearest FACING_STEP, so the view behind the player stays square to the tiles or diagonal
+    // across them. A point on the centre faces +z.
+    static constexpr float FACING_STEP = 45.0f;
+    static float StartFacing(eng::Vec2 point, eng::Vec2 centre);
 };
 
 }  // namespace Skirmora

@@ -2,6 +2,7 @@
 #include "chara/BulletController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chara/BulletPool.h"
 #include "chara/CharaControllerBase.h"
@@ -81,8 +82,15 @@ void BulletController::EveryFrame() {
     if (removalScheduled && removalWait.Advance(destroyDuration)) Finish();
 }
 
+float BulletController::LookScale(float power, float maxScale) {
+    if (power <= 1.0f || maxScale <= 1.0f) return std::min(power, std::max(maxScale, 0.0f));
+    // Eases in with the same slope as below 1, so growth never jumps, and flattens out at the cap.
+    const float room = maxScale - 1.0f;
+    return 1.0f + room * (1.0f - std::exp(-(power - 1.0f) / room));
+}
+
 void BulletController::Grow(float power) {
-    ScaleEffect(chargeParticle.get(), power);
+    ScaleEffect(chargeParticle.get(), LookScale(power, lookScaleMax));
     if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
 }
 
@@ -98,7 +106,7 @@ void BulletController::StartHeading(const eng::Vec3& direction) {
     StopEffect(chargeParticle.get());
     Detach();
     ShowEffect(projectileParticle.get());
-    ScaleEffect(projectileParticle.get(), chargingPower);
+    ScaleEffect(projectileParticle.get(), LookScale(chargingPower, lookScaleMax));
     if (eng::Trace::Enabled())
         eng::Trace::Emit("shot", eng::Json{{"shooter", ownerCharaId}, {"power", chargingPower}});
     // Counted down every frame while heading, from this frame on.
@@ -160,7 +168,7 @@ void BulletController::EndWithHit() {
     StopEffect(projectileParticle.get());
     Detach();
     ShowEffect(hitParticle.get());
-    ScaleEffect(hitParticle.get(), chargingPower);
+    ScaleEffect(hitParticle.get(), LookScale(chargingPower, lookScaleMax));
     if (eng::GameObject* hit = hitParticle.get(); hit && hitSe)
         if (auto* sound = CommonLibrary::SoundManager::Instance())
             sound->Play3DSound(hitSe, hit->transform(), false);

@@ -47,6 +47,12 @@ public:
     float lifeTime = 10.0f;
     // Seconds between the bullet's end and the removal of its object.
     float destroyDuration = 4.0f;
+    // The effects grow with the charge up to this scale and no further, so a full charge never hides a
+    // fighter; the reach (the sphere) still grows with the whole charge.
+    float lookScaleMax = 1.5f;
+    // The scale the effects are drawn at for a charge: the charge itself up to 1, then easing towards
+    // `maxScale`.
+    static float LookScale(float power, float maxScale);
 
     // Set by the owner; called when the bullet strikes something while still held and charging.
     std::function<void()> OnDirectHit;

@@ -26,15 +26,27 @@ struct Orb {
     std::shared_ptr<eng::Material> material;
 };
 
+// A bright core and, around it, a see-through halo in the same hue. The halo is a child of the core's
+// node, so the charge's scale reaches it twice and it swells faster than the core: the charge reads as
+// glow as well as growth.
+struct OrbLook {
+    Orb core;
+    std::optional<Orb> halo;
+};
+
 struct Effect {
-    std::optional<Orb> orb;
+    std::optional<OrbLook> orb;
     std::vector<eng::ParticleSettings> emitters;
+    // 0: the emitter's stream is seeded from the game's generator when a bullet is made. An emitter
+    // added for looks alone gives its own seed, so adding it leaves every match as it was.
+    std::vector<int> seeds;
 };
 
 struct BulletFile {
     float colliderRadius = 0.3f;
     float lifeTime = 10.0f;
     float destroyDuration = 4.0f;
+    float lookScaleMax = 1.5f;
     std::shared_ptr<CommonLibrary::SoundData> hitSe;
     Effect charge, projectile, hit, damaged;
 };
@@ -42,9 +54,10 @@ struct BulletFile {
 // Far above any shipped emitter; a bound keeps a mistyped count from reserving memory without end.
 constexpr int MAX_PARTICLE_COUNT = 10000;
 
-std::vector<SettingsTable::Row> EmitterRows(eng::ParticleSettings& s) {
+std::vector<SettingsTable::Row> EmitterRows(eng::ParticleSettings& s, int& seed) {
     using Row = SettingsTable::Row;
     return {
+        {"seed", seed, 0, 0, 2147483647},
         {"duration", s.duration},
         {"looping", s.looping},
         {"playOnAwake", s.playOnAwake},
@@ -77,27 +90,48 @@ std::vector<SettingsTable::Row> EmitterRows(eng::ParticleSettings& s) {
     };
 }
 
-Orb ReadOrb(const Json& node, const std::string& path) {
+// Unlit, so the colour drawn is the colour authored: an emission on top of a bright colour would add up
+// past 1 and read as white.
+Orb ReadOrb(const Json& node, const std::string& path, const char* name, eng::MaterialBlend blend,
+            std::vector<SettingsTable::Row> extra = {}) {
     float radius = 0.3f;
     auto material = std::make_shared<eng::Material>();
-    material->name = "BulletOrb";
+    material->name = name;
     material->lit = false;
     material->rim = 0.0f;
-    SettingsTable::ReadObject(
-        node, path, {{"radius", radius}, {"color", material->color}, {"emission", material->emission}});
+    material->blend = blend;
+    std::vector<SettingsTable::Row> rows{
+        {"radius", radius}, {"color", material->color}, {"emission", material->emission}};
+    for (SettingsTable::Row& row : extra) rows.push_back(std::move(row));
+    SettingsTable::ReadObject(node, path, std::move(rows));
     return Orb{std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(radius, 16, 12)), material};
+}
+
+OrbLook ReadOrbLook(const Json& node, const std::string& path) {
+    OrbLook look;
+    const auto halo = [&look](const Json& value, const std::string& at) {
+        // The colour's alpha is how much of the halo shows over what lies behind it.
+        look.halo = ReadOrb(value, at, "BulletHalo", eng::MaterialBlend::Transparent);
+    };
+    look.core = ReadOrb(node, path, "BulletOrb", eng::MaterialBlend::Opaque,
+                        {SettingsTable::Row::Custom("halo", halo, false)});
+    return look;
 }
 
 Effect ReadEffect(const Json& node, const std::string& path) {
     using Row = SettingsTable::Row;
     Effect effect;
-    const auto orb = [&effect](const Json& value, const std::string& at) { effect.orb = ReadOrb(value, at); };
+    const auto orb = [&effect](const Json& value, const std::string& at) {
+        effect.orb = ReadOrbLook(value, at);
+    };
     const auto emitters = [&effect](const Json& value, const std::string& at) {
         ContentJson::Array(value, at);
         for (size_t i = 0; i < value.size(); ++i) {
             eng::ParticleSettings settings;
-            SettingsTable::ReadObject(value[i], at + "/" + std::to_string(i), EmitterRows(settings));
+            int seed = 0;
+            SettingsTable::ReadObject(value[i], at + "/" + std::to_string(i), EmitterRows(settings, seed));
             effect.emitters.push_back(settings);
+            effect.seeds.push_back(seed);
         }
     };
     SettingsTable::ReadObject(node, path,
@@ -107,6 +141,7 @@ Effect ReadEffect(const Json& node, const std::string& path) {
 
 BulletFile ReadFile(const std::string& bytes) {
     using Row = SettingsTable::Row;
+    using Range = SettingsTable::Range;
     BulletFile file;
     const auto effect = [](Effect& target) {
         return [&target](const Json& value, const std::string& at) { target = ReadEffect(value, at); };
@@ -123,6 +158,7 @@ BulletFile ReadFile(const std::string& bytes) {
                               {{"colliderRadius", file.colliderRadius},
                                {"lifeTime", file.lifeTime},
                                {"destroyDuration", file.destroyDuration},
+                               {"lookScaleMax", file.lookScaleMax, Range{0.0f, 10.0f, true, false}},
                                Row::Custom("hitSe", hitSound, false),
                                Row::Custom("charge", effect(file.charge), true),
                                Row::Custom("projectile", effect(file.projectile), true),
@@ -133,13 +169,18 @@ BulletFile ReadFile(const std::string& bytes) {
 
 eng::GameObject* BuildEffect(const std::string& name, const Effect& effect, eng::Transform* parent) {
     eng::GameObject* node = eng::GameObject::Create(name, parent);
+    const auto draw = [](eng::GameObject& on, const Orb& orb) {
+        auto* renderer = on.AddComponent<eng::MeshRenderer>();
+        renderer->mesh = orb.mesh;
+        renderer->SetMaterial(orb.material);
+    };
     if (effect.orb) {
-        auto* renderer = node->AddComponent<eng::MeshRenderer>();
-        renderer->mesh = effect.orb->mesh;
-        renderer->SetMaterial(effect.orb->material);
+        draw(*node, effect.orb->core);
+        if (effect.orb->halo) draw(*eng::GameObject::Create("Halo", &node->transform()), *effect.orb->halo);
     }
-    for (const eng::ParticleSettings& settings : effect.emitters)
-        node->AddComponent<eng::ParticleSystem>(settings);
+    for (size_t i = 0; i < effect.emitters.size(); ++i)
+        node->AddComponent<eng::ParticleSystem>(effect.emitters[i],
+                                                static_cast<std::uint64_t>(effect.seeds[i]));
     return node;
 }
 
@@ -168,6 +209,7 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
     controller->damagedParticleTemplate = damaged;
     controller->lifeTime = file.lifeTime;
     controller->destroyDuration = file.destroyDuration;
+    controller->lookScaleMax = file.lookScaleMax;
     root->SetActive(true);
     return root;
 }

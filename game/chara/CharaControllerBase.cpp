@@ -7,6 +7,8 @@
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
+#include "chara/HitFlash.h"
+#include "chara/KnockOutPuff.h"
 #include "common/TriggerRelay.h"
 #include "engine/core/async/Await.h"
 #include "engine/core/base/Log.h"
@@ -57,12 +59,20 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, 
     effectPool = nullptr;
 
     initDisposable.Clear();
+    // The rig's colliders, found once while loading: a fighter leaving the simulation mid-match then
+    // searches nothing.
+    std::vector<eng::Collider*> colliders;
+    gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+    leavingColliders.assign(colliders.begin(), colliders.end());
     SubscribeGroundSensor();
     Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
     // This character's bullet shows its damaged effect on whoever it hits; the copies wait in the shared
     // pool, so any character hit by it is handed one.
     if (BulletController* bullet = bulletTemplate.get(); bullet && bullet->damagedParticleTemplate)
         Effects().Prewarm(*bullet->damagedParticleTemplate, EffectPool::PREWARM_PER_CHARACTER, &transform());
+    if (const int missing = KnockOutPuff::PREWARM - Effects().FreeCount(KnockOutPuff::Template());
+        missing > 0)
+        Effects().Prewarm(KnockOutPuff::Template(), missing);
 }
 
 eng::Task<> CharaControllerBase::LoadChara() {
@@ -77,6 +87,7 @@ eng::Task<> CharaControllerBase::LoadChara() {
     eng::Transform* face =
         instance->name() == "Face" ? &instance->transform() : instance->transform().Find("Face");
     faceRenderer = face ? face->gameObject().GetComponent<eng::MeshRenderer>() : nullptr;
+    if (HitFlash* flash = hitFlash.get()) flash->Prepare(holder ? *holder : gameObject());
     ++blinkGeneration;
     if (faceRenderer) BlinkLoop(blinkGeneration).Forget();
 }
@@ -211,6 +222,13 @@ void CharaControllerBase::GetDamage(int attackerId, const eng::Vec3& bulletPos, 
         if (eng::GameObject* effect = Effects().Take(*damagedParticleTemplate, &transform()))
             effect->transform().SetLocalPosition(eng::Vec3(0, 0.5f, 0));
     }
+    HitFlash* flash = hitFlash.get();
+    if (eng::GameObject* model = charaHolderTr.get(); flash && model) flash->Play(*model);
+}
+
+void CharaControllerBase::WearTwinLook() {
+    HitFlash* flash = hitFlash.get();
+    if (eng::GameObject* model = charaHolderTr.get(); flash && model) flash->SetRest(*model, TWIN_TINT);
 }
 
 void CharaControllerBase::StartBattle() {
@@ -261,7 +279,14 @@ void CharaControllerBase::Die() {
     model.AddBeatInfo(attackCharaId, CharaId());
     if (eng::Trace::Enabled())
         eng::Trace::Emit("chara_died", eng::Json{{"id", CharaId()}, {"attacker", attackCharaId}});
-    eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get()});
+    // Out of sight below the field by now: the puff and the notice go where it went over the side.
+    const eng::Vec3 at = transform().position();
+    const eng::Vec3 leftField(at.x, 0.0f, at.z);
+    if (eng::GameObject* puff =
+            Effects().Take(KnockOutPuff::Template(),
+                           globalBulletHolderTr.get() ? &globalBulletHolderTr->transform() : nullptr))
+        puff->transform().SetPosition(leftField);
+    eng::MessageBroker::Default().Publish(CharaBeatenMessage{attackCharaId, data.get(), leftField});
 }
 
 bool CharaControllerBase::IsOut() const {
@@ -271,9 +296,13 @@ bool CharaControllerBase::IsOut() const {
 
 void CharaControllerBase::LeaveSimulation() {
     // Colliders first: with the body gone first they would each become a body of their own.
-    std::vector<eng::Collider*> colliders;
-    gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
-    for (eng::Collider* c : colliders) c->SetEnabled(false);
+    if (leavingColliders.empty()) {  // never loaded: look them up now
+        std::vector<eng::Collider*> colliders;
+        gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
+        leavingColliders.assign(colliders.begin(), colliders.end());
+    }
+    for (const eng::Ref<eng::Collider>& ref : leavingColliders)
+        if (eng::Collider* c = ref.get()) c->SetEnabled(false);
     eng::Rigidbody* body = rigidbody.get();
     if (!body) body = gameObject().GetComponent<eng::Rigidbody>();
     if (body) body->SetEnabled(false);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arena/FallingChara.h"
 #include "chara/BulletController.h"
@@ -26,6 +27,7 @@ namespace Skirmora {
 
 class BulletPool;
 class EffectPool;
+class HitFlash;
 
 class CharaControllerBase : public eng::Component, public FallingChara {
 public:
@@ -33,6 +35,10 @@ public:
     eng::Ref<eng::Collider> groundDetectCollider;
     eng::Ref<eng::GameObject> charaHolderTr;
     eng::Ref<eng::GameObject> bulletHolderTr;
+    // The white flash over the model when a bullet lands (made by the rig).
+    eng::Ref<HitFlash> hitFlash;
+    // Switched off when the fighter leaves the simulation; found while loading.
+    std::vector<eng::Ref<eng::Collider>> leavingColliders;
 
     // Shows the notice that the player knocked a character out. The HUD sets it while it exists; with
     // no HUD nothing is shown.
@@ -65,6 +71,9 @@ public:
     eng::Task<> LoadChara();
     eng::Task<> LoadBullet();
     void StartBattle();
+    // Tints the model darker for the match (an opponent that draws the player's own character).
+    void WearTwinLook();
+    static constexpr eng::Color TWIN_TINT{0.08f, 0.09f, 0.2f, 0.3f};
     void GenerateBullet();
     void ShootBullet();
     // `bulletPos` is the bullet's world position; `damagedParticleTemplate` may be none.

@@ -5,6 +5,7 @@
 #include "chara/AttackingState.h"
 #include "chara/DamagedState.h"
 #include "chara/DeadState.h"
+#include "chara/HitFlash.h"
 #include "chara/IdleState.h"
 #include "chara/MovingState.h"
 #include "common/GameLayers.h"
@@ -61,6 +62,10 @@ eng::GameObject* CharaRig::Build(
     machine->AddBehaviour<DamagedState>("Damaged");
     machine->AddBehaviour<DeadState>("Dead");
     machine->SetStartState("Idle");
+    // Waits switched off until the first hit.
+    auto* flash = root->AddComponent<HitFlash>();
+    flash->SetEnabled(false);
+    if (controller) controller->hitFlash = flash;
     return root;
 }
 

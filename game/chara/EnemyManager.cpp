@@ -2,6 +2,7 @@
 #include "chara/EnemyManager.h"
 
 #include "arena/FieldController.h"
+#include "chara/PlayerController.h"
 #include "chara/bt/EnemyNodes.h"
 #include "data/GameManager.h"
 #include "engine/core/assets/AssetStore.h"
@@ -102,9 +103,15 @@ eng::Task<> EnemyManager::Initialize(FieldController* field) {
 }
 
 void EnemyManager::StartBattle() {
+    // The player's character as the player loaded it (a saved id without a row plays character 1).
+    const int chosen = CommonLibrary::GameManager::Instance()->PlayerInfo().CurrentCharaId();
+    const CharaMaster::Param* playerRow =
+        masterDataManager ? PlayerController::ChosenCharaRow(*masterDataManager, chosen) : nullptr;
     for (const eng::Ref<EnemyController>& ref : enemyList) {
         EnemyController* enemy = ref.get();
         if (!enemy) continue;
+        // An opponent drawing the player's own character wears a dusky tint, so the two never look alike.
+        if (playerRow && enemy->CharaMaster().Id() == playerRow->Id()) enemy->WearTwinLook();
         enemy->StartBattle();
         eng::MessageBroker::Default().Publish(
             CharaJoinedBattleMessage{enemy->InGameCharaData(), enemy->Tr()});

@@ -1,9 +1,11 @@
 // The player's set-up, the swipe wiring made once per manager, and the match start with the name label.
 #include "chara/PlayerManager.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "arena/FieldManager.h"
+#include "chara/PlayerMarker.h"
 #include "common/SwipeManager.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Observable.h"
@@ -33,7 +35,7 @@ eng::Task<> PlayerManager::Initialize(FieldManager* field) {
                        PlayerManager* manager = self.get();
                        if (!manager) return;
                        if (PlayerController* player = manager->playerController.get())
-                           player->Move(info.Degree(), info.Speed());
+                           player->Move(WorldDegree(info.Degree(), manager->viewYaw), info.Speed());
                    }),
                *this);
     // A lifted finger counts in every match state; the states themselves ignore what does not apply.
@@ -52,9 +54,15 @@ eng::Task<> PlayerManager::InitializePlayer() {
     if (!player) throw std::logic_error("PlayerManager: no player character");
     if (!field || !field->FieldController()) throw std::logic_error("PlayerManager: no field to stand on");
     eng::GameObject* holder = globalBulletHolderTr.get();
-    auto load = player->Initialize(field->FieldController()->PlayerStartPointTr(),
-                                   holder ? &holder->transform() : nullptr);
+    eng::Transform* start = field->FieldController()->PlayerStartPointTr();
+    auto load = player->Initialize(start, holder ? &holder->transform() : nullptr);
     co_await load;
+    if (start) {
+        const eng::Vec3 f = start->forward();
+        viewYaw = glm::degrees(std::atan2(f.x, f.z));
+    }
+    if (auto* marker = player->gameObject().GetComponent<PlayerMarker>())
+        marker->SetField(field->FieldController());
 }
 
 void PlayerManager::StartBattle() {
@@ -73,6 +81,7 @@ PlayerManager* PlayerManager::Build(eng::Transform* parent, const MasterDataMana
     PlayerController* player = CharaRig::Build<PlayerController>("Player", &root->transform(), shape);
     player->masterData = masterData;
     manager->playerController = player;
+    PlayerMarker::Attach(*player);
     return manager;
 }
 

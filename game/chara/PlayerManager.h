@@ -25,6 +25,13 @@ public:
     void StartBattle();
 
     FieldManager* Field() const { return fieldManager.get(); }
+    // The way the in-game view looks, in degrees about the vertical (0: world +z): the player's start
+    // facing. A swipe up the screen runs this way, so the swipe's screen angle is turned by it.
+    float ViewYaw() const { return viewYaw; }
+    // A swipe's screen angle (0 up the screen, 90 to the right) as the world facing it runs the player.
+    static float WorldDegree(float screenDegree, float viewYawDegrees) {
+        return screenDegree + viewYawDegrees;
+    }
     // Live swipe subscriptions made by this manager (two once initialised).
     int SwipeSubscriptionCount() const { return swipeSubscriptionCount; }
 
@@ -39,6 +46,7 @@ public:
 private:
     eng::Ref<FieldManager> fieldManager;
     bool isSwipeWired = false;
+    float viewYaw = 0.0f;
     int swipeSubscriptionCount = 0;
 };
 

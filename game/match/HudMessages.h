@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/scene/Math.h"
 #include "match/InGameCharaData.h"
 
 namespace eng {
@@ -20,6 +21,8 @@ struct CharaJoinedBattleMessage {
 struct CharaBeatenMessage {
     int attackerCharaId = 0;
     const InGameCharaData* beatenCharaData = nullptr;
+    // Where it went over the side, at the field's height (world units).
+    eng::Vec3 leftFieldAt{0, 0, 0};
 };
 
 // The player's run direction this physics step, in degrees (shown by the debug read-out).

@@ -11,12 +11,23 @@ using namespace eng;
 void BeatedCharaUi::Initialize(const InGameCharaData& inGameCharaData) {
     if (UiText* text = charaNameText.get()) text->text = inGameCharaData.CharaName();
     animator = gameObject().GetComponent<Animator>();
-    Ref<BeatedCharaUi> self(this);
-    AddTo(CommonLibrary::PlayAsObservable(animator.get(), "Show", 0)
-              .Subscribe([self](const AnimatorStateInfo&) {
-                  if (BeatedCharaUi* s = self.get()) GameObject::Destroy(&s->gameObject());
-              }),
-          *this);
+    if (Animator* a = animator.get()) a->Play("Show", 0, 0.0f);
+    showing = true;
+}
+
+// Watched by the notice itself rather than through a stream, so showing one again costs no allocation.
+void BeatedCharaUi::Update() {
+    if (!showing) return;
+    Animator* a = animator.get();
+    if (a) {
+        const AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+        if (!info.IsName("Show") || info.normalizedTime < 1.0f) return;
+    }
+    showing = false;
+    if (pooled)
+        gameObject().SetActive(false);
+    else
+        GameObject::Destroy(&gameObject());
 }
 
 GameObject* BeatedCharaUi::BuildTemplate(Transform* parent) {

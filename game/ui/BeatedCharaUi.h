@@ -1,4 +1,5 @@
-// A short notice naming a character the player knocked out; it destroys itself when its "Show" ends.
+// A short notice naming a character the player knocked out; when its "Show" ends it switches itself off
+// for the HUD to show again (or, made on its own, destroys itself).
 #pragma once
 #include "engine/core/anim/Animator.h"
 #include "engine/core/ui/UiElements.h"
@@ -11,11 +12,18 @@ public:
     eng::Ref<eng::UiText> charaNameText;
 
     void Initialize(const InGameCharaData& inGameCharaData);
+    // Kept by the HUD and shown again: it switches off instead of going when its show ends.
+    bool pooled = false;
+    bool IsShowing() const { return showing; }
+
+    void Update() override;
+    std::string TypeName() const override { return "Skirmora::BeatedCharaUi"; }
 
     static eng::GameObject* BuildTemplate(eng::Transform* parent);
 
 private:
     eng::Ref<eng::Animator> animator;
+    bool showing = false;
 };
 
 }  // namespace Skirmora

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/InputManager.h"
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Time.h"
@@ -16,6 +17,8 @@
 #include "sound/SoundFiles.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/CharaNameUi.h"
+#include "ui/KnockOutMarks.h"
+#include "ui/NameLabelBoard.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -79,14 +82,29 @@ void InGameUi::Initialize(std::function<void()> onReadyGoCompleted) {
                       if (GameObject* t = tutorialRef.get()) t->SetActive(false);
                   }),
               *this);
+        // A touch anywhere means the player has it: the tutorial goes at once instead of after its 4 s.
+        AddTo(EveryUpdate()
+                  .Where([tutorialRef](const Unit&) {
+                      GameObject* t = tutorialRef.get();
+                      return t && t->activeSelf() && CommonLibrary::InputManager::IsBeganSingleTap();
+                  })
+                  .First()
+                  .Subscribe([tutorialRef](const Unit&) {
+                      if (GameObject* t = tutorialRef.get()) t->SetActive(false);
+                  }),
+              *this);
     }
 }
 
 bool InGameUi::Project(Transform& charaTr, Vec2& p, float& depth) const {
+    return ProjectPoint(charaTr.position(), p, depth);
+}
+
+bool InGameUi::ProjectPoint(Vec3 world, Vec2& p, float& depth) const {
     Camera* camera = mainCamera.get();
     UiRect* holder = uiHolderTr.get();
     if (!camera || !holder) return false;
-    const Vec3 screen = camera->WorldToScreenPoint(charaTr.position());
+    const Vec3 screen = camera->WorldToScreenPoint(world);
     // The HUD is a screen overlay, so the UI camera adds nothing to the canvas fit.
     p = holder->ScreenPointToLocalPoint({screen.x, screen.y}, HolderLayout());
     depth = screen.z;
@@ -111,30 +129,15 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
     auto* rect = copy->GetComponent<UiRect>();
     Vec2 p{0, 0};
     float depth = 0;
-    if (Project(*charaTr, p, depth)) rect->anchoredPosition = {p.x, p.y + CharaNameUi::LABEL_OFFSET_Y};
+    if (Project(*charaTr, p, depth)) {
+        const Rect& layout = HolderLayout();
+        rect->anchoredPosition = CharaNameUi::Place(p, depth, {layout.width, layout.height}, data->IsPlayer(),
+                                                    data->IsAlive(), label->HalfExtent())
+                                     .position;
+    }
 
-    Ref<InGameUi> self(this);
-    Ref<CharaNameUi> labelRef(label);
-    Ref<GameObject> chara(&charaTr->gameObject());
-    Ref<UiRect> rectRef(rect);
-    AddTo(EveryUpdate().Subscribe([self, labelRef, rectRef, chara, data](const Unit&) {
-        InGameUi* ui = self.get();
-        CharaNameUi* l = labelRef.get();
-        UiRect* r = rectRef.get();
-        GameObject* c = chara.get();
-        if (!ui || !l || !r || !c) return;
-        Vec2 screen{0, 0};
-        float screenDepth = 0;
-        if (!ui->Project(c->transform(), screen, screenDepth)) return;
-        const Rect& layout = ui->HolderLayout();
-        const auto placement = CharaNameUi::Place(screen, screenDepth, Vec2(layout.width, layout.height),
-                                                  data->IsPlayer(), data->IsAlive());
-        if (placement.arrow != CharaNameUi::Placement::Arrow::Leave)
-            l->SetArrowEnabled(placement.arrow == CharaNameUi::Placement::Arrow::Show);
-        if (placement.aimArrow) l->UpdateArrow(placement.direction);
-        r->anchoredPosition = placement.position;
-    }),
-          *label);
+    // From now on the board places it every frame, together with all the others.
+    if (NameLabelBoard* board = nameLabelBoard.get()) board->Add(*label, *charaTr, std::move(data));
     return label;
 }
 
@@ -145,11 +148,13 @@ void InGameUi::Awake() {
                        if (InGameUi* hud = self.get()) hud->CreateCharaNameUi(m.inGameCharaData, m.charaTr);
                    }),
                *this);
-    // Only the player's knock-outs get a notice.
+    // Every knock-out is marked where it happened; only the player's get a notice.
     eng::AddTo(eng::MessageBroker::Default().Receive<CharaBeatenMessage>().Subscribe(
                    [self](const CharaBeatenMessage& m) {
                        InGameUi* hud = self.get();
-                       if (hud && m.attackerCharaId == Define::PLAYER_CHARA_ID && m.beatenCharaData)
+                       if (!hud) return;
+                       if (KnockOutMarks* marks = hud->knockOutMarks.get()) marks->Show(m.leftFieldAt);
+                       if (m.attackerCharaId == Define::PLAYER_CHARA_ID && m.beatenCharaData)
                            hud->ShowBeatedCharaUi(*m.beatenCharaData);
                    }),
                *this);
@@ -158,15 +163,36 @@ void InGameUi::Awake() {
 void InGameUi::ShowBeatedCharaUi(const InGameCharaData& inGameCharaData) {
     UiRect* holder = uiHolderTr.get();
     if (!holder) return;
-    // Notices stack one under another while earlier ones are still showing.
-    std::vector<BeatedCharaUi*> showing;
-    holder->gameObject().GetComponentsInChildren<BeatedCharaUi>(showing);
-    GameObject* copy = Resources::Instantiate("BeatedCharaUi", &holder->transform());
-    if (!copy) return;
-    if (auto* rect = copy->GetComponent<UiRect>())
-        rect->anchoredPosition.y -= 90.0f * static_cast<float>(showing.size());
-    if (auto* notice = copy->GetComponent<BeatedCharaUi>()) notice->Initialize(inGameCharaData);
+    // Notices stack one under another while earlier ones are still showing; a waiting copy is shown again.
+    int showing = 0;
+    BeatedCharaUi* notice = nullptr;
+    for (const Ref<BeatedCharaUi>& ref : beatedCharaUis) {
+        BeatedCharaUi* n = ref.get();
+        if (!n) continue;
+        if (n->gameObject().activeSelf() && n->IsShowing())
+            ++showing;
+        else if (!notice)
+            notice = n;
+    }
+    if (!notice) notice = MakeBeatedCharaUi();
+    if (!notice) return;
+    if (auto* rect = notice->gameObject().GetComponent<UiRect>())
+        rect->anchoredPosition = {beatedCharaUiAt.x, beatedCharaUiAt.y - 90.0f * static_cast<float>(showing)};
+    notice->gameObject().SetActive(true);
+    notice->Initialize(inGameCharaData);
     if (SoundHelper* sound = soundHelper.get()) sound->OnPlaySound(knockOutSe);
+}
+
+BeatedCharaUi* InGameUi::MakeBeatedCharaUi() {
+    UiRect* holder = uiHolderTr.get();
+    GameObject* copy = holder ? Resources::Instantiate("BeatedCharaUi", &holder->transform()) : nullptr;
+    auto* notice = copy ? copy->GetComponent<BeatedCharaUi>() : nullptr;
+    if (!notice) return nullptr;
+    if (auto* rect = copy->GetComponent<UiRect>()) beatedCharaUiAt = rect->anchoredPosition;
+    notice->pooled = true;
+    copy->SetActive(false);
+    beatedCharaUis.emplace_back(notice);
+    return notice;
 }
 
 void InGameUi::PlayTimeRestTimeAnimation() {
@@ -182,6 +208,14 @@ InGameUi* InGameUi::Build(Transform* parent) {
     // Labels and notices sit under the holder, which spans the whole canvas.
     auto* holder = UiBuilder::Stretched("UiHolder", tr);
     ui->uiHolderTr = holder->GetComponent<UiRect>();
+    auto* board = holder->AddComponent<NameLabelBoard>();
+    board->SetHud(ui);
+    ui->nameLabelBoard = board;
+    // Over the labels (a later sibling draws later), with the holder's extent, so the same local points.
+    ui->knockOutMarks = KnockOutMarks::Build(UiBuilder::Stretched("KnockOutMarks", tr)->transform(), *ui);
+    // Copies made with the HUD, so a knock-out in the match makes no objects.
+    ui->beatedCharaUis.reserve(BEATED_CHARA_UI_COPIES * 2);
+    for (int i = 0; i < BEATED_CHARA_UI_COPIES; ++i) ui->MakeBeatedCharaUi();
     ui->soundHelper = root->AddComponent<SoundHelper>();
     ui->readySe = CommonLibrary::SoundFiles::Effect("Ready");
     ui->goSe = CommonLibrary::SoundFiles::Effect("Go");
@@ -222,8 +256,8 @@ InGameUi* InGameUi::Build(Transform* parent) {
     go->outlineWidth = 6;
     UiBuilder::Animate(&go->gameObject(), "anim/GoText.json");
 
-    // First-play tutorial over the lower half.
-    auto* tutorial = UiBuilder::Node("Tutorial", tr, {0, -380}, {640, 260});
+    // First-play tutorial in the upper part, under the clock: the thumb works the bottom of the screen.
+    auto* tutorial = UiBuilder::Node("Tutorial", tr, {0, 370}, {640, 260});
     UiBuilder::Animate(tutorial, "anim/Tutorial.json");
     UiBuilder::Panel("TutorialPanel", &tutorial->transform(), {0, 0}, {640, 260});
     Transform* t = &tutorial->transform();
@@ -236,7 +270,7 @@ InGameUi* InGameUi::Build(Transform* parent) {
                         "InGame.TutorialShoot");
     tutorial->SetActive(false);
     ui->tutorialObj = tutorial;
-    UiBuilder::PinToEdge(tr, {"Tutorial"}, 0);
+    UiBuilder::PinToEdge(tr, {"Tutorial"}, 1);
 
     root->SetActive(false);
     return ui;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/anim/Animator.h"
 #include "engine/core/scene/Transform.h"
@@ -15,7 +16,10 @@
 
 namespace Skirmora {
 
+class BeatedCharaUi;
 class CharaNameUi;
+class KnockOutMarks;
+class NameLabelBoard;
 
 class InGameUi : public UiGroupBase {
 public:
@@ -25,6 +29,9 @@ public:
     eng::Ref<eng::GameObject> tutorialObj;
     eng::Ref<eng::Animator> timeAnimator;
     eng::Ref<eng::UiRect> uiHolderTr;
+    // Spreads the name labels apart each frame; shows "KO!" where fighters go out.
+    eng::Ref<NameLabelBoard> nameLabelBoard;
+    eng::Ref<KnockOutMarks> knockOutMarks;
     // Plays the cue's READY and GO and each knock-out notice's sound.
     eng::Ref<CommonLibrary::SoundHelper> soundHelper;
     std::shared_ptr<CommonLibrary::SoundData> readySe, goSe, knockOutSe;
@@ -44,11 +51,21 @@ public:
     // Seconds into the cue when "GO!" appears (anim/GoText.json): its sound starts with it.
     static constexpr float GO_SE_DELAY = 0.8f;
 
-private:
-    // Where the character's point lands in the holder's local units, with the projection's depth.
+    // Where the character's point (or a world point) lands in the holder's local units, with the
+    // projection's depth.
     bool Project(eng::Transform& charaTr, eng::Vec2& p, float& depth) const;
+    bool ProjectPoint(eng::Vec3 world, eng::Vec2& p, float& depth) const;
     // The holder's layout, read once a frame for all the name labels.
     const eng::Rect& HolderLayout() const;
+
+    // Knock-out notices made ready with the HUD: more than ever show at once in a match.
+    static constexpr int BEATED_CHARA_UI_COPIES = 4;
+
+private:
+    BeatedCharaUi* MakeBeatedCharaUi();
+    std::vector<eng::Ref<BeatedCharaUi>> beatedCharaUis;
+    // Where the first notice sits (the template's place).
+    eng::Vec2 beatedCharaUiAt{0, 0};
     mutable std::int64_t holderLayoutFrame = -1;
     mutable eng::Rect holderLayout;
 };

@@ -83,11 +83,17 @@ TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
         }
     }
     ASSERT_FALSE(shopping.empty()) << "the pilot visited the character list with none of seeds 1-12";
-    // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
-    EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
-                                                  "closing", "closed"}));
+    // Kuma (300) is the cheapest coin character: bought, marked, confirmed on the first visit. A second
+    // visit may buy the next cheapest; the last one marked is the one played.
+    const std::vector<std::string> first{"opened",     "shown",   "spent 300", "unlocked 2",
+                                         "selected 2", "closing", "closed"};
+    ASSERT_GE(shopping.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(shopping.begin(), shopping.begin() + 7), first);
+    std::string lastSelected;
+    for (const std::string& step : shopping)
+        if (step.rfind("selected ", 0) == 0) lastSelected = step.substr(9);
     const auto owned = OwnedIds(data);
     EXPECT_NE(std::find(owned.begin(), owned.end(), 2), owned.end());
     const auto profile = RunGame({"--print-profile", "--data-dir", data});
-    EXPECT_NE(profile.out.find("\"currentCharaId\": 2"), std::string::npos);
+    EXPECT_NE(profile.out.find("\"currentCharaId\": " + lastSelected), std::string::npos);
 }

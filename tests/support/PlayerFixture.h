@@ -104,6 +104,8 @@ protected:
         StepFrames(1);
         ASSERT_TRUE(player->IsMoving());
         ASSERT_NE(player->HeldBullet(), nullptr);
+        // Start points face the field's middle; the turns below are measured from facing +z.
+        player->transform().SetRotation(eng::Quat(1, 0, 0, 0));
     }
 
     float SpeedParameter() const {

@@ -160,6 +160,27 @@ MeshData MeshFactory::Quad(float size) {
     return m;
 }
 
+MeshData MeshFactory::Ring(float innerRadius, float outerRadius, int slices, float innerAlpha) {
+    MeshData m;
+    m.name = "Ring";
+    slices = std::max(slices, 3);
+    for (int i = 0; i <= slices; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(slices);
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        const float u = static_cast<float>(i) / static_cast<float>(slices);
+        m.vertices.push_back({dir * innerRadius, {0, 1, 0}, {u, 0}, {1, 1, 1, innerAlpha}});
+        m.vertices.push_back({dir * outerRadius, {0, 1, 0}, {u, 1}, {1, 1, 1, 1}});
+    }
+    for (int i = 0; i < slices; ++i) {
+        const auto v = static_cast<std::uint32_t>(i * 2);
+        // Both windings, so the band shows whichever way the view mirrors it.
+        for (std::uint32_t index :
+             {v, v + 2, v + 1, v + 1, v + 2, v + 3, v, v + 1, v + 2, v + 1, v + 3, v + 2})
+            m.indices.push_back(index);
+    }
+    return m;
+}
+
 MeshData MeshFactory::Eyes(float eyeRadius, float spacing) {
     MeshData m;
     m.name = "Eyes";

@@ -17,6 +17,9 @@ public:
     static MeshData HexPrism(float radius, float height);
     // A square in the XZ plane facing up.
     static MeshData Quad(float size);
+    // A flat band between two circles in the XZ plane, seen from above and below alike (a marker on the
+    // ground). Vertex alpha runs from `innerAlpha` at the inner edge to 1 at the outer one.
+    static MeshData Ring(float innerRadius, float outerRadius, int slices = 40, float innerAlpha = 1.0f);
     // Two dark oval eyes facing +Z with a white glint, `spacing` apart; blend shape 0 ("Blink") closes
     // both by flattening each toward its own middle.
     static MeshData Eyes(float eyeRadius, float spacing);

@@ -93,6 +93,53 @@ TEST_F(ShippedFields, EveryFieldMatchesItsLayout) {
     }
 }
 
+// Nobody starts looking into the void: every start point faces the middle of its field (to within half a
+// facing step) with ground two strides ahead (the ring's middle is a hole, across which it looks).
+TEST_F(ShippedFields, EveryStartFacesTheMiddleWithGroundAhead) {
+    const MasterDataManager master = MasterDataManager::LoadFromAssets();
+    for (const auto& row : master.FieldMaster()) {
+        SCOPED_TRACE(row.ResourceName());
+        const nlohmann::json layout = Layout(row.ResourceName());
+        const float halfX = layout["tileSize"][0].get<float>() * 0.5f;
+        const float halfZ = layout["tileSize"][2].get<float>() * 0.5f;
+        Vec2 middle(0);
+        for (const auto& tile : layout["tiles"])
+            middle += Vec2(tile["x"].get<float>(), tile["z"].get<float>());
+        middle /= static_cast<float>(layout["tiles"].size());
+        const auto onGround = [&](Vec3 p) {
+            for (const auto& tile : layout["tiles"])
+                if (std::abs(p.x - tile["x"].get<float>()) <= halfX &&
+                    std::abs(p.z - tile["z"].get<float>()) <= halfZ)
+                    return true;
+            return false;
+        };
+        GameObject* root = InstantiateNow(row.ResourceName());
+        auto* field = root->GetComponent<FieldController>();
+        for (const auto& point : field->startPointTrs) {
+            const Transform& t = point->transform();
+            const Vec2 toMiddle = middle - Vec2(t.position().x, t.position().z);
+            if (glm::length(toMiddle) < 0.5f) continue;
+            const Vec2 facing(t.forward().x, t.forward().z);
+            EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toMiddle)),
+                      std::cos(glm::radians(FieldTemplates::FACING_STEP * 0.5f) + 1e-3f))
+                << point->name();
+            for (float ahead : {1.0f, 2.0f})
+                EXPECT_TRUE(onGround(t.position() + t.forward() * ahead)) << point->name() << " " << ahead;
+        }
+    }
+}
+
+TEST(FieldStartFacing, TurnsToTheMiddleInWholeSteps) {
+    struct Case {
+        Vec2 point;
+        float expected;
+    };
+    for (const Case& c : {Case{{0, -5}, 0}, Case{{-5, 0}, 90}, Case{{0, 5}, 180}, Case{{5, 0}, -90},
+                          Case{{-5, -5}, 45}, Case{{-5, -1}, 90}, Case{{4, 5}, -135}, Case{{0, 0}, 0}})
+        EXPECT_FLOAT_EQ(FieldTemplates::StartFacing(c.point, {0, 0}), c.expected)
+            << c.point.x << "," << c.point.y;
+}
+
 TEST_F(ShippedFields, TilesAreGroundForACastAgainstTheFieldLayer) {
     GameObject* root = InstantiateNow("Field/Square");
     StepFrames(1);  // colliders enter the world before the next step

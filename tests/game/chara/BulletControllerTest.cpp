@@ -118,9 +118,12 @@ TEST_F(Bullet, ChargeStartsAtHalfGrowsByTheValuePerSecondAndStopsAtThree) {
     EXPECT_NEAR(bullet->ChargingPower(), 1.0f, 1e-4f);
     StepFrames(30 * 3);
     EXPECT_FLOAT_EQ(bullet->ChargingPower(), 3.0f);
-    // The growth scales the charge effect and the reach with the power.
+    // The reach grows with the whole power; the look grows too but stops at its cap, so a full charge
+    // never hides a fighter.
     EXPECT_FLOAT_EQ(static_cast<eng::SphereCollider&>(SphereOf(bullet)).radius, 0.3f * 3.0f);
-    EXPECT_FLOAT_EQ(bullet->transform().Find("ChargeParticle")->localScale().x, 3.0f);
+    const float look = bullet->transform().Find("ChargeParticle")->localScale().x;
+    EXPECT_GT(look, 1.0f);
+    EXPECT_LE(look, bullet->lookScaleMax);
     charging.Dispose();
 }
 
@@ -229,4 +232,22 @@ TEST_F(Bullet, AFinishedBulletSendsNoContactDuringItsRemovalDelay) {
     EXPECT_EQ(passer->HeldBullet(), held);
     EXPECT_TRUE(held->IsCharging());
     EXPECT_FLOAT_EQ(held->ChargingPower(), 2.0f);
+}
+
+TEST(BulletLook, GrowsWithTheChargeUpToItsCapWithoutAJump) {
+    const float cap = 1.5f;
+    // Below 1 the look is the charge itself.
+    EXPECT_FLOAT_EQ(BulletController::LookScale(0.5f, cap), 0.5f);
+    EXPECT_FLOAT_EQ(BulletController::LookScale(1.0f, cap), 1.0f);
+    float last = BulletController::LookScale(0.5f, cap);
+    for (float power = 0.55f; power <= 3.0f; power += 0.05f) {
+        const float look = BulletController::LookScale(power, cap);
+        EXPECT_GT(look, last) << power;           // keeps growing: the charge always shows
+        EXPECT_LT(look - last, 0.051f) << power;  // never faster than the charge itself
+        EXPECT_LE(look, cap) << power;
+        last = look;
+    }
+    // A cap of 1 or less is a plain cap.
+    EXPECT_FLOAT_EQ(BulletController::LookScale(2.0f, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(BulletController::LookScale(0.8f, 0.6f), 0.6f);
 }

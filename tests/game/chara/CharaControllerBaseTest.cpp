@@ -5,6 +5,9 @@
 #include "chara/BulletPool.h"
 #include "chara/EffectPool.h"
 #include "chara/GetDamagedMessageBrokerData.h"
+#include "chara/HitFlash.h"
+#include "engine/core/render/MeshFactory.h"
+#include "engine/core/render/MeshRenderer.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/rx/Sources.h"
@@ -430,4 +433,55 @@ TEST_F(CharaBase, AHitOrDeathBeforeAnAskedForAttackBeginsTakesItsPlace) {
         EXPECT_TRUE(chara->IsDamaged());
         EXPECT_EQ(attacks.size(), 1u);
     }
+}
+
+TEST_F(CharaBase, AHitFlashesTheWholeModelWhiteForAMoment) {
+    TestChara* chara = Floating(2);
+    eng::Transform* model = chara->transform().Find("CharaHolder");
+    ASSERT_NE(model, nullptr);
+    std::vector<eng::MeshRenderer*> parts;
+    for (const char* name : {"Body", "Hat"}) {
+        auto* part = eng::GameObject::Create(name, model)->AddComponent<eng::MeshRenderer>();
+        part->mesh = std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(0.3f));
+        parts.push_back(part);
+    }
+    // As a loaded model's parts are found.
+    chara->gameObject().GetComponent<HitFlash>()->Prepare(model->gameObject());
+    chara->GetDamage(3, {-1, 0, 0}, 1.0f, nullptr);
+    for (eng::MeshRenderer* part : parts) {
+        EXPECT_EQ(part->flash.r, 1.0f);
+        EXPECT_GT(part->flash.a, 0.5f) << "white in the frame of the hit";
+    }
+    StepFrames(2);
+    EXPECT_GT(parts[0]->flash.a, 0.0f);
+    EXPECT_LT(parts[0]->flash.a, 0.5f) << "fading";
+    StepFrames(5);
+    for (eng::MeshRenderer* part : parts) EXPECT_EQ(part->flash.a, 0.0f);
+    // Back to its own colours, the flash costs the frames after it nothing.
+    EXPECT_FALSE(chara->gameObject().GetComponent<HitFlash>()->enabled());
+}
+
+TEST_F(CharaBase, AKnockOutTellsWhereTheFighterWentOverTheSide) {
+    StartMatch({2});
+    TestChara* chara = Spawn(2, {4, -6, 3});
+    std::vector<CharaBeatenMessage> beaten;
+    auto sub = eng::MessageBroker::Default().Receive<CharaBeatenMessage>().Subscribe(
+        [&beaten](const CharaBeatenMessage& m) { beaten.push_back(m); });
+    chara->Die();
+    ASSERT_EQ(beaten.size(), 1u);
+    EXPECT_EQ(beaten[0].leftFieldAt, eng::Vec3(4, 0, 3));
+    sub.Dispose();
+}
+
+TEST_F(CharaBase, AnOpponentInThePlayersCharacterKeepsItsDuskyTintThroughAHit) {
+    TestChara* chara = Floating(2);
+    eng::Transform* model = chara->transform().Find("CharaHolder");
+    auto* part = eng::GameObject::Create("Body", model)->AddComponent<eng::MeshRenderer>();
+    part->mesh = std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(0.3f));
+    chara->WearTwinLook();
+    EXPECT_EQ(part->flash, CharaControllerBase::TWIN_TINT);
+    chara->GetDamage(3, {-1, 0, 0}, 1.0f, nullptr);
+    EXPECT_EQ(part->flash.r, 1.0f) << "the hit still flashes white";
+    StepFrames(8);
+    EXPECT_EQ(part->flash, CharaControllerBase::TWIN_TINT);
 }

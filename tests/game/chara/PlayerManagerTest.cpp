@@ -2,9 +2,13 @@
 // lifted fingers in any state, and picking another character without doubling the wiring.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "chara/PlayerMarker.h"
 #include "common/SwipeManager.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/loop/Loop.h"
+#include "engine/core/render/MeshRenderer.h"
 #include "support/PlayerFixture.h"
 
 using namespace Skirmora;
@@ -61,8 +65,13 @@ TEST_F(PlayerManagerTest, SwipesMoveThePlayerOnlyInGame) {
     EXPECT_EQ(player->HeldBullet()->ChargingPower(), charge);
 
     StartMatch({1});
+    // The pair field's start points face each other, so the view is turned a quarter: a drag to the
+    // right runs the player to the view's right, not along world +x.
+    ASSERT_NEAR(std::abs(playerManager->ViewYaw()), 90.0f, 1e-3f);
+    const float yaw = glm::radians(playerManager->ViewYaw());
+    const eng::Vec3 viewRight(std::cos(yaw), 0, -std::sin(yaw));
     DragRight(5);
-    EXPECT_GT(player->transform().position().x, at.x + 0.05f);
+    EXPECT_GT(glm::dot(player->transform().position() - at, viewRight), 0.05f);
 }
 
 TEST_F(PlayerManagerTest, PickingAnotherCharaReloadsItOnTheStartPointWithoutDoublingTheWiring) {
@@ -102,3 +111,29 @@ TEST_F(PlayerManagerTest, LiftingTheFingerFiresAChargedBullet) {
 }
 
 }  // namespace
+
+TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile) {
+    InitializeAll();
+    auto* marker = player->gameObject().GetComponent<PlayerMarker>();
+    ASSERT_NE(marker, nullptr);
+    // The pair field is narrow: a shorter reach than the shipped one leaves its middle firm.
+    marker->edgeMargin = 0.8f;
+    StartMatch({1});
+    struct Spot {
+        eng::Vec3 at;
+        bool warns;
+    };
+    // The pair field: two 2 x 2 tiles side by side, x from -1 to 3 and z from -1 to 1.
+    for (const Spot& s : {Spot{{1, 0, 0}, false}, Spot{{-0.5f, 0, 0}, true}, Spot{{1, 0, 0.6f}, true}}) {
+        player->transform().SetPosition(s.at);
+        StepFrames(2);  // the footing is read every other frame
+        EXPECT_EQ(marker->IsWarning(), s.warns) << s.at.x << "," << s.at.z;
+    }
+    // Warned: the caution look on the tile under the player.
+    eng::GameObject* tile = fieldManager->FieldController()->groundGroups[1].groundTrs[0].get();
+    auto* renderer = tile->GetComponent<eng::MeshRenderer>();
+    renderer->SetMaterials({renderer->material(), fieldManager->FieldController()->CautionMaterial()});
+    player->transform().SetPosition({2, 0, 0});
+    StepFrames(2);
+    EXPECT_TRUE(marker->IsWarning());
+}

@@ -1,10 +1,14 @@
 // The HUD's clock text, its opening cue and tutorial, and the knock-out notices.
 #include "data/GameManager.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/rx/MessageBroker.h"
+#include "match/HudMessages.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
 #include "support/MatchScreensFixture.h"
 #include "ui/BeatedCharaUi.h"
 #include "ui/InGameUi.h"
+#include "ui/KnockOutMarks.h"
 #include "ui/TitleUi.h"
 
 using namespace Skirmora;
@@ -43,6 +47,47 @@ TEST_F(InGameUiFlow, CueStartsTheMatchWithTheClockFullAndTheTutorialOnTheFirstPl
     EXPECT_TRUE(hud->tutorialObj->activeSelf()) << "the tutorial runs on after the cue";
     StepFrames(30);
     EXPECT_EQ(hud->timerText->text, "00:44");
+}
+
+TEST_F(InGameUiFlow, ATouchAnywherePutsTheTutorialAwayAtOnce) {
+    InGameUi* hud = StartHud(0);
+    ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 60));
+    ASSERT_TRUE(hud->tutorialObj->activeSelf());
+    StepFrames(3);
+    EXPECT_TRUE(hud->tutorialObj->activeSelf()) << "it waits while nobody touches";
+    eng::Input::SetFinger(0, true, {100, 100});  // far from the tutorial's panel
+    eng::Input::BeginFrame();
+    StepFrames(1);
+    EXPECT_FALSE(hud->tutorialObj->activeSelf());
+    eng::Input::SetFinger(0, false, {100, 100});
+    eng::Input::BeginFrame();
+    StepFrames(1);
+}
+
+TEST_F(InGameUiFlow, TheTutorialKeepsClearOfTheThumbAtTheBottom) {
+    InGameUi* hud = StartHud(0);
+    auto* panel = hud->tutorialObj->GetComponent<eng::UiRect>();
+    ASSERT_NE(panel, nullptr);
+    const eng::Rect tutorial = panel->LayoutRect();
+    const eng::Rect screen = hud->uiHolderTr->LayoutRect();
+    EXPECT_GT(tutorial.y, screen.y + screen.height * 0.4f) << "in the upper part of the screen";
+    // Under the clock and the knock-out badge.
+    EXPECT_LT(tutorial.y + tutorial.height, screen.y + screen.height - 100.0f);
+}
+
+TEST_F(InGameUiFlow, AKnockOutIsMarkedWhereItHappened) {
+    InGameUi* hud = StartHud(1);
+    ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 60));
+    InGameCharaData gone(false, 2, "Rin");
+    eng::MessageBroker::Default().Publish(CharaBeatenMessage{3, &gone, eng::Vec3(0, 0, 0)});
+    StepFrames(1);
+    ASSERT_NE(hud->knockOutMarks.get(), nullptr);
+    EXPECT_EQ(hud->knockOutMarks->ShowingCount(), 1);
+    std::vector<BeatedCharaUi*> notices;
+    hud->uiHolderTr->gameObject().GetComponentsInChildren<BeatedCharaUi>(notices);
+    EXPECT_TRUE(notices.empty()) << "a notice is for the player's own knock-outs";
+    StepFrames(40);
+    EXPECT_EQ(hud->knockOutMarks->ShowingCount(), 0);
 }
 
 TEST_F(InGameUiFlow, TutorialStaysHiddenFromTheSecondPlayOn) {
