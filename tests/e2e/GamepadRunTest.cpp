@@ -25,24 +25,25 @@ int IndexOf(const GameRun& run, const std::string& event, const std::string& key
 
 TEST(GamepadRun, StickAndButtonsPlayFromTitleToResultAndOn) {
     TempDir dir("skirmora-e2e-gamepad");
-    // Four runs of 1.5 s there and back, each let go at the centre; A on the
-    // result, B on the ad and A on the next title.
+    // Four runs of a second, right and back left so the player stays on the largest field, each let go
+    // at the centre; A on the result (the clock ends the match by 54.4 s at the latest), B on the ad and
+    // A on the next title.
     std::string script = R"({"at":5.0,"button":"A"})"
                          "\n";
     for (int i = 0; i < 4; ++i) {
-        const double at = 8.0 + 2.0 * i;
-        const char* lean = i % 2 == 0 ? "[0.8,0]" : "[-0.8,0.1]";
+        const double at = 7.0 + 1.5 * i;
+        const char* lean = i % 2 == 0 ? "[0.8,0]" : "[-0.8,0]";
         script += R"({"at":)" + std::to_string(at) + R"(,"stick":)" + lean + "}\n";
-        script += R"({"at":)" + std::to_string(at + 1.5) + R"(,"stick":[0,0]})" + "\n";
+        script += R"({"at":)" + std::to_string(at + 1.0) + R"(,"stick":[0,0]})" + "\n";
     }
-    script += R"({"at":54.0,"button":"A"})"
+    script += R"({"at":55.0,"button":"A"})"
               "\n";
     // The interstitial can be closed a few seconds after it opens; B before then presses nothing.
-    for (int i = 0; i < 8; ++i) script += R"({"at":)" + std::to_string(55.0 + i) + R"(,"button":"B"})" + "\n";
-    script += R"({"at":63.5,"button":"A"})"
+    for (int i = 0; i < 8; ++i) script += R"({"at":)" + std::to_string(56.0 + i) + R"(,"button":"B"})" + "\n";
+    script += R"({"at":64.5,"button":"A"})"
               "\n";
-    const GameRun run = RunGame({"--headless", "--seconds", "66", "--seed", "3", "--script",
-                                 dir.Write("pad.jsonl", script), "--data-dir", dir.File("data")});
+    const GameRun run = RunGame({"--headless", "--seconds", "67", "--seed", "3", "--field", "Field/Grand",
+                                 "--script", dir.Write("pad.jsonl", script), "--data-dir", dir.File("data")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const int start = IndexOf(run, "pad_button", "pressed", "StartButton");
@@ -59,7 +60,7 @@ TEST(GamepadRun, StickAndButtonsPlayFromTitleToResultAndOn) {
         if (e["event"] != "shot" || e["shooter"] != 1) continue;
         ++shots;
         const double t = e["t"].get<double>();
-        EXPECT_TRUE(t == 9.5 || t == 11.5 || t == 13.5 || t == 15.5) << e.dump();
+        EXPECT_TRUE(t == 8.0 || t == 9.5 || t == 11.0 || t == 12.5) << e.dump();
     }
     EXPECT_GE(shots, 2) << run.traceText;
     // A on the result screen presses next; B closes the ad that comes with it; A starts again.
