@@ -16,6 +16,11 @@ public:
 
     // Per-phase callbacks, run in the order added; one added during its own phase runs from the next one.
     [[nodiscard]] static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
+    // The same, called only while `*runs` is true (read at the callback's turn); it keeps its place in
+    // the order while it is passed over. For an object that waits idle in a pool for most of its life.
+    // `*runs` must outlive the subscription.
+    [[nodiscard]] static Subscription AddCallbackWhile(FramePhase phase, std::function<void()> fn,
+                                                       const bool* runs);
 
     // Hooks the backend and the engine's subsystems set once.
     static void SetInputHook(std::function<void()> hook);        // step 1

@@ -41,6 +41,13 @@ void ParticleSimulation::Stop() {
 
 void ParticleSimulation::Clear() { particles.clear(); }
 
+void ParticleSimulation::SetTimelineOnly(bool on) {
+    if (on == timelineOnly) return;
+    timelineOnly = on;
+    // Particles of the other kind would be drawn without a place, or have none to be drawn at.
+    particles.clear();
+}
+
 float ParticleSimulation::Next01() {
     // xorshift64*: quick, and good enough for where sparks fly.
     rng ^= rng >> 12;
@@ -49,7 +56,39 @@ float ParticleSimulation::Next01() {
     return static_cast<float>((rng * 2685821657736338717ull) >> 40) / static_cast<float>(1u << 24);
 }
 
+void ParticleSimulation::EmitTimeline(int count) {
+    // The draws of Emit in the same order, so a particle lives exactly as long as it would drawn; only
+    // the lifetime is kept.
+    const std::size_t capacity = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
+    int before = 0;
+    switch (settings.shape) {
+        case EmitterShape::Point:
+            before = 3;
+            break;  // direction (2), speed
+        case EmitterShape::Sphere:
+            before = 4;
+            break;  // direction (2), offset, speed
+        case EmitterShape::Cone:
+            before = 4;
+            break;  // direction (2), offset, speed
+        case EmitterShape::Ring:
+            before = 2;
+            break;  // direction, speed
+    }
+    for (int i = 0; i < count && particles.size() < capacity; ++i) {
+        for (int k = 0; k < before; ++k) Next01();
+        Particle p;
+        p.lifetime = std::max(Between(settings.lifetimeMin, settings.lifetimeMax), 1e-3f);
+        for (int k = 0; k < 3; ++k) Next01();  // size, rotation, spin
+        particles.push_back(p);
+    }
+}
+
 void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+    if (timelineOnly) {
+        EmitTimeline(count);
+        return;
+    }
     const std::size_t capacity = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
     for (int i = 0; i < count && particles.size() < capacity; ++i) {
         glm::vec3 offset(0.0f), dir(0.0f, 1.0f, 0.0f);
@@ -103,6 +142,10 @@ void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition,
         if (p.age >= p.lifetime) {
             p = particles.back();
             particles.pop_back();
+            continue;
+        }
+        if (timelineOnly) {
+            ++i;
             continue;
         }
         p.velocity = (p.velocity + settings.gravity * dt) * damping;

@@ -74,7 +74,13 @@ public:
     void SetScale(float value) { scale = value; }
     float Scale() const { return scale; }
 
-    // Advances by `dt` seconds with the emitter at this place (world space).
+    // Timeline only: particles are born and die exactly as drawn ones do (same draws, same lifetimes), so
+    // IsPlaying() and the emission cycle keep their timing, but they get no place, motion, size or look.
+    // For where nothing draws; switching clears the living particles.
+    void SetTimelineOnly(bool on);
+    bool TimelineOnly() const { return timelineOnly; }
+
+    // Advances by `dt` seconds with the emitter at this place (world space; unread when timeline only).
     void Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation);
 
     std::span<const Particle> Particles() const { return particles; }
@@ -83,6 +89,7 @@ public:
 
 private:
     void Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation);
+    void EmitTimeline(int count);
     float Next01();
     float Between(float a, float b) { return a + (b - a) * Next01(); }
 
@@ -93,6 +100,7 @@ private:
     float cycleTime = 0.0f;
     float emitCarry = 0.0f;
     float scale = 1.0f;
+    bool timelineOnly = false;
     std::uint64_t rng;
 };
 
