@@ -8,6 +8,7 @@
 #include "common/ReactiveHelpers.h"
 #include "data/GameManager.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "engine/core/scene/Resources.h"
 #include "match/Define.h"
@@ -118,6 +119,7 @@ CharaNameUi* InGameUi::CreateCharaNameUi(std::shared_ptr<InGameCharaData> data, 
     Ref<GameObject> chara(&charaTr->gameObject());
     Ref<UiRect> rectRef(rect);
     AddTo(EveryUpdate().Subscribe([self, labelRef, rectRef, chara, data](const Unit&) {
+        if (Loop::presentationSkipped()) return;  // nobody sees the labels; nothing touches them
         InGameUi* ui = self.get();
         CharaNameUi* l = labelRef.get();
         UiRect* r = rectRef.get();

@@ -32,6 +32,7 @@ PhaseList gPhases[7];
 std::uint64_t gNextId = 1;
 std::function<void()> gInput, gPhysics, gRender;
 double gAccumulator = 0;
+bool gPresentationSkipped = false;
 
 void RunPhase(FramePhase phase) {
     PhaseList& list = gPhases[static_cast<int>(phase)];
@@ -69,6 +70,9 @@ Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, 
         }
     });
 }
+
+void Loop::SetPresentationSkipped(bool skipped) { gPresentationSkipped = skipped; }
+bool Loop::presentationSkipped() { return gPresentationSkipped; }
 
 void Loop::SetInputHook(std::function<void()> hook) { gInput = std::move(hook); }
 void Loop::SetPhysicsStepHook(std::function<void()> hook) { gPhysics = std::move(hook); }
@@ -136,6 +140,7 @@ void Loop::ResetForTests() {
         p.items.clear();
     }
     gAccumulator = 0;
+    gPresentationSkipped = false;
     Time::Reset();
     Audio::ResetForTests();
 }

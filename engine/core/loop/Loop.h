@@ -27,6 +27,12 @@ public:
     static void SetPhysicsStepHook(std::function<void()> hook);  // step 3, after the per-step callbacks
     static void SetRenderHook(std::function<void()> hook);       // step 6
 
+    // True for a run whose frames nobody ever sees (the headless game): what only a picture needs (particle
+    // motion, label placement, hidden read-outs) is skipped, and what the game reads is kept. False by
+    // default, so tests see every frame's look.
+    static void SetPresentationSkipped(bool skipped);
+    static bool presentationSkipped();
+
     // Clears every callback, wait, object and scene (between tests).
     static void ResetForTests();
     // End of the run: every scene's objects are destroyed (their tasks and streams end with them).

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/core/app/Application.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace eng {
@@ -19,7 +19,7 @@ void ParticleSystem::Update() {
     // An idle system has nothing to age and nothing to emit; Play makes it emit from the next update on.
     if (!simulation_.IsPlaying()) return;
     // Headless nothing draws: the effect keeps its timeline (what the game reads) and skips its look.
-    if (Application::isHeadless()) {
+    if (Loop::presentationSkipped()) {
         simulation_.SetTimelineOnly(true);
         simulation_.Update(Time::deltaTime(), Vec3(0), QuatIdentity());
         return;
