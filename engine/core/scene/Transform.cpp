@@ -54,16 +54,16 @@ namespace {
 std::uint64_t gTicks = 0;
 }  // namespace
 
+// A stale node's stamps are computed with its pose: the physics reads the pose of anything whose stamp
+// moved on anyway, and a node that is up to date answers at once.
 unsigned Transform::worldStamp() const {
-    std::uint64_t latest = 0;
-    for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->movedAt_);
-    return static_cast<unsigned>(latest);
+    Refresh();
+    return static_cast<unsigned>(worldMovedAt_);
 }
 
 unsigned Transform::scaleStamp() const {
-    std::uint64_t latest = 0;
-    for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->scaledAt_);
-    return static_cast<unsigned>(latest);
+    Refresh();
+    return static_cast<unsigned>(worldScaledAt_);
 }
 
 void Transform::MarkScaleChanged() { scaledAt_ = ++gTicks; }
@@ -95,10 +95,14 @@ void Transform::Refresh() const {
         world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
+        worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
+        worldScaledAt_ = std::max(parent_->worldScaledAt_, scaledAt_);
     } else {
         world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1));
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldMovedAt_ = movedAt_;
+        worldScaledAt_ = scaledAt_;
     }
     dirty_ = false;
     inverseStale_ = true;

@@ -96,9 +96,12 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     // Ticks of one clock shared by every node at this node's own last move and scale change: the
-    // stamps are the latest tick along the chain of parents, so a move leaves the subtree below alone.
+    // stamps are the latest tick along the chain of parents (kept with the world pose), so a move need
+    // not walk a subtree nobody has read since its last move.
     std::uint64_t movedAt_ = 0;
     std::uint64_t scaledAt_ = 0;
+    mutable std::uint64_t worldMovedAt_ = 0;
+    mutable std::uint64_t worldScaledAt_ = 0;
     unsigned localStamp_ = 0;
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
