@@ -7,8 +7,8 @@ set(SKIRMORA_PREFS_SALT "Sk1rm0raSaltV01x" CACHE STRING "Salt of the saved-profi
 set(SKIRMORA_IOS_STORE_URL "https://apps.apple.com/app/id0000000000" CACHE STRING "The game's iOS store page")
 set(SKIRMORA_ANDROID_STORE_URL "https://play.google.com/store/apps/details?id=com.example.skirmora" CACHE STRING "The game's Android store page")
 
-set(SKIRMORA_ADNET_IOS_APPID "ca-app-pub-0000000000000000~0000000001" CACHE STRING "")
-set(SKIRMORA_ADNET_ANDROID_APPID "ca-app-pub-0000000000000000~0000000002" CACHE STRING "")
+set(SKIRMORA_ADNET_IOS_APPID "ios-app-release" CACHE STRING "")
+set(SKIRMORA_ADNET_ANDROID_APPID "android-app-release" CACHE STRING "")
 set(SKIRMORA_ADNET_IOS_BANNERID "ios-banner-release" CACHE STRING "")
 set(SKIRMORA_ADNET_IOS_INTERID "ios-interstitial-release" CACHE STRING "")
 set(SKIRMORA_ADNET_IOS_MOVIEAD "ios-rewarded-release" CACHE STRING "")
