@@ -57,27 +57,32 @@ TEST(UnlockRun, SixPilotMatchesUnlockTheDueCharactersOnePerResultScreen) {
 
 TEST(UnlockRun, ThePilotBuysTheCheapestCoinCharacterAndPlaysIt) {
     TempDir dir("skirmora-shop");
-    const std::string data = dir.File("data");
     // The debug action fills the purse at once, so the pilot can shop from its first visit to the list
-    // whatever the matches pay; no play-count unlock comes after the purchase within four matches.
+    // whatever the matches pay; the first play-count unlock comes with the third result, after these two
+    // matches. The pilot goes shopping on a title screen by chance, so the test takes the first seed whose
+    // two title screens visit the list: a change to how matches play does not leave it nothing to check.
     const std::string script = dir.Write("coins.jsonl", "{\"at\":0,\"debug\":\"SetCoinMax\"}\n");
-    const auto run = RunGame(
-        {"--headless", "--bot", "--matches", "4", "--seed", "2", "--script", script, "--data-dir", data});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-
     std::vector<std::string> shopping;  // the list's popup phases and what happened in it, in order
-    bool inList = false;
-    for (const auto& e : run.events) {
-        if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") {
-            shopping.push_back(e["phase"]);
-            inList = e["phase"] != "closed";
+    std::string data;
+    for (int seed = 1; seed <= 12 && shopping.empty(); ++seed) {
+        data = dir.File("data" + std::to_string(seed));
+        const auto run = RunGame({"--headless", "--bot", "--matches", "2", "--seed", std::to_string(seed),
+                                  "--script", script, "--data-dir", data});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        bool inList = false;
+        for (const auto& e : run.events) {
+            if (e["event"] == "popup" && e["kind"] == "CharaSelectPopup") {
+                shopping.push_back(e["phase"]);
+                inList = e["phase"] != "closed";
+            }
+            if (e["event"] == "coins_spent")
+                shopping.push_back("spent " + std::to_string(e["amount"].get<int>()));
+            if (e["event"] == "chara_unlocked" && e["by"] == "coin")
+                shopping.push_back("unlocked " + e["id"].dump());
+            if (e["event"] == "chara_selected" && inList) shopping.push_back("selected " + e["id"].dump());
         }
-        if (e["event"] == "coins_spent")
-            shopping.push_back("spent " + std::to_string(e["amount"].get<int>()));
-        if (e["event"] == "chara_unlocked" && e["by"] == "coin")
-            shopping.push_back("unlocked " + e["id"].dump());
-        if (e["event"] == "chara_selected" && inList) shopping.push_back("selected " + e["id"].dump());
     }
+    ASSERT_FALSE(shopping.empty()) << "the pilot visited the character list with none of seeds 1-12";
     // Kuma (300) is the cheapest coin character: bought, marked, confirmed.
     EXPECT_EQ(shopping, (std::vector<std::string>{"opened", "shown", "spent 300", "unlocked 2", "selected 2",
                                                   "closing", "closed"}));

@@ -76,7 +76,6 @@ ColliderId BulletWorld::AddCollider(BodyId bodyId, const ColliderDesc& desc) {
     rec.enabled = true;
     rec.inWorld = false;
     rec.placed = false;
-    rec.resting = false;
     colliders.insert(std::move(node));
     body->colliders.push_back(&rec);
     UpdatePresence(rec);
@@ -162,8 +161,9 @@ void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
     c.placed = false;
-    (c.desc.isTrigger ? triggerListStale : solidListsStale) = true;
+    c.pose.setIdentity();  // a sphere's stays turned so; Place only moves it
     if (c.desc.isTrigger) {
+        sweepTriggers.entries.push_back({.collider = &c});  // sorted in by the next trigger pass
         // A trigger switched off and on again (a pooled bullet) keeps its shape and query object.
         if (c.shape && c.triggerObject) {
             ReshapeTrigger(c);
@@ -179,6 +179,7 @@ void BulletWorld::Attach(ColliderRec& c) {
         }
         triggersInWorld.push_back(&c);
     } else {
+        solidListsStale = true;
         c.shape = MakeShape(c.desc);
         c.shape->setUserPointer(&c);
         c.body->compound->addChildShape(LocalTransform(c.desc), c.shape.get());
@@ -189,10 +190,11 @@ void BulletWorld::Attach(ColliderRec& c) {
 
 void BulletWorld::Detach(ColliderRec& c) {
     c.inWorld = false;
-    (c.desc.isTrigger ? triggerListStale : solidListsStale) = true;
     if (c.desc.isTrigger) {
         std::erase(triggersInWorld, &c);
+        std::erase_if(sweepTriggers.entries, [&c](const SweepEntry& e) { return e.collider == &c; });
     } else {
+        solidListsStale = true;
         c.body->compound->removeChildShape(c.shape.get());
         std::erase(solidsInWorld, &c);
         OnSolidsChanged(*c.body);

@@ -68,7 +68,16 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
 }
 
 void BulletWorld::Place(ColliderRec& c) {
-    Locate(c, c.pose, c.boundsMin, c.boundsMax);
+    if (c.desc.shape == ShapeType::Sphere) {
+        // Most placements are bullets and feet: a sphere's pose keeps the identity turn it joined with.
+        const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
+        c.pose.setOrigin(centre);
+        const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
+        c.boundsMin = centre - reach;
+        c.boundsMax = centre + reach;
+    } else {
+        Locate(c, c.pose, c.boundsMin, c.boundsMax);
+    }
     // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
     // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
     // step, is still moving).
@@ -93,14 +102,7 @@ void BulletWorld::SweepList::ReadBounds() {
     widest = 0;
     layers = 0;
     for (SweepEntry& e : entries) {
-        const ColliderRec& c = *e.collider;
-        e.minX = c.boundsMin.x();
-        e.maxX = c.boundsMax.x();
-        e.minY = c.boundsMin.y();
-        e.maxY = c.boundsMax.y();
-        e.minZ = c.boundsMin.z();
-        e.maxZ = c.boundsMax.z();
-        e.layerBit = 1u << c.desc.layer;
+        e.Read();
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
     }
@@ -120,42 +122,83 @@ void BulletWorld::SweepList::Refresh(bool sortAnew) {
             std::swap(entries[j], entries[j - 1]);
 }
 
-// Places every collider that moved and brings the three lists up to date.
-void BulletWorld::PrepareSweepLists() {
-    // Placed colliders of resting bodies stay placed until moved. A resting one placed again has moved
-    // (a static body set somewhere else), so its list must be sorted again.
-    bool solidsRebuilt = solidListsStale;
+void BulletWorld::SweepEntry::Read() {
+    const ColliderRec& c = *collider;
+    minX = c.boundsMin.x();
+    maxX = c.boundsMax.x();
+    minY = c.boundsMin.y();
+    maxY = c.boundsMax.y();
+    minZ = c.boundsMin.z();
+    maxZ = c.boundsMax.z();
+    layerBit = 1u << c.desc.layer;
+}
+
+// Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
+// tiles), which mostly rest and are searched through their grid.
+// Returns whether the resting ones changed (a character coming or going leaves the tiles' grid as it is).
+bool BulletWorld::SortSolids() {
+    sweepMovingSolids.entries.clear();
+    std::vector<SweepEntry>& resting = sortedRestingSolids;
+    resting.clear();
     for (ColliderRec* s : solidsInWorld) {
-        if (!s->placed) {
-            Place(*s);
-            if (s->resting) solidsRebuilt = true;
+        if (!s->placed) Place(*s);
+        if (s->body->desc.type == BodyType::Dynamic)
+            sweepMovingSolids.entries.push_back({.collider = s});
+        else
+            resting.push_back({.collider = s});
+    }
+    solidListsStale = false;
+    // Resting solids only taken away (a tile sunk out of reach) leave a gap in their place, so the grid
+    // still fits the list; anything else sorts the list anew.
+    std::vector<SweepEntry>& kept = sweepRestingSolids.entries;
+    std::size_t next = 0;
+    for (const SweepEntry& e : kept)
+        if (next < resting.size() && e.collider == resting[next].collider) ++next;
+    if (next == resting.size()) {
+        next = 0;
+        for (SweepEntry& e : kept) {
+            if (next < resting.size() && e.collider == resting[next].collider)
+                ++next;
+            else
+                e = SweepEntry{};  // no collider and no layer: every search passes over it
         }
-        if (s->placed != s->resting) solidsRebuilt = true;
+        return false;
     }
-    if (solidsRebuilt) {
-        sweepMovingSolids.entries.clear();
-        sweepRestingSolids.entries.clear();
-        for (ColliderRec* s : solidsInWorld) {
-            s->resting = s->placed;
-            (s->resting ? sweepRestingSolids : sweepMovingSolids).entries.push_back({.collider = s});
-        }
-        sweepRestingSolids.ReadBounds();
-        restingBoxes.clear();
-        for (const SweepEntry& e : sweepRestingSolids.entries)
-            restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
-        restingGrid.Build(restingBoxes);
-        solidListsStale = false;
+    kept.swap(resting);
+    sweepRestingSolids.ReadBounds();
+    return true;
+}
+
+void BulletWorld::BuildRestingGrid() {
+    std::erase_if(sweepRestingSolids.entries, [](const SweepEntry& e) { return !e.collider; });
+    restingBoxes.clear();
+    for (const SweepEntry& e : sweepRestingSolids.entries)
+        restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
+    restingGrid.Build(restingBoxes);
+}
+
+// Places every collider that moved and brings the three lists up to date. A resting solid moved by its
+// body (a tile sinking) only has its entry read again; the grid is built anew when one leaves its cells.
+void BulletWorld::PrepareSweepLists() {
+    const bool solidsSorted = solidListsStale;
+    bool regrid = solidsSorted && SortSolids();
+    std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+    for (std::uint32_t i = 0; i < resting.size(); ++i) {
+        SweepEntry& e = resting[i];
+        if (!e.collider || e.collider->placed) continue;
+        Place(*e.collider);
+        e.Read();
+        sweepRestingSolids.layers |= e.layerBit;
+        if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
     }
-    const bool triggersRebuilt = triggerListStale;
-    if (triggerListStale) {
-        sweepTriggers.entries.clear();
-        for (ColliderRec* t : triggersInWorld) sweepTriggers.entries.push_back({.collider = t});
-        triggerListStale = false;
-    }
+    if (regrid) BuildRestingGrid();
+    for (SweepEntry& e : sweepMovingSolids.entries)
+        if (!e.collider->placed) Place(*e.collider);
     for (ColliderRec* t : triggersInWorld)
         if (!t->placed) Place(*t);
-    sweepTriggers.Refresh(triggersRebuilt);
-    sweepMovingSolids.Refresh(solidsRebuilt);
+    // Both lists keep last step's order, which is nearly right; a trigger that just joined sits at the end.
+    sweepTriggers.Refresh(false);
+    sweepMovingSolids.Refresh(solidsSorted);
 }
 
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.

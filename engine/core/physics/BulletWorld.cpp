@@ -7,6 +7,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/physics/BulletConvert.h"
+#include "engine/core/physics/CompoundBoxAlgorithm.h"
 
 namespace eng {
 
@@ -33,6 +34,12 @@ BulletWorld::BulletWorld() {
     boxSphere->m_swapped = true;
     dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
+    // And the pair around it: a character's compound of spheres on a tile.
+    compoundBox = std::make_unique<CompoundBoxAlgorithm::CreateFunc>();
+    boxCompound = std::make_unique<CompoundBoxAlgorithm::CreateFunc>();
+    boxCompound->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, compoundBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, boxCompound.get());
     broadphase = std::make_unique<SweepBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -117,7 +124,10 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->inWorld = false;
     body->stillSteps = 0;
     body->stirred = false;
-    if (!body->compound) body->compound = std::make_unique<btCompoundShape>();  // a spare's is empty
+    body->moveVelocityPending = false;
+    // Without Bullet's tree over the children: a body has one or two (a character's two spheres), and
+    // culling them through the tree costs more per character-tile pair than testing each child's bounds.
+    if (!body->compound) body->compound = std::make_unique<btCompoundShape>(false);  // a spare's is empty
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
     info.m_startWorldTransform = ToBt(body->desc.rotation, desc.position);
     if (body->rigid) {
@@ -190,6 +200,7 @@ void BulletWorld::ApplyBodySettings(Body& body) {
                          : rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (d.type == BodyType::Static) {
         rigid.forceActivationState(ISLAND_SLEEPING);
+        body.moveVelocityPending = false;
         rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     } else {
@@ -208,9 +219,11 @@ BodyType BulletWorld::Type(BodyId id) const {
 void BulletWorld::SetType(BodyId id, BodyType type) {
     Body* body = FindBody(id, "SetType");
     if (!body || body->desc.type == type) return;
+    SettleMoveVelocity(*body);
     // Bullet sorts bodies into moving and static ones when they are added, so a change re-adds it.
     RemoveRigid(*body);
     body->desc.type = type;
+    solidListsStale = true;  // the trigger pass keeps dynamic bodies' solids apart too
     if (type == BodyType::Kinematic) {
         body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -237,6 +250,7 @@ void BulletWorld::UpdateRigidPresence(Body& body) {
         RemoveRigid(body);
         return;
     }
+    SettleMoveVelocity(body);  // from here on Bullet keeps it
     world->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.inWorld = true;
     ApplyBodySettings(body);  // adding resets activation and gravity by Bullet's own rules
@@ -319,6 +333,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
             Stir(*body);
             if (teleport) {
                 body->steppedPose = t;
+                body->moveVelocityPending = false;
                 rigid.setInterpolationWorldTransform(t);
                 rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
                 rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -341,6 +356,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {
     const Body* body = FindBody(id, "LinearVelocity");
+    if (body) SettleMoveVelocity(*body);
     return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
@@ -351,6 +367,7 @@ void BulletWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
 
 glm::vec3 BulletWorld::AngularVelocity(BodyId id) const {
     const Body* body = FindBody(id, "AngularVelocity");
+    if (body) SettleMoveVelocity(*body);
     return body ? ToGlm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 

@@ -84,8 +84,7 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        bool placed = false;   // pose and bounds are current while its body rests
-        bool resting = false;  // solids: on the trigger pass's list of resting solids
+        bool placed = false;  // pose and bounds are current while its body rests
     };
     struct Body {
         std::uint32_t id = 0;
@@ -99,6 +98,11 @@ private:
         // set since) and that set pose while the step runs.
         btTransform steppedPose = btTransform::getIdentity();
         btTransform targetPose = btTransform::getIdentity();
+        // Kinematic bodies outside Bullet's world: the velocity of their last move is worked out only when
+        // asked for (nothing in a match asks for a bullet's), from the step's start and end poses.
+        bool moveVelocityPending = false;
+        btTransform moveFrom = btTransform::getIdentity();
+        float moveSeconds = 0.0f;
         int stillSteps = 0;    // kinematic bodies: steps since the last move (counts to a few, then stays)
         bool stirred = false;  // on the list of kinematic bodies the next step looks at
     };
@@ -160,8 +164,8 @@ private:
     std::array<std::uint32_t, 32> layerMasks{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox,
-        boxSphere;  // outlive the dispatcher using them
+    // Outlive the dispatcher using them.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere, compoundBox, boxCompound;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -176,6 +180,8 @@ private:
     // resting tiles and the bullets waiting in their pools.
     std::vector<Body*> stirredKinematics;
     void Stir(Body& body);
+    // Hands the rigid body the pending velocity of its last move, so it can be read or replaced.
+    static void SettleMoveVelocity(const Body& body);
     // Steps a kinematic body must keep still to count as resting (the trigger pass keeps its place).
     static constexpr int STILL_STEPS_TO_REST = 4;
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
@@ -197,6 +203,7 @@ private:
         float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         std::uint32_t layerBit = 0;
         ColliderRec* collider = nullptr;
+        void Read();  // the collider's bounds and layer as last placed
     };
     // Colliders sorted along x, with the widest one's width (how far left of a point one may start and
     // still reach it) and the layers in the list (a trigger skips a list it cannot meet at all).
@@ -209,14 +216,16 @@ private:
         void Refresh(bool sortAnew);
         void ReadBounds();
     };
-    // Kept from step to step. Solids at rest (the tiles, mostly) have their own list, read again only
-    // when one starts or stops moving, and searched through its grid rather than along x.
+    // Kept from step to step. Solids of static and kinematic bodies (the tiles) have their own list, an
+    // entry read again only when its body moved, and searched through its grid rather than along x.
     SweepList sweepTriggers, sweepMovingSolids, sweepRestingSolids;
-    // The resting solids again, by cells over x and z (built with their list): the feet on the tiles.
+    // The resting solids again, by cells over x and z: the feet on the tiles.
     CellGrid restingGrid;
     std::vector<CellGrid::Box> restingBoxes;
-    bool triggerListStale = true;  // a trigger joined or left the world
-    bool solidListsStale = true;   // a solid joined or left the world
+    bool solidListsStale = true;  // a solid joined or left the world, or its body changed type
+    std::vector<SweepEntry> sortedRestingSolids;  // reused by SortSolids
+    bool SortSolids();
+    void BuildRestingGrid();
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step

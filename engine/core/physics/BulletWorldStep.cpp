@@ -56,6 +56,16 @@ void BulletWorld::BeforeSolve(btDynamicsWorld* world, btScalar) {
     for (Body* body : self.movingKinematics) body->rigid->setWorldTransform(body->steppedPose);
 }
 
+void BulletWorld::SettleMoveVelocity(const Body& body) {
+    if (!body.moveVelocityPending) return;
+    auto& pending = const_cast<Body&>(body);
+    pending.moveVelocityPending = false;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(body.moveFrom, body.steppedPose, body.moveSeconds, linear, angular);
+    body.rigid->setLinearVelocity(linear);
+    body.rigid->setAngularVelocity(angular);
+}
+
 void BulletWorld::Step(float seconds) {
     events.clear();
     if (!(seconds > 0.0f)) {
@@ -71,12 +81,11 @@ void BulletWorld::Step(float seconds) {
             body->targetPose = rigid.getWorldTransform();
             rigid.forceActivationState(DISABLE_DEACTIVATION);
             if (!body->inWorld) {
-                // Bullet only gives the bodies in its world the velocity of their move.
-                btVector3 linear, angular;
-                btTransformUtil::calculateVelocity(body->steppedPose, body->targetPose, seconds, linear,
-                                                   angular);
-                rigid.setLinearVelocity(linear);
-                rigid.setAngularVelocity(angular);
+                // Bullet only gives the bodies in its world the velocity of their move; the others get
+                // theirs when it is asked for.
+                body->moveVelocityPending = true;
+                body->moveFrom = body->steppedPose;
+                body->moveSeconds = seconds;
             }
             movingKinematics.push_back(body);
         } else if (body->stillSteps < 1000) {
@@ -84,6 +93,7 @@ void BulletWorld::Step(float seconds) {
         }
         if (body->stillSteps > 0 && rigid.getActivationState() != ISLAND_SLEEPING) {
             // Not moved this step: it rests, with no velocity to hand to what touches it.
+            body->moveVelocityPending = false;
             rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
             rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
             rigid.setInterpolationWorldTransform(body->steppedPose);

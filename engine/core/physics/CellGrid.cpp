@@ -1,3 +1,4 @@
+// Resting boxes sorted into square cells over x and z, and the few queries the trigger pass makes of them.
 #include "engine/core/physics/CellGrid.h"
 
 #include <algorithm>
@@ -45,6 +46,25 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
     filled.assign(cellStart.begin(), cellStart.end() - 1);
     for (std::uint32_t i = 0; i < boxes.size(); ++i)
         forEachCell(boxes[i], [&](std::size_t cell) { members[filled[cell]++] = i; });
+    spans.resize(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        spans[i] = {CellX(boxes[i].minX), CellX(boxes[i].maxX), CellZ(boxes[i].minZ), CellZ(boxes[i].maxZ),
+                    boxes[i]};
+}
+
+int CellGrid::RawCellX(float x) const { return static_cast<int>(std::floor((x - originX) / cellSize)); }
+int CellGrid::RawCellZ(float z) const { return static_cast<int>(std::floor((z - originZ) / cellSize)); }
+
+bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
+    if (index >= spans.size()) return false;
+    const Span& s = spans[index];
+    // Most moves keep the box where it was over the ground (a tile sinking straight down).
+    if (box.minX == s.built.minX && box.maxX == s.built.maxX && box.minZ == s.built.minZ &&
+        box.maxZ == s.built.maxZ)
+        return true;
+    // Outside the grid a box is never in the cells a query looks at, so the raw cells must match.
+    return RawCellX(box.minX) == s.x0 && RawCellX(box.maxX) == s.x1 && RawCellZ(box.minZ) == s.z0 &&
+           RawCellZ(box.maxZ) == s.z1;
 }
 
 void CellGrid::NextQuery() {

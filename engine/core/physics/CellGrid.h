@@ -35,6 +35,10 @@ public:
             }
     }
 
+    // Whether box `index`, moved to `box`, still covers exactly the cells it was sorted into, so queries
+    // keep finding it without a new Build (a tile sinking straight down never leaves its cells).
+    bool Keeps(std::uint32_t index, const Box& box) const;
+
     static constexpr int MAX_CELLS = 64 * 64;
 
 private:
@@ -48,6 +52,14 @@ private:
     std::vector<std::uint32_t> cellStart;  // per cell, where its members begin; one more at the end
     std::vector<std::uint32_t> members;    // box indices, cell after cell
     std::vector<std::uint32_t> lastQuery;  // per box, the query that last reported it
+    struct Span {
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        Box built;  // the box as it was sorted in
+    };
+    std::vector<Span> spans;  // per box, the cells it was sorted into
+    // Cell of a coordinate without clamping to the grid (beside it: below 0 or past the last cell).
+    int RawCellX(float x) const;
+    int RawCellZ(float z) const;
     std::uint32_t queryStamp = 0;
     std::vector<float> widths;          // reused by Build
     std::vector<std::uint32_t> filled;  // reused by Build

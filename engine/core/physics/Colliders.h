@@ -51,6 +51,8 @@ private:
     int describedLayer_ = -1;
     unsigned syncedStamp_ = ~0u;  // static body when no rigidbody carries it
     Ref<Rigidbody> attached_;
+    const Transform* bodyNode_ = nullptr;  // the attached body's node, for PlacementKey
+    const Transform* node_ = nullptr;      // this object's, kept from registration for the step's checks
     // On the step's lists (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
     bool listedStatic_ = false;
@@ -111,7 +113,8 @@ private:
     friend class Physics;
     BodyId body_;
     unsigned syncedStamp_ = ~0u;
-    bool listed_ = false;  // on the step's list of bodies
+    bool listed_ = false;        // on the step's list of bodies
+    Transform* node_ = nullptr;  // this object's, kept from OnEnable for the step
 };
 
 }  // namespace eng

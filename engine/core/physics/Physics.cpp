@@ -21,6 +21,7 @@ std::map<std::string, int> gLayers{{"Default", 0}};
 std::vector<Rigidbody*> gBodies;
 std::vector<Collider*> gStaticColliders;
 std::vector<Collider*> gColliders;
+bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
 
 template <class T>
 void List(std::vector<T*>& list, T* item, bool& listed) {
@@ -34,6 +35,7 @@ void Unlist(std::vector<T*>& list, T* item, bool& listed) {
     if (!listed) return;
     listed = false;
     if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
+    gListsHaveGaps = true;
 }
 
 Rigidbody* FindRigidbody(GameObject& go) {
@@ -129,24 +131,29 @@ void Physics::Install() {
 void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
-    std::erase(gBodies, nullptr);
-    std::erase(gColliders, nullptr);
-    std::erase(gStaticColliders, nullptr);
+    if (gListsHaveGaps) {
+        std::erase(gBodies, nullptr);
+        std::erase(gColliders, nullptr);
+        std::erase(gStaticColliders, nullptr);
+        gListsHaveGaps = false;
+    }
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
     for (Rigidbody* rb : gBodies) {
         if (!rb->body_) continue;
-        if (rb->transform().worldStamp() == rb->syncedStamp_) continue;  // not moved by code
-        w.SetPoseForStep(rb->body_, rb->transform().position(), rb->transform().rotation());
-        rb->syncedStamp_ = rb->transform().worldStamp();
+        const Transform& node = *rb->node_;
+        if (node.worldStamp() == rb->syncedStamp_) continue;  // not moved by code
+        w.SetPoseForStep(rb->body_, node.position(), node.rotation());
+        rb->syncedStamp_ = node.worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
     for (Collider* c : gColliders) {
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
-        const Vec4 params = c->ShapeParams();
-        if (key == c->describedKey_ && params == c->describedParams_ && c->center == c->describedCenter_ &&
-            c->isTrigger == c->describedTrigger_ && c->gameObject().layer() == c->describedLayer_)
+        if (key == c->describedKey_ && c->isTrigger == c->describedTrigger_ &&
+            c->center == c->describedCenter_ && c->gameObject().layer() == c->describedLayer_ &&
+            c->ShapeParams() == c->describedParams_)
             continue;
+        const Vec4 params = c->ShapeParams();
         c->describedKey_ = key;
         c->describedParams_ = params;
         c->describedCenter_ = c->center;
@@ -159,9 +166,10 @@ void Physics::Step() {
     }
     for (Collider* c : gStaticColliders) {
         if (!c->ownBody_) continue;
-        if (c->transform().worldStamp() == c->syncedStamp_) continue;
-        w.SetPoseForStep(c->ownBody_, c->transform().position(), c->transform().rotation());
-        c->syncedStamp_ = c->transform().worldStamp();
+        const Transform& node = *c->node_;
+        if (node.worldStamp() == c->syncedStamp_) continue;
+        w.SetPoseForStep(c->ownBody_, node.position(), node.rotation());
+        c->syncedStamp_ = node.worldStamp();
     }
 
     w.Step(0.02f);
@@ -172,8 +180,8 @@ void Physics::Step() {
         Vec3 p(0);
         Quat q(1, 0, 0, 0);
         w.Pose(rb->body_, p, q);
-        rb->transform().SetPositionAndRotation(p, q);
-        rb->syncedStamp_ = rb->transform().worldStamp();
+        rb->node_->SetPositionAndRotation(p, q);
+        rb->syncedStamp_ = rb->node_->worldStamp();
     }
 
     // Copy the events: a handler may destroy colliders, which changes the world.
@@ -213,12 +221,12 @@ void Physics::ResetForTests() {
 // at and, on a rigidbody, the placements of the nodes between it and the body. The stamps only rise, so
 // their sum changes whenever one of them does; the whole body moving leaves it as it is.
 unsigned Collider::PlacementKey() const {
-    const Transform& node = transform();
+    const Transform& node = *node_;
     unsigned key = node.scaleStamp();
-    const Rigidbody* body = attached_.get();
-    if (!body) return key;
-    const Transform* bodyNode = &body->transform();
-    for (const Transform* t = &node; t && t != bodyNode; t = t->parent()) key += t->localStamp();
+    // The body node is kept from registration: while the collider has its entry the body carrying it is
+    // alive (switching the body off takes the entry away first).
+    if (!bodyNode_) return key;
+    for (const Transform* t = &node; t && t != bodyNode_; t = t->parent()) key += t->localStamp();
     return key;
 }
 
@@ -249,7 +257,9 @@ bool Collider::SameDesc(const ColliderDesc& a, const ColliderDesc& b) {
 void Collider::Register() {
     if (id_ || ownBody_) Unregister();
     PhysicsWorld& w = Physics::World();
+    node_ = &transform();
     attached_ = FindRigidbody(gameObject());
+    bodyNode_ = attached_ ? &attached_->transform() : nullptr;
     const ColliderDesc desc = Describe();
     if (Rigidbody* rb = attached_.get()) {
         id_ = w.AddCollider(rb->body(), desc);
@@ -280,6 +290,7 @@ void Collider::Unregister() {
     ownBody_ = {};
     id_ = {};
     attached_ = nullptr;
+    bodyNode_ = nullptr;
 }
 
 void Collider::OnEnable() { Register(); }
@@ -324,7 +335,8 @@ void Rigidbody::OnEnable() {
     d.lockRotation = freezeRotation;
     d.linearDamping = drag;
     body_ = Physics::World().CreateBody(d);
-    syncedStamp_ = transform().worldStamp();
+    node_ = &transform();
+    syncedStamp_ = node_->worldStamp();
     List(gBodies, this, listed_);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     ReusedColliderList colliders;
@@ -347,6 +359,7 @@ void Rigidbody::OnDisable() {
     for (Collider* c : colliders.list) {  // they go with the body
         c->id_ = {};
         c->attached_ = nullptr;
+        c->bodyNode_ = nullptr;
     }
     gWorld->DestroyBody(body_);
     body_ = {};

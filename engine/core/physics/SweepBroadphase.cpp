@@ -40,10 +40,14 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     proxy->m_uniqueId = nextUniqueId++;
-    const Entry entry{.minX = aabbMin.x(), .proxy = proxy};
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), entry,
-                                   [](const Entry& a, const Entry& b) { return a.minX < b.minX; }),
-                  entry);
+    Entry entry{.proxy = proxy};
+    CopyBounds(entry, aabbMin, aabbMax);
+    widest = std::max(widest, entry.maxX - entry.minX);
+    const auto at = std::upper_bound(sorted.begin(), sorted.end(), entry,
+                                     [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
+    const auto index = static_cast<std::size_t>(at - sorted.begin());
+    sorted.insert(at, entry);
+    Renumber(index);
     MarkMoved(*proxy);
     return proxy;
 }
@@ -51,9 +55,26 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
 void SweepBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
     auto* proxy = static_cast<Proxy*>(base);
     pairCache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
-    std::erase_if(sorted, [proxy](const Entry& e) { return e.proxy == proxy; });
+    const std::size_t index = proxy->entry;
+    sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(index));
+    Renumber(index);
+    widest = 0;
+    for (const Entry& e : sorted) widest = std::max(widest, e.maxX - e.minX);
     std::erase(moving, proxy);
     delete proxy;
+}
+
+void SweepBroadphase::Renumber(std::size_t from) {
+    for (std::size_t i = from; i < sorted.size(); ++i) sorted[i].proxy->entry = i;
+}
+
+void SweepBroadphase::CopyBounds(Entry& e, const btVector3& low, const btVector3& high) {
+    e.minX = low.x();
+    e.maxX = high.x();
+    e.minY = low.y();
+    e.maxY = high.y();
+    e.minZ = low.z();
+    e.maxZ = high.z();
 }
 
 void SweepBroadphase::MarkMoved(Proxy& proxy) {
@@ -67,6 +88,9 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin,
     auto* proxy = static_cast<Proxy*>(base);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    Entry& entry = sorted[proxy->entry];
+    CopyBounds(entry, aabbMin, aabbMax);
+    widest = std::max(widest, entry.maxX - entry.minX);
     MarkMoved(*proxy);
 }
 
@@ -75,24 +99,14 @@ void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
     aabbMax = proxy->m_aabbMax;
 }
 
-// Reads the bounds again and restores the order by swaps: between two steps only a few proxies move, and
-// not far.
+// Restores the order by swaps: between two steps only a few proxies move, and not far.
 void SweepBroadphase::SortAlongX() {
-    widest = 0;
-    for (Entry& e : sorted) {
-        const btVector3& low = e.proxy->m_aabbMin;
-        const btVector3& high = e.proxy->m_aabbMax;
-        e.minX = low.x();
-        e.maxX = high.x();
-        e.minY = low.y();
-        e.maxY = high.y();
-        e.minZ = low.z();
-        e.maxZ = high.z();
-        widest = std::max(widest, e.maxX - e.minX);
-    }
     for (std::size_t i = 1; i < sorted.size(); ++i)
-        for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j)
+        for (std::size_t j = i; j > 0 && sorted[j].minX < sorted[j - 1].minX; --j) {
             std::swap(sorted[j], sorted[j - 1]);
+            sorted[j].proxy->entry = j;
+            sorted[j - 1].proxy->entry = j - 1;
+        }
 }
 
 // Every proxy whose bounds meet this one's starts no further left than the widest proxy's width.

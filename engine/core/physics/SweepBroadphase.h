@@ -42,7 +42,8 @@ public:
 
 private:
     struct Proxy : btBroadphaseProxy {
-        bool moved = false;  // bounds set since the last pair search
+        bool moved = false;     // bounds set since the last pair search
+        std::size_t entry = 0;  // where it sits in `sorted`
     };
     // A proxy's bounds copied beside it, so a search rejects most candidates without reading the proxy.
     struct Entry {
@@ -52,13 +53,19 @@ private:
     static bool Overlap(const Proxy& a, const Proxy& b);
     void MarkMoved(Proxy& proxy);
     void SortAlongX();
+    void Renumber(std::size_t from);
+    static void CopyBounds(Entry& entry, const btVector3& aabbMin, const btVector3& aabbMax);
     void FindNewPairs(Proxy& moving);
     void DropLeftPairs(btDispatcher* dispatcher);
 
     std::unique_ptr<btHashedOverlappingPairCache> pairCache;
-    std::vector<Entry> sorted;   // every proxy, by the low x of its bounds
+    // Every proxy, by the low x of its bounds, with the bounds kept current by setAabb: the sort reads
+    // the flat array, not the proxies.
+    std::vector<Entry> sorted;
     std::vector<Proxy*> moving;  // proxies whose bounds were set since the last pair search
-    float widest = 0;            // the widest proxy along x, for how far left a search must start
+    // At least the widest proxy's width along x, for how far left a search must start (a wider guess
+    // only starts the search a few entries early; it is made exact again when a proxy goes).
+    float widest = 0;
     int nextUniqueId = 1;
     std::vector<btBroadphasePair> leftPairs;  // reused by DropLeftPairs
 };

@@ -66,5 +66,33 @@ TEST(CellGrid, FarApartBoxesGrowTheCellsAndAnEmptyGridReportsNothing) {
     EXPECT_EQ(calls, 0);
 }
 
+// A box moved within the cells it covers is still found by queries without a new build; one that leaves
+// them (or the grid) is not kept.
+TEST(CellGrid, KeepsABoxOnlyWhileItCoversTheSameCells) {
+    // Tiles 2.08 wide every 2 units, as the arena lays them: the cells are 2.08 wide from x, z = -1.04,
+    // so the tile at (2, 2) covers cells 0 and 1 both ways.
+    std::vector<CellGrid::Box> boxes;
+    for (int x = 0; x < 4; ++x)
+        for (int z = 0; z < 4; ++z)
+            boxes.push_back({x * 2.0f - 1.04f, x * 2.0f + 1.04f, z * 2.0f - 1.04f, z * 2.0f + 1.04f});
+    CellGrid grid;
+    grid.Build(boxes);
+    struct Case {
+        const char* name;
+        CellGrid::Box box;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"where it was (sinking moves it along y only)", {0.96f, 3.04f, 0.96f, 3.04f}, true},
+        {"nudged within its cells", {1.01f, 3.09f, 0.91f, 2.99f}, true},
+        {"into the next column", {1.10f, 3.18f, 0.96f, 3.04f}, false},
+        {"into the row before", {0.96f, 3.04f, -1.20f, 0.88f}, false},
+        {"beside the grid", {12.0f, 14.08f, 0.96f, 3.04f}, false},
+    };
+    const std::uint32_t index = 1 * 4 + 1;  // the tile at (2, 2)
+    for (const Case& c : cases) EXPECT_EQ(grid.Keeps(index, c.box), c.kept) << c.name;
+    EXPECT_FALSE(grid.Keeps(static_cast<std::uint32_t>(boxes.size()), boxes[0])) << "an index never built";
+}
+
 }  // namespace
 }  // namespace eng

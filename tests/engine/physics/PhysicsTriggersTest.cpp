@@ -254,6 +254,84 @@ TEST_F(PhysicsWorldTest, GrowingTriggerKeepsItsOverlap) {
     EXPECT_EQ(Describe(world.TriggerEvents()), "exit 7-1 ");
 }
 
+// Tiles keep their place in the trigger pass while they rest; moved between steps, they are sensed where
+// they are now: sinking straight down under a foot sensor, or set aside under another, each change is
+// told once and never again while the tile stays.
+TEST_F(PhysicsWorldTest, TileMovedBetweenStepsIsSensedWhereItIsNow) {
+    std::vector<BodyId> tiles;
+    for (int x = 0; x < 5; ++x)
+        for (int z = 0; z < 5; ++z) tiles.push_back(Tile({x * 2.0f, 0.0f, z * 2.0f}, 100 + x * 5 + z));
+    // Sensors resting a little into the tiles at (0, 0) and (2, 4), and one beside the field.
+    const BodyId sensors = Body(BodyType::Static, {0.0f, 0.0f, 0.0f});
+    ColliderDesc feet = ColliderDesc::Sphere(0.2f);
+    feet.center = {0.0f, 0.1f, 0.0f};
+    Add(sensors, feet, 1, true);
+    feet.center = {4.0f, 0.1f, 8.0f};
+    Add(sensors, feet, 2, true);
+    feet.center = {20.0f, 0.1f, 0.0f};
+    Add(sensors, feet, 3, true);
+    world.Step(STEP);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "enter 1-100 enter 2-114 ");
+    const auto quiet = [&](int steps) {
+        std::string seen;
+        for (int i = 0; i < steps; ++i) {
+            world.Step(STEP);
+            seen += Describe(world.TriggerEvents());
+        }
+        return seen;
+    };
+    EXPECT_EQ(quiet(6), "");
+
+    // Sinking: a little per step, the way a dropped tile goes; the sensor loses it once.
+    std::string seen;
+    for (int i = 1; i <= 10; ++i) {
+        world.SetPosition(tiles[0], {0.0f, -0.25f - 0.1f * i, 0.0f});
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    EXPECT_EQ(seen, "exit 1-100 ");
+    EXPECT_EQ(quiet(6), "");
+
+    // Set aside into other cells: under sensor 3 beside the field, then back home under sensor 1.
+    world.SetPosition(tiles[0], {20.0f, -0.25f, 0.0f});
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "enter 3-100 ");
+    EXPECT_EQ(quiet(6), "");
+    world.Teleport(tiles[0], {0.0f, -0.25f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "exit 3-100 enter 1-100 ");
+
+    // A tile taken away and a new one laid under sensor 2 in the same step.
+    world.DestroyBody(tiles[14]);
+    const BodyId laid = Tile({4.0f, 0.0f, 8.0f}, 200);
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "enter 2-200 ");
+    EXPECT_EQ(quiet(6), "");
+    world.DestroyBody(laid);
+    EXPECT_EQ(quiet(2), "");  // a removed collider's overlaps end silently
+}
+
+// Bullets join and leave all match long: each one that joins is sorted in among the others and meets
+// exactly what it reaches, wherever along x it joins.
+TEST_F(PhysicsWorldTest, TriggersJoiningAnywhereAlongXMeetWhatTheyReach) {
+    std::vector<BodyId> charas;
+    for (int i = 0; i < 6; ++i) {
+        charas.push_back(Body(BodyType::Dynamic, {i * 3.0f, 0.0f, 0.0f}, false));
+        Add(charas.back(), ColliderDesc::Sphere(0.5f), 1 + i, false);
+    }
+    world.Step(STEP);
+    std::string seen;
+    for (const int i : {4, 1, 5, 0, 3, 2}) {  // out of order along x
+        const BodyId bullet = Body(BodyType::Kinematic, {i * 3.0f + 0.6f, 0.0f, 0.0f});
+        Add(bullet, ColliderDesc::Sphere(0.3f), 10 + i, true);
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    EXPECT_EQ(seen, "enter 14-5 enter 11-2 enter 15-6 enter 10-1 enter 13-4 enter 12-3 ");
+    world.Step(STEP);
+    EXPECT_EQ(Describe(world.TriggerEvents()), "");
+}
+
 TEST_F(PhysicsWorldTest, LayersTurnedOffNeitherCollideNorSense) {
     constexpr int GHOST_LAYER = 5;
     world.SetLayerCollision(GHOST_LAYER, FIELD_LAYER, false);
