@@ -66,7 +66,9 @@ public:
     void Stop();
     void Clear();
     // Emitting, or any particle still alive.
-    bool IsPlaying() const { return emitting || !particles.empty(); }
+    bool IsPlaying() const { return emitting || !particles.empty() || !lives.empty(); }
+    // Particles alive, drawn or timeline only.
+    std::size_t ParticleCount() const { return particles.size() + lives.size(); }
     bool IsEmitting() const { return emitting; }
     // Looping off lets the current cycle finish, after which emission stops.
     void SetLooping(bool looping) { settings.looping = looping; }
@@ -95,6 +97,12 @@ private:
 
     ParticleSettings settings;
     std::vector<Particle> particles;
+    // Timeline only, the living particles' ages and lifetimes, kept in the same order as drawn ones are.
+    struct Life {
+        float age;
+        float lifetime;
+    };
+    std::vector<Life> lives;
     bool emitting = false;
     bool burstPending = false;
     float cycleTime = 0.0f;

@@ -204,7 +204,8 @@ TEST(ParticleSimulation, TimelineOnlyLivesAndDiesExactlyAsTheDrawnOne) {
             drawn.Update(1.0f / 30.0f, Vec3(1, 2, 3), NO_TURN);
             timeline.Update(1.0f / 30.0f, ORIGIN, NO_TURN);
             ASSERT_EQ(timeline.IsPlaying(), drawn.IsPlaying()) << c.name << " frame " << frame;
-            ASSERT_EQ(timeline.Particles().size(), drawn.Particles().size()) << c.name << " frame " << frame;
+            ASSERT_EQ(timeline.ParticleCount(), drawn.ParticleCount()) << c.name << " frame " << frame;
+            ASSERT_EQ(drawn.ParticleCount(), drawn.Particles().size());
             playingFrames += drawn.IsPlaying() ? 1 : 0;
         }
         if (!c.looping || c.stopHalfway) {
