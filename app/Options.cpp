@@ -54,6 +54,7 @@ const char* Usage() {
            "  --screenshot FILE     write a PNG of the window (with --at S, repeatable)\n"
            "  --at S                game time of a screenshot (0 to 86400)\n"
            "  --stats               print frame-time statistics at exit\n"
+           "  --fixed-step          in the window, step game time by 1/30 s a frame as headless does\n"
            "  --window WxH          window size in pixels, each side 100 to 8192 (default 450x800)\n"
            "  --field ADDRESS       play every match on this field (e.g. Field/Grand)\n"
            "  --tap-effects         show a sparkle where a finger goes down\n"
@@ -92,6 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.printProfile = true;
         else if (a == "--stats")
             o.stats = true;
+        else if (a == "--fixed-step")
+            o.fixedStep = true;
         else if (a == "--bot")
             o.bot = true;
         else if (a == "--no-analytics")

@@ -23,6 +23,8 @@ struct Options {
     std::string screenshotFile;
     std::vector<double> screenshotTimes;
     bool stats = false;
+    // The window steps game time by 1/30 s a frame as headless does, so a seed replays its headless match.
+    bool fixedStep = false;
     bool bot = false;
     std::optional<int> matches;
     std::string field;

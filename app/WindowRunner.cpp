@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #if SKIRMORA_HAS_DESKTOP
+#include <algorithm>
+
+#include "engine/core/app/Application.h"
 #include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/storage/PreferencesStore.h"
@@ -45,7 +48,12 @@ int RunWindow(const Options& options, const eng::FrameStep& step) {
     else
         eng::Log::Warning("audio: " + error + "; the game runs silent");
     settings.onPause = [](bool paused) { eng::Audio::SetPaused(paused); };
-    const int code = eng::DesktopBackend(settings).Run(step);
+    // Slow frames then take longer in real time instead of moving the game on further, so the match is the
+    // one a headless run of the seed plays, frame for frame.
+    const eng::FrameStep fixed = [&step](float) {
+        return step(1.0f / static_cast<float>(std::max(eng::Application::targetFrameRate(), 1)));
+    };
+    const int code = eng::DesktopBackend(settings).Run(options.fixedStep ? fixed : step);
     audio.Uninstall();
     return code;
 }

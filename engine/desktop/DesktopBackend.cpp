@@ -90,6 +90,12 @@ bool WindowRun::Start() {
     }
     window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
     renderer.WarmUp(geometry.drawableWidth, geometry.drawableHeight);
+    if (settings.stats) {
+        renderer.Timer().Enable(true);
+        // Every 16th frame waits for each pass, so a software rasteriser's work is seen pass by pass;
+        // those frames stay out of the frame-time percentiles.
+        renderer.Timer().SetWaitPeriod(16);
+    }
     // SDL starts with text input on; it belongs to the focused input field only.
     SDL_StopTextInput();
     const Uint32 flags = SDL_GetWindowFlags(window.Handle());
@@ -289,7 +295,13 @@ int WindowRun::Run() {
         const auto swapStart = Clock::now();
         window.Swap();
         const double swapMs = Ms(Clock::now() - swapStart);
-        stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
+        PassTimer& timer = renderer.Timer();
+        if (timer.Enabled()) {
+            timer.AddCpu(RenderPass::Present, swapMs);
+            timer.AddCpu(RenderPass::Readback, screenshotMs);
+            stats.RecordPasses(timer.Sample());
+        }
+        if (!timer.Sample().waited) stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
         if (!more) break;
         // Vsync may already have waited; sleep off whatever is left of this frame's share.
         const auto due =
@@ -300,7 +312,17 @@ int WindowRun::Run() {
     for (double at : pendingShots)
         std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at,
                      Time::unscaledTime());
-    if (settings.stats) std::printf("skirmora: %s\n", stats.Report().c_str());
+    if (settings.stats) {
+        std::printf("skirmora: %s\n", stats.Report().c_str());
+        if (const std::string passes = stats.PassReport(); !passes.empty()) {
+            std::size_t begin = 0;
+            while (begin < passes.size()) {
+                const std::size_t end = std::min(passes.find('\n', begin), passes.size());
+                std::printf("skirmora: %s\n", passes.substr(begin, end - begin).c_str());
+                begin = end + 1;
+            }
+        }
+    }
     std::fflush(stdout);
     return 0;
 }

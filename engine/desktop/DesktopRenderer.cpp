@@ -35,13 +35,31 @@ bool Draws(int mask, const Component& c) { return (mask & (1 << (c.gameObject().
 bool DesktopRenderer::Init(std::string& error) {
     if (!scene.Init(error) || !post.Init(error) || !batch.Init(error)) return false;
     if (!text.Init(error)) return false;
+    scene.SetTimer(&timer);
+    text.SetTimer(&timer);
     cameras.reserve(8);
     overScreens.reserve(2);
     meshes.reserve(1024);
     particles.reserve(128);
     shadows.reserve(64);
     materialList.reserve(8);
+    kinds.reserve(128);
     return true;
+}
+
+DesktopRenderer::Kind DesktopRenderer::KindOf(Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds)
+        if (known == type) return kind;
+    const Kind kind = dynamic_cast<MeshRenderer*>(&c)        ? Kind::Mesh
+                      : dynamic_cast<ParticleSystem*>(&c)    ? Kind::Particles
+                      : dynamic_cast<BlobShadow*>(&c)        ? Kind::Shadow
+                      : dynamic_cast<Camera*>(&c)            ? Kind::Camera
+                      : dynamic_cast<Light*>(&c)             ? Kind::Light
+                      : dynamic_cast<PostProcessVolume*>(&c) ? Kind::Volume
+                                                             : Kind::Other;
+    kinds.emplace_back(type, kind);
+    return kind;
 }
 
 void DesktopRenderer::Gather() {
@@ -54,24 +72,43 @@ void DesktopRenderer::Gather() {
     postSettings = PostProcessSettings{};
     bool haveLight = false, haveVolume = false;
     for (Component* c : World::AllComponents()) {
-        if (c == nullptr || !c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-            meshes.push_back(m);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            particles.push_back(p);
-        } else if (auto* s = dynamic_cast<BlobShadow*>(c)) {
-            shadows.push_back(s);
-        } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-            (cam->drawsOverScreens ? overScreens : cameras).push_back(cam);
-        } else if (auto* l = dynamic_cast<Light*>(c); l && !haveLight) {
-            haveLight = true;
-            light.direction = l->transform().forward();
-            light.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            light.ambient = Vec3(l->ambient.r, l->ambient.g, l->ambient.b);
-        } else if (auto* v = dynamic_cast<PostProcessVolume*>(c); v && !haveVolume && v->profile) {
-            haveVolume = true;
-            postSettings.chromaticAberration = v->profile->chromaticAberration.enabled;
-            postSettings.chromaticIntensity = v->profile->chromaticAberration.intensity;
+        if (c == nullptr) continue;
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::Other || !c->isActiveAndEnabled()) continue;
+        // The kind is known, so the casts below cannot fail.
+        switch (kind) {
+            case Kind::Mesh:
+                meshes.push_back(static_cast<MeshRenderer*>(c));
+                break;
+            case Kind::Particles:
+                particles.push_back(static_cast<ParticleSystem*>(c));
+                break;
+            case Kind::Shadow:
+                shadows.push_back(static_cast<BlobShadow*>(c));
+                break;
+            case Kind::Camera: {
+                auto* cam = static_cast<Camera*>(c);
+                (cam->drawsOverScreens ? overScreens : cameras).push_back(cam);
+                break;
+            }
+            case Kind::Light:
+                if (!haveLight) {
+                    const auto* l = static_cast<Light*>(c);
+                    haveLight = true;
+                    light.direction = l->transform().forward();
+                    light.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+                    light.ambient = Vec3(l->ambient.r, l->ambient.g, l->ambient.b);
+                }
+                break;
+            case Kind::Volume:
+                if (const auto* v = static_cast<PostProcessVolume*>(c); !haveVolume && v->profile) {
+                    haveVolume = true;
+                    postSettings.chromaticAberration = v->profile->chromaticAberration.enabled;
+                    postSettings.chromaticIntensity = v->profile->chromaticAberration.intensity;
+                }
+                break;
+            case Kind::Other:
+                break;
         }
     }
     // Ascending depth, creation order among equals; insertion sort needs no buffer.
@@ -127,25 +164,36 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
 void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     const Letterbox box(drawableWidth, drawableHeight);
     const PixelRect& vp = box.Viewport();
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(BAR[0], BAR[1], BAR[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+    timer.BeginFrame();
     Gather();
     // Under a screen-filling opaque canvas (the covering fade) the scene would be drawn for nothing.
-    if (!painter.Collect()) {
-        post.BeginScene(postSettings, drawableWidth, drawableHeight);
-        for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, vp);
+    const bool covered = painter.Collect();
+    // A scene brought in through the off-screen target writes every pixel of its viewport, so only the
+    // bars beside it need clearing (a software rasteriser pays for every clear).
+    const bool fills = vp.x == 0 && vp.y == 0 && vp.width == drawableWidth && vp.height == drawableHeight;
+    if (covered || !fills || !post.Redirects(postSettings, vp)) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glDepthMask(GL_TRUE);
+        glClearColor(BAR[0], BAR[1], BAR[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (!covered) {
+        // The first camera clears what it draws into; with no camera the target shows the bars' colour.
+        const PixelRect sceneViewport =
+            post.BeginScene(postSettings, vp, Vec4(BAR[0], BAR[1], BAR[2], 1.0f), cameras.empty());
+        for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, sceneViewport);
+        timer.Mark(RenderPass::Post);
         post.EndScene(vp);
     }
     scene.CollectUnused(Time::frameCount());
 
+    timer.Mark(RenderPass::Ui);
     batch.Begin(drawableWidth, drawableHeight);
     painter.Paint(box, Time::unscaledTime());
     batch.End();
     for (const Camera* camera : overScreens) DrawCamera(*camera, false, vp);
+    timer.EndFrame();
 }
 
 void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
@@ -169,12 +217,14 @@ void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
     CameraView view;
     view.projection = glm::perspective(glm::radians(50.0f), 0.56f, 0.1f, 100.0f);
     view.viewport = box.Viewport();
-    // Through the window and through the off-screen target, whose pixel format differs.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Through the off-screen target with and without the effect, then straight into the window.
+    const bool smoothing = post.AntiAliasing();
+    for (int pass = 0; pass < 3; ++pass) {
         PostProcessSettings effects;
         effects.chromaticAberration = pass == 1;
         effects.chromaticIntensity = 0.1f;
-        post.BeginScene(effects, drawableWidth, drawableHeight);
+        post.SetAntiAliasing(pass < 2);
+        view.viewport = post.BeginScene(effects, box.Viewport(), Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         scene.BeginCamera(view, LightSetup{}, SkySetup{}, 0.0f, 0);
         for (const auto& list : lists)
             scene.SubmitMesh(cube, glm::translate(Mat4(1.0f), Vec3(0, 0, 3)),
@@ -185,6 +235,7 @@ void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {
         scene.EndCamera();
         post.EndScene(box.Viewport());
     }
+    post.SetAntiAliasing(smoothing);
     batch.Begin(drawableWidth, drawableHeight);
     batch.SetTexture(text.AtlasTexture());
     for (int kind = static_cast<int>(UiShape::Rect); kind <= static_cast<int>(UiShape::Gradient); ++kind) {

@@ -2,9 +2,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/desktop/Letterbox.h"
+#include "engine/desktop/render/PassTimer.h"
 #include "engine/desktop/render/PostProcess.h"
 #include "engine/desktop/render/SceneRenderer.h"
 #include "engine/desktop/ui/TextRenderer.h"
@@ -17,6 +20,7 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class BlobShadow;
+class Component;
 
 class DesktopRenderer {
 public:
@@ -33,11 +37,19 @@ public:
     TextRenderer& Text() { return text; }
     UiBatch& Batch() { return batch; }
     SceneRenderer& Scene() { return scene; }
+    PostProcess& Post() { return post; }
+    // Per-pass times of the last frame drawn, while enabled (--stats).
+    PassTimer& Timer() { return timer; }
 
 private:
+    // What the renderer does with a component, found once per concrete class (dynamic casts through the
+    // whole scene every frame cost more than the drawing of some passes).
+    enum class Kind : std::uint8_t { Other, Mesh, Particles, Shadow, Camera, Light, Volume };
+    Kind KindOf(Component& c);
     void Gather();
     void DrawCamera(const Camera& camera, bool first, const PixelRect& viewport);
 
+    PassTimer timer;
     SceneRenderer scene;
     PostProcess post;
     UiBatch batch;
@@ -50,6 +62,7 @@ private:
     std::vector<ParticleSystem*> particles;
     std::vector<BlobShadow*> shadows;
     std::vector<const Material*> materialList;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds;
     LightSetup light;
     PostProcessSettings postSettings;
 };

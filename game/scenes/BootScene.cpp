@@ -1,4 +1,4 @@
-// Boot screen flow and its look: the game's name over the sky, fading in, with a tap-anywhere skip.
+// Boot screen flow and its look: the name over the sky, loading dots and a tap-anywhere skip.
 #include "scenes/BootScene.h"
 
 #include "common/ReactiveHelpers.h"
@@ -8,6 +8,7 @@
 #include "scenes/BootServices.h"
 #include "scenes/SceneType.h"
 #include "scenes/SequenceManager.h"
+#include "ui/LoadingIndicator.h"
 
 namespace Skirmora {
 using namespace eng;
@@ -74,12 +75,8 @@ void BootScene::BuildScene() {
     tag->fontSize = 40;
     tag->color = Color::FromRgb(0x263238);
 
-    auto* orb = GameObject::Create("Orb", &content->transform());
-    orb->AddComponent<UiRect>()->At({0, -260}, {120, 120});
-    auto* orbImage = orb->AddComponent<UiImage>();
-    orbImage->sprite = "circle";
-    orbImage->color = Color::FromRgb(0xFF8A00);
-    orbImage->raycastTarget = false;
+    // The services start behind the logo; the dots keep moving until the first match has loaded.
+    LoadingIndicator::Build(&content->transform(), {0, -260}, Color::FromRgb(0xFF8A00));
 
     auto* skip = GameObject::Create("SkipButton", &root->transform());
     skip->AddComponent<UiRect>()->Stretch();

@@ -8,6 +8,7 @@
 #include "engine/core/scene/Resources.h"
 #include "engine/core/ui/UiElements.h"
 #include "engine/core/ui/UiRect.h"
+#include "ui/LoadingIndicator.h"
 
 namespace CommonLibrary {
 using namespace eng;
@@ -24,6 +25,8 @@ void TransitionManager::RegisterTemplate() {
         auto* anim = overlay->AddComponent<Animator>();
         anim->SetController(AnimatorController::Load("anim/Transition.json"));
         manager->animator = anim;
+        // The next scene loads while the overlay covers the screen; the dots say the game is at work.
+        Skirmora::LoadingIndicator::Build(&overlay->transform(), {0, -40}, Color::White());
         overlay->SetActive(false);
         return root;
     });

@@ -1,10 +1,12 @@
-// Ranking row texts and the player's blue.
+// Ranking row texts, the player's blue, the row's height and when it slides in.
 #include "ui/ResultRankListElement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "engine/core/scene/GameObject.h"
+#include "engine/core/ui/UiRect.h"
 #include "ui/UiBuilder.h"
 
 namespace Skirmora {
@@ -19,6 +21,20 @@ void ResultRankListElement::Initialize(int r, const InGameCharaData& inGameChara
     // White type stays readable on the blue row.
     if (UiText* t = rankText.get()) t->color = Color::White();
     if (UiText* t = nameText.get()) t->color = Color::White();
+}
+
+void ResultRankListElement::Fit(float height, float delay) {
+    constexpr float GAP = 4;
+    if (UiRect* r = gameObject().GetComponent<UiRect>()) r->sizeDelta = {r->sizeDelta.x, height - GAP};
+    // 28 at the tightest 40-unit row, up to 34 in a roomy one.
+    const float font = std::clamp(28.0f + (height - ROW_HEIGHT) * 0.3f, 28.0f, 34.0f);
+    for (UiText* t : {rankText.get(), nameText.get()})
+        if (t) t->fontSize = font;
+    // Starting the slide before its beginning holds the row out of sight for `delay`.
+    if (Animator* a = slideAnimator.get()) {
+        const float length = a->GetCurrentAnimatorStateInfo(0).length;
+        if (length > 0) a->Play("Show", 0, -delay / length);
+    }
 }
 
 GameObject* ResultRankListElement::BuildTemplate(Transform* parent) {
@@ -36,6 +52,7 @@ GameObject* ResultRankListElement::BuildTemplate(Transform* parent) {
     auto* name = UiBuilder::Label("NameText", &root->transform(), {60, 0}, {400, 36}, "", 28);
     name->alignment = TextAlign::Left;
     row->nameText = name;
+    row->slideAnimator = UiBuilder::Animate(root, "anim/ResultRow.json");
     return root;
 }
 

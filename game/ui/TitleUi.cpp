@@ -102,7 +102,8 @@ TitleUi* TitleUi::Build(Transform* parent) {
     UiBuilder::Panel("CoinBadge", tr, {-200, 590}, {280, 84});
     UiBuilder::Image("CoinIcon", tr, {-300, 590}, {60, 60}, "coin", Color::FromRgb(0xFFC83D))->raycastTarget =
         false;
-    auto* coin = UiBuilder::Label("CoinAmountText", tr, {-170, 590}, {200, 70}, "0", 44);
+    // The number starts a clear gap after the icon's rim.
+    auto* coin = UiBuilder::Label("CoinAmountText", tr, {-148, 590}, {180, 70}, "0", 44);
     coin->bold = true;
     coin->alignment = TextAlign::Left;
     ui->coinAmountText = coin;
@@ -110,10 +111,10 @@ TitleUi* TitleUi::Build(Transform* parent) {
     plays->alignment = TextAlign::Left;
     ui->playCountText = plays;
 
-    // The game's name over the arena.
-    auto* logo = UiBuilder::OutlinedLabel("Logo", tr, {0, 330}, {700, 160}, "SKIRMORA", 120);
+    // The game's name over the arena, above the player the title camera frames below it.
+    auto* logo = UiBuilder::OutlinedLabel("Logo", tr, {0, 385}, {700, 160}, "SKIRMORA", 120);
     logo->outlineWidth = 5;
-    UiBuilder::Localize(UiBuilder::OutlinedLabel("Tagline", tr, {0, 230}, {600, 50}, "アリーナバトル", 36),
+    UiBuilder::Localize(UiBuilder::OutlinedLabel("Tagline", tr, {0, 290}, {600, 50}, "アリーナバトル", 36),
                         "Title.Tagline");
 
     // The panel in the lower third: name field above the three buttons, lifted clear of the promotion

@@ -1,4 +1,4 @@
-// Frame-time percentiles and the screenshot names of a window run.
+// Frame-time and pass-time percentiles and the screenshot names of a window run.
 #include <gtest/gtest.h>
 
 #include "engine/desktop/DesktopBackend.h"
@@ -20,6 +20,26 @@ TEST(FrameStats, NearestRankPercentilesOfEachPart) {
     EXPECT_EQ(stats.Report(),
               "frames 100; frame CPU ms median 52.00 p95 97.00 p99 101.00; simulation median 50.00 p95 95.00 "
               "p99 99.00; render median 2.00 p95 2.00 p99 2.00");
+}
+
+TEST(FrameStats, PassTimesGoToTheirOwnSeries) {
+    FrameStats stats;
+    EXPECT_EQ(stats.PassReport(), "");
+    // Three plain frames, one waited frame; GPU times arrive for two frames only.
+    for (int i = 0; i < 4; ++i) {
+        PassSample s;
+        s.gpu.fill(-1.0f);
+        s.cpu[static_cast<std::size_t>(RenderPass::Opaque)] = static_cast<float>(i + 1);
+        s.cpu[static_cast<std::size_t>(RenderPass::Present)] = 0.5f;
+        s.waited = i == 3;
+        if (i < 2) s.gpu[static_cast<std::size_t>(RenderPass::Ui)] = 0.25f;
+        stats.RecordPasses(s);
+    }
+    // Passes never above zero (sky, text, …) are left out; the waited frame's 4 ms is not a plain one.
+    EXPECT_EQ(stats.PassReport(),
+              "passes cpu ms median/p99 over 3 frames: opaque 2.00/3.00, present 0.50/0.50\n"
+              "passes waited ms median/p99 over 1 frames: opaque 4.00/4.00, present 0.50/0.50\n"
+              "passes gpu ms median/p99 over 2 frames: ui 0.25/0.25");
 }
 
 TEST(ScreenshotName, OneTimeKeepsTheNameSeveralAddTheTime) {

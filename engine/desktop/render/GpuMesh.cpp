@@ -21,6 +21,8 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         indexCount = std::exchange(other.indexCount, 0);
         shapeCount = std::exchange(other.shapeCount, 0);
         version = std::exchange(other.version, 0);
+        boundsCenter = other.boundsCenter;
+        boundsRadius = other.boundsRadius;
     }
     return *this;
 }
@@ -90,6 +92,16 @@ void GpuMesh::Upload(const MeshData& mesh) {
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(mesh.indices.size());
     version = mesh.Version();
+    // Centre of the box, radius to the farthest vertex with the largest offset any shape gives it.
+    boundsCenter = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    float radius = 0.0f;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        float reach = 0.0f;
+        for (const BlendShape& shape : mesh.blendShapes)
+            if (i < shape.deltas.size()) reach += glm::length(shape.deltas[i]);
+        radius = std::max(radius, glm::length(mesh.vertices[i].position - boundsCenter) + reach);
+    }
+    boundsRadius = radius;
 }
 
 void GpuMesh::Draw() const {

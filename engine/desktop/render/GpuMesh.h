@@ -34,6 +34,11 @@ public:
     void Draw() const;
     std::uint64_t Version() const { return version; }
     int BlendShapeCount() const { return shapeCount; }
+    GLsizei IndexCount() const { return indexCount; }
+    // A sphere around every position the mesh can take (blend shapes at full weight included), in mesh
+    // space: what is outside the view is not drawn.
+    const glm::vec3& BoundsCenter() const { return boundsCenter; }
+    float BoundsRadius() const { return boundsRadius; }
 
 private:
     void Release();
@@ -41,6 +46,8 @@ private:
     GLsizei indexCount = 0;
     int shapeCount = 0;
     std::uint64_t version = 0;
+    glm::vec3 boundsCenter{0.0f};
+    float boundsRadius = 0.0f;
 };
 
 // GPU copies of the meshes drawn, uploaded on first use and again when a mesh changes; copies of meshes

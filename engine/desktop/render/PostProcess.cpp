@@ -1,5 +1,8 @@
-// Off-screen scene target and the chromatic aberration pass.
+// Off-screen scene target and its resolve: edge smoothing, chromatic aberration, scale-up.
 #include "engine/desktop/render/PostProcess.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/desktop/render/Shaders.h"
 
@@ -12,13 +15,33 @@ PostProcess::~PostProcess() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
+bool PostProcess::BuildPass(Pass& pass, const std::string& defines, std::string& error) {
+    const std::string fragment = shaders::Specialise(shaders::POST_FRAGMENT, defines);
+    if (!pass.program.Build("post-process", shaders::POST_VERTEX, fragment.c_str(), error)) return false;
+    pass.scene = pass.program.Uniform("uScene");
+    pass.intensity = pass.program.Uniform("uIntensity");
+    pass.texel = pass.program.Uniform("uTexel");
+    return true;
+}
+
 bool PostProcess::Init(std::string& error) {
-    if (!program.Build("post-process", shaders::POST_VERTEX, shaders::POST_FRAGMENT, error)) return false;
-    uScene = program.Uniform("uScene");
-    uIntensity = program.Uniform("uIntensity");
-    uUvRect = program.Uniform("uUvRect");
+    for (int i = 0; i < 4; ++i) {
+        std::string defines;
+        if (i & 1) defines += "#define SMOOTH\n";
+        if (i & 2) defines += "#define ABERRATION\n";
+        if (!BuildPass(passes[i], defines, error)) return false;
+    }
     glGenVertexArrays(1, &emptyVao);
     return true;
+}
+
+void PostProcess::SceneSize(int viewportWidth, int viewportHeight, int& w, int& h) {
+    w = std::max(viewportWidth, 1);
+    h = std::max(viewportHeight, 1);
+    if (h <= MAX_SCENE_HEIGHT) return;
+    const double scale = static_cast<double>(MAX_SCENE_HEIGHT) / h;
+    w = std::max(1, static_cast<int>(std::lround(w * scale)));
+    h = MAX_SCENE_HEIGHT;
 }
 
 void PostProcess::Resize(int w, int h) {
@@ -43,15 +66,32 @@ void PostProcess::Resize(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void PostProcess::BeginScene(const PostProcessSettings& settings, int drawableWidth, int drawableHeight) {
+bool PostProcess::Redirects(const PostProcessSettings& settings, const PixelRect& viewport) const {
+    if (viewport.width <= 0 || viewport.height <= 0) return false;
+    int w = 0, h = 0;
+    SceneSize(viewport.width, viewport.height, w, h);
+    const bool aberration = settings.chromaticAberration && settings.chromaticIntensity > 0.0f;
+    // With nothing to do the scene goes straight to the window and saves a full-screen pass.
+    return aberration || antiAliasing || w != viewport.width || h != viewport.height;
+}
+
+PixelRect PostProcess::BeginScene(const PostProcessSettings& settings, const PixelRect& viewport,
+                                  const glm::vec4& clearColor, bool clear) {
     current = settings;
-    // A pass with nothing to do costs a full-screen copy; skip it.
-    active = settings.chromaticAberration && settings.chromaticIntensity > 0.0f;
-    if (!active) return;
-    if (drawableWidth != width || drawableHeight != height) Resize(drawableWidth, drawableHeight);
+    active = Redirects(settings, viewport);
+    if (!active) return viewport;
+    int w = 0, h = 0;
+    SceneSize(viewport.width, viewport.height, w, h);
+    if (w != width || h != height) Resize(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, w, h);
+    if (clear) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    return PixelRect{0, 0, w, h};
 }
 
 void PostProcess::EndScene(const PixelRect& viewport) {
@@ -61,15 +101,17 @@ void PostProcess::EndScene(const PixelRect& viewport) {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    program.Use();
+    const bool aberration = current.chromaticAberration && current.chromaticIntensity > 0.0f;
+    // A scene smaller than the window is filtered up instead: smoothing every window pixel would cost
+    // as much again as drawing the scene at full size.
+    const bool smooth = antiAliasing && width == viewport.width && height == viewport.height;
+    const Pass& pass = passes[(smooth ? 1 : 0) | (aberration ? 2 : 0)];
+    pass.program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
-    glUniform1i(uScene, 0);
-    glUniform1f(uIntensity, current.chromaticIntensity);
-    glUniform4f(uUvRect, static_cast<float>(viewport.x) / static_cast<float>(width),
-                static_cast<float>(viewport.y) / static_cast<float>(height),
-                static_cast<float>(viewport.width) / static_cast<float>(width),
-                static_cast<float>(viewport.height) / static_cast<float>(height));
+    glUniform1i(pass.scene, 0);
+    glUniform1f(pass.intensity, current.chromaticIntensity);
+    glUniform2f(pass.texel, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -1,27 +1,55 @@
-// The 3D pass of one camera, in the order sky, opaque, shadows, overlays, transparent, particles.
+// The 3D pass of one camera, in the order opaque, sky, shadows, overlays, transparent, particles.
 #include "engine/desktop/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/base/Log.h"
 #include "engine/desktop/render/Shaders.h"
 
 namespace eng {
 
+int SceneRenderer::MeshFeatures(const Material& m) {
+    return (m.lit ? 1 : 0) | (m.useVertexColor ? 2 : 0) | (m.stripeWidth > 0.0f ? 4 : 0) |
+           (m.edgeDarken > 0.0f ? 8 : 0) | (m.blinkFrequency > 0.0f ? 16 : 0);
+}
+
+bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
+    static const char* const FEATURE_DEFINES[MESH_FEATURE_COUNT] = {"LIT", "VERTEX_COLOR", "STRIPES", "EDGE",
+                                                                    "BLINK"};
+    std::string defines;
+    for (int f = 0; f < MESH_FEATURE_COUNT; ++f)
+        if (features & (1 << f)) defines += std::string("#define ") + FEATURE_DEFINES[f] + "\n";
+    MeshProgram& mp = meshPrograms[features];
+    mp.tried = true;
+    const std::string fragment = shaders::Specialise(shaders::MESH_FRAGMENT, defines);
+    if (!mp.program.Build("mesh", shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
+    const GlProgram& m = mp.program;
+    mp.u = {m.Uniform("uModel"),        m.Uniform("uViewProj"),    m.Uniform("uNormalMatrix"),
+            m.Uniform("uShapeWeights"), m.Uniform("uColor"),       m.Uniform("uEmission"),
+            m.Uniform("uRim"),          m.Uniform("uEdgeDarken"),  m.Uniform("uEdgeWidth"),
+            m.Uniform("uStripeColor"),  m.Uniform("uStripeWidth"), m.Uniform("uBlink"),
+            m.Uniform("uTime"),         m.Uniform("uFlash"),       m.Uniform("uLightDir"),
+            m.Uniform("uLightColor"),   m.Uniform("uAmbient"),     m.Uniform("uCameraPos")};
+    return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-    if (!meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
+    // Every feature once, so a fault in the source shows at start; the other combinations are built when
+    // a material first needs them (each build the driver keeps costs memory).
+    for (int features : {0, (1 << MESH_FEATURE_COUNT) - 1})
+        if (!BuildMeshProgram(features, error)) return false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
-    if (!particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error))
-        return false;
-    const GlProgram& m = meshProgram;
-    mu = {m.Uniform("uModel"),          m.Uniform("uViewProj"),  m.Uniform("uNormalMatrix"),
-          m.Uniform("uShapeWeights"),   m.Uniform("uColor"),     m.Uniform("uLit"),
-          m.Uniform("uUseVertexColor"), m.Uniform("uEmission"),  m.Uniform("uRim"),
-          m.Uniform("uEdgeDarken"),     m.Uniform("uEdgeWidth"), m.Uniform("uStripeColor"),
-          m.Uniform("uStripeWidth"),    m.Uniform("uBlink"),     m.Uniform("uTime"),
-          m.Uniform("uFlash"),          m.Uniform("uLightDir"),  m.Uniform("uLightColor"),
-          m.Uniform("uAmbient"),        m.Uniform("uCameraPos")};
+    for (int sprite = 0; sprite < PARTICLE_SPRITES; ++sprite) {
+        ParticleProgram& pp = particlePrograms[sprite];
+        const std::string fragment = shaders::Specialise(shaders::PARTICLE_FRAGMENT,
+                                                         "#define SPRITE " + std::to_string(sprite) + "\n");
+        if (!pp.program.Build("particle", shaders::PARTICLE_VERTEX, fragment.c_str(), error)) return false;
+        pp.viewProj = pp.program.Uniform("uViewProj");
+        pp.right = pp.program.Uniform("uCameraRight");
+        pp.up = pp.program.Uniform("uCameraUp");
+    }
     skyInvViewProj = skyProgram.Uniform("uInvViewProj");
     skyTop = skyProgram.Uniform("uTop");
     skyHorizon = skyProgram.Uniform("uHorizon");
@@ -30,28 +58,17 @@ bool SceneRenderer::Init(std::string& error) {
     shadowCenter = shadowProgram.Uniform("uCenter");
     shadowRadius = shadowProgram.Uniform("uRadius");
     shadowStrength = shadowProgram.Uniform("uStrength");
-    particleViewProj = particleProgram.Uniform("uViewProj");
-    particleRight = particleProgram.Uniform("uCameraRight");
-    particleUp = particleProgram.Uniform("uCameraUp");
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleInstance, centerSize)));
-    glVertexAttribDivisor(0, 1);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(ParticleInstance, rotationSprite)));
-    glVertexAttribDivisor(2, 1);
+    for (GLuint slot = 0; slot < 3; ++slot) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribDivisor(slot, 1);
+    }
+    BindParticleInstances(0);
     glBindVertexArray(0);
 
     opaque.reserve(1024);
@@ -60,7 +77,20 @@ bool SceneRenderer::Init(std::string& error) {
     shadows.reserve(64);
     particles.reserve(128);
     instances.reserve(4096);
+    particleRuns.reserve(128);
     return true;
+}
+
+void SceneRenderer::BindParticleInstances(std::size_t first) {
+    // GL 3.3 has no base instance: a run starts where its attributes point.
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    const std::size_t base = first * sizeof(ParticleInstance);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(ParticleInstance, centerSize)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotationSprite)));
 }
 
 void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& lightSetup,
@@ -72,6 +102,15 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     frame = frameNumber;
     viewProj = camera.projection * camera.view;
     viewMirrored = glm::determinant(glm::mat3(camera.view)) < 0.0f;
+    // Planes from the rows of the view-projection: w ± x, w ± y, w ± z.
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+        frustum[i * 2] = t[3] + t[i];
+        frustum[i * 2 + 1] = t[3] - t[i];
+    }
+    for (glm::vec4& plane : frustum) plane /= std::max(glm::length(glm::vec3(plane)), 1e-20f);
+    ++cameraCount;
+    submitted = culled = 0;
     opaque.clear();
     overlays.clear();
     transparent.clear();
@@ -83,11 +122,23 @@ void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
                                std::span<const Material* const> materials, const glm::vec2& shapeWeights,
                                const glm::vec4& flash) {
     if (materials.empty() || mesh.indices.empty()) return;
+    const GpuMesh& gpu = meshes.Get(mesh, frame);
+    ++submitted;
+    const glm::vec3 center(model * glm::vec4(gpu.BoundsCenter(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = gpu.BoundsRadius() * scale;
+    for (const glm::vec4& plane : frustum) {
+        if (glm::dot(glm::vec3(plane), center) + plane.w < -radius) {
+            ++culled;
+            return;
+        }
+    }
     const float depth = glm::length(glm::vec3(model[3]) - camera.position);
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const Material* material = materials[i];
         if (material == nullptr) continue;
-        MeshCommand command{&mesh, material, model, shapeWeights, flash, depth};
+        MeshCommand command{&gpu, material, model, shapeWeights, flash, depth, MeshFeatures(*material)};
         if (i > 0) {
             overlays.push_back(command);
         } else if (material->blend == MaterialBlend::Opaque) {
@@ -109,6 +160,11 @@ void SceneRenderer::SubmitParticles(const ParticleSimulation& simulation, const 
 void SceneRenderer::EndCamera() {
     const PixelRect& vp = camera.viewport;
     if (vp.width <= 0 || vp.height <= 0) return;
+    // A camera that only clears depth and has nothing to draw (the tap sparkles' camera between taps)
+    // would change no pixel.
+    const bool nothing =
+        opaque.empty() && overlays.empty() && transparent.empty() && shadows.empty() && particles.empty();
+    if (nothing && (camera.clear == CameraClear::DepthOnly || camera.clear == CameraClear::Nothing)) return;
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
@@ -120,7 +176,6 @@ void SceneRenderer::EndCamera() {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (camera.clear == CameraClear::Sky) DrawSky();
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -128,19 +183,32 @@ void SceneRenderer::EndCamera() {
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    Mark(RenderPass::Opaque);
+    // One program after the other, near to far within each, so hidden surfaces fail the depth test before
+    // they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshCommand& a, const MeshCommand& b) {
+        return a.features != b.features ? a.features < b.features : a.depth < b.depth;
+    });
     DrawMeshes(opaque);
+    // The sky goes behind what is drawn: only pixels that nothing covers are shaded.
+    Mark(RenderPass::Sky);
+    if (camera.clear == CameraClear::Sky) DrawSky();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    Mark(RenderPass::Shadows);
     DrawShadows();
     // Overlays repeat the same triangles through the same program, so LEQUAL lets them land exactly on top.
     glDepthFunc(GL_LEQUAL);
+    Mark(RenderPass::Overlays);
     DrawMeshes(overlays);
     glDepthFunc(GL_LESS);
     std::sort(transparent.begin(), transparent.end(),
               [](const MeshCommand& a, const MeshCommand& b) { return a.depth > b.depth; });
+    Mark(RenderPass::Transparent);
     DrawMeshes(transparent);
+    Mark(RenderPass::Particles);
     DrawParticles(false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     DrawParticles(true);
@@ -158,25 +226,42 @@ void SceneRenderer::DrawSky() {
     glUniform3fv(skyTop, 1, glm::value_ptr(sky.top));
     glUniform3fv(skyHorizon, 1, glm::value_ptr(sky.horizon));
     glUniform3fv(skyBelow, 1, glm::value_ptr(sky.below));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: it passes only where the cleared depth is still untouched.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
     if (commands.empty()) return;
-    meshProgram.Use();
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 lightDir = glm::normalize(light.direction);
-    glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(mu.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camera.position));
-    glUniform1f(mu.time, time);
+    const MeshProgram* current = nullptr;
     for (const MeshCommand& c : commands) {
+        MeshProgram& mp = meshPrograms[c.features];
+        if (!mp.tried) {
+            std::string error;
+            // The same source built with other switches; a failure here would be a driver's fault.
+            if (!BuildMeshProgram(c.features, error)) Log::Error("OpenGL: " + error);
+        }
+        if (mp.program.Id() == 0) continue;
+        const MeshUniforms& mu = mp.u;
+        if (&mp != current) {
+            current = &mp;
+            mp.program.Use();
+            if (mp.setUpFor != cameraCount) {
+                mp.setUpFor = cameraCount;
+                glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform3fv(mu.lightDir, 1, glm::value_ptr(lightDir));
+                glUniform3fv(mu.lightColor, 1, glm::value_ptr(light.color));
+                glUniform3fv(mu.ambient, 1, glm::value_ptr(light.ambient));
+                glUniform3fv(mu.cameraPos, 1, glm::value_ptr(camera.position));
+                glUniform1f(mu.time, time);
+            }
+        }
         const Material& m = *c.material;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
         // A mirroring view (the game's left-handed world) or model turns the winding around.
@@ -186,8 +271,6 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         // Authored weights run 0..100; the shader wants the share of the full offset.
         glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
         glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform1i(mu.lit, m.lit ? 1 : 0);
-        glUniform1i(mu.useVertexColor, m.useVertexColor ? 1 : 0);
         glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
         glUniform1f(mu.rim, m.rim);
         glUniform1f(mu.edgeDarken, m.edgeDarken);
@@ -201,7 +284,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         } else if (m.blend == MaterialBlend::Transparent) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        meshes.Get(*c.mesh, frame).Draw();
+        c.mesh->Draw();
     }
     glFrontFace(GL_CCW);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -227,13 +310,18 @@ void SceneRenderer::DrawShadows() {
 
 void SceneRenderer::DrawParticles(bool additive) {
     instances.clear();
+    particleRuns.clear();
     for (const ParticleCommand& c : particles) {
         const ParticleSettings& s = c.simulation->Settings();
         if (s.additive != additive) continue;
         const float sprite = static_cast<float>(s.sprite);
+        const int spriteProgram = std::clamp(static_cast<int>(s.sprite), 0, PARTICLE_SPRITES - 1);
         for (const Particle& p : c.simulation->Particles()) {
             const glm::vec3 world =
                 s.worldSpace ? p.position : glm::vec3(c.emitterToWorld * glm::vec4(p.position, 1.0f));
+            if (particleRuns.empty() || particleRuns.back().sprite != spriteProgram)
+                particleRuns.push_back({spriteProgram, instances.size(), 0});
+            ++particleRuns.back().count;
             instances.push_back({glm::vec4(world, c.simulation->SizeOf(p)), ToVec4(c.simulation->ColorOf(p)),
                                  glm::vec2(p.rotation, sprite)});
         }
@@ -247,16 +335,22 @@ void SceneRenderer::DrawParticles(bool additive) {
                      nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-    particleProgram.Use();
-    glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     // The camera's right and up axes are the first two rows of the view rotation.
     const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
     const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);
-    glUniform3fv(particleRight, 1, glm::value_ptr(right));
-    glUniform3fv(particleUp, 1, glm::value_ptr(up));
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances.size()));
+    // Runs keep the particles' order, so blended ones still cover each other as they did.
+    for (const ParticleRun& run : particleRuns) {
+        const ParticleProgram& pp = particlePrograms[run.sprite];
+        pp.program.Use();
+        glUniformMatrix4fv(pp.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(pp.right, 1, glm::value_ptr(right));
+        glUniform3fv(pp.up, 1, glm::value_ptr(up));
+        BindParticleInstances(run.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+    }
+    BindParticleInstances(0);
     glEnable(GL_CULL_FACE);
 }
 

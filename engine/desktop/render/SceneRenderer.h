@@ -13,6 +13,7 @@
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/desktop/render/GlProgram.h"
 #include "engine/desktop/render/GpuMesh.h"
+#include "engine/desktop/render/PassTimer.h"
 
 namespace eng {
 
@@ -66,15 +67,21 @@ public:
     // Frees GPU copies of meshes that are no longer drawn.
     void CollectUnused(std::int64_t currentFrame) { meshes.Collect(currentFrame); }
     std::size_t CachedMeshCount() const { return meshes.Size(); }
+    // Meshes submitted and meshes left out as outside the view, since the last BeginCamera.
+    std::size_t SubmittedMeshes() const { return submitted; }
+    std::size_t CulledMeshes() const { return culled; }
+    // Where the passes of EndCamera are timed (--stats); null for none.
+    void SetTimer(PassTimer* passTimer) { timer = passTimer; }
 
 private:
     struct MeshCommand {
-        const MeshData* mesh;
+        const GpuMesh* mesh;
         const Material* material;
         glm::mat4 model;
         glm::vec2 shapeWeights;
         glm::vec4 flash;
         float depth;  // distance to the camera, for back-to-front blending
+        int features;
     };
     struct ShadowCommand {
         glm::vec3 point;
@@ -91,25 +98,53 @@ private:
         glm::vec2 rotationSprite;
     };
     struct MeshUniforms {
-        GLint model, viewProj, normalMatrix, shapeWeights, color, lit, useVertexColor, emission, rim,
-            edgeDarken, edgeWidth, stripeColor, stripeWidth, blink, time, flash, lightDir, lightColor,
-            ambient, cameraPos;
+        GLint model, viewProj, normalMatrix, shapeWeights, color, emission, rim, edgeDarken, edgeWidth,
+            stripeColor, stripeWidth, blink, time, flash, lightDir, lightColor, ambient, cameraPos;
     };
+    // The mesh shader built for one combination of material features (see MeshFeatures).
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms u{};
+        std::uint64_t setUpFor = 0;  // the camera whose view and light its uniforms hold
+        bool tried = false;          // built, or failed to build (then its draws are skipped)
+    };
+    static constexpr int MESH_FEATURE_COUNT = 5;
+    static int MeshFeatures(const Material& m);
+    bool BuildMeshProgram(int features, std::string& error);
+    struct ParticleProgram {
+        GlProgram program;
+        GLint viewProj = -1, right = -1, up = -1;
+    };
+    static constexpr int PARTICLE_SPRITES = 4;
 
     void DrawSky();
     void DrawMeshes(const std::vector<MeshCommand>& commands);
+    void BindParticleInstances(std::size_t first);
     void DrawShadows();
     void DrawParticles(bool additive);
+    void Mark(RenderPass pass) {
+        if (timer != nullptr) timer->Mark(pass);
+    }
 
-    GlProgram meshProgram, skyProgram, shadowProgram, particleProgram;
-    MeshUniforms mu{};
+    MeshProgram meshPrograms[1 << MESH_FEATURE_COUNT];
+    ParticleProgram particlePrograms[PARTICLE_SPRITES];
+    GlProgram skyProgram, shadowProgram;
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
     GLint shadowViewProj = -1, shadowCenter = -1, shadowRadius = -1, shadowStrength = -1;
-    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    std::uint64_t cameraCount = 0;
+    std::size_t submitted = 0, culled = 0;
+
+    // Stretches of the instance buffer that share a sprite, in drawing order.
+    struct ParticleRun {
+        int sprite;
+        std::size_t first, count;
+    };
+    std::vector<ParticleRun> particleRuns;
     GLuint emptyVao = 0, particleVao = 0, particleVbo = 0;
     std::size_t particleCapacity = 0;
 
     MeshCache meshes;
+    PassTimer* timer = nullptr;
     std::vector<MeshCommand> opaque, overlays, transparent;
     std::vector<ShadowCommand> shadows;
     std::vector<ParticleCommand> particles;
@@ -119,6 +154,7 @@ private:
     LightSetup light;
     SkySetup sky;
     glm::mat4 viewProj{1.0f};
+    glm::vec4 frustum[6];  // planes of the view (inside: dot(plane, point) >= 0), normalised
     bool viewMirrored = false;
     float time = 0.0f;
     std::int64_t frame = 0;

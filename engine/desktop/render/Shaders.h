@@ -1,5 +1,6 @@
 // GLSL 3.30 sources of every program the desktop renderer uses.
 #pragma once
+#include <string>
 
 namespace eng::shaders {
 
@@ -15,5 +16,8 @@ extern const char* const POST_VERTEX;
 extern const char* const POST_FRAGMENT;
 extern const char* const UI_VERTEX;
 extern const char* const UI_FRAGMENT;
+
+// `source` with `defines` ("#define LIT\n…") put right after its #version line.
+std::string Specialise(const char* source, const std::string& defines);
 
 }  // namespace eng::shaders

@@ -94,6 +94,7 @@ bool TextRenderer::Init(std::string& error) {
     ResetAtlas();
     glyphs.reserve(2048);
     lines.reserve(64);
+    lineSkips.reserve(32);
     resets = 0;
     return true;
 }
@@ -101,10 +102,14 @@ bool TextRenderer::Init(std::string& error) {
 void TextRenderer::ResetAtlas() {
     // Quads already queued point into the old contents; draw them before they change.
     if (activeBatch != nullptr) activeBatch->Flush();
-    std::vector<std::uint8_t> zeros(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
+    // Cleared a band at a time: a whole blank atlas in memory would be four more megabytes at the peak.
+    constexpr int BAND = 64;
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(ATLAS_SIZE) * BAND, 0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    for (int y = 0; y < ATLAS_SIZE; y += BAND)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, ATLAS_SIZE, BAND, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
@@ -112,20 +117,30 @@ void TextRenderer::ResetAtlas() {
 }
 
 TTF_Font* TextRenderer::Face(int pixelSize, int outline, bool bold) {
-    for (const FontFace& f : faces)
-        if (f.pixelSize == pixelSize && f.outline == outline && f.bold == bold) return f.font;
+    for (FontFace& f : faces) {
+        if (f.outline != outline || f.bold != bold) continue;
+        if (f.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
+            f.pixelSize = pixelSize;
+        }
+        return f.font;
+    }
     TTF_Font* font = TTF_OpenFontIndex(fontFile.path.c_str(), pixelSize, fontFile.faceIndex);
     if (font == nullptr) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    faces.push_back({pixelSize, outline, bold, font});
+    faces.push_back({outline, bold, pixelSize, font});
     return font;
 }
 
 int TextRenderer::LineHeight(int pixelSize) {
+    for (const auto& [size, skip] : lineSkips)
+        if (size == pixelSize) return skip;
     TTF_Font* font = Face(pixelSize, 0, false);
-    return font ? TTF_FontLineSkip(font) : pixelSize;
+    const int skip = font ? TTF_FontLineSkip(font) : pixelSize;
+    lineSkips.emplace_back(pixelSize, skip);
+    return skip;
 }
 
 bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool bold, Glyph& out) {
@@ -296,6 +311,7 @@ glm::vec4 TextRenderer::FillUvOver(const Glyph& outline, const Glyph& fill) {
 void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& requested,
                         const TextBox& box) {
     if (utf8.empty() || atlas == 0) return;
+    if (timer != nullptr) timer->BeginText();
     TextStyle style = requested;
     style.pixelSize = std::clamp(style.pixelSize, 4, 512);
     style.outlinePixels = std::clamp(style.outlinePixels, 0, 32);
@@ -350,6 +366,7 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
             }
         }
     }
+    if (timer != nullptr) timer->EndText();
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/desktop/render/PassTimer.h"
 #include "engine/desktop/ui/FontLocator.h"
 #include "engine/desktop/ui/UiBatch.h"
 
@@ -61,6 +62,8 @@ public:
     std::size_t GlyphCount() const { return glyphs.size(); }
     std::size_t AtlasResets() const { return resets; }
     const FontFile& Font() const { return fontFile; }
+    // Where Draw's time is counted (--stats); null for none.
+    void SetTimer(PassTimer* passTimer) { timer = passTimer; }
 
 private:
     struct Glyph {
@@ -69,10 +72,12 @@ private:
         int left = 0, top = 0;      // bitmap's offset from the pen position and the line top, pixels
         int advance = 0;
     };
+    // One open face per outline width and weight, switched between sizes: every face opened holds its
+    // own copy of the font's tables (a megabyte and more for a Japanese font).
     struct FontFace {
-        int pixelSize;
         int outline;
         bool bold;
+        int pixelSize;
         TTF_Font* font;
     };
     struct Line {
@@ -92,10 +97,12 @@ private:
     FontFile fontFile;
     bool ttfStarted = false;
     std::vector<FontFace> faces;
+    std::vector<std::pair<int, int>> lineSkips;  // pixel size, line height
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::vector<Line> lines;
     std::vector<std::uint8_t> scratch;
     GLuint atlas = 0;
+    PassTimer* timer = nullptr;
     UiBatch* activeBatch = nullptr;  // the batch whose queued glyphs an atlas reset must draw first
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::size_t resets = 0;

@@ -30,10 +30,30 @@ UiBatch::~UiBatch() {
     if (ibo) glDeleteBuffers(1, &ibo);
 }
 
+int UiBatch::ProgramOf(UiShape shape) {
+    switch (shape) {
+        case UiShape::Glyph:
+        case UiShape::OutlineGlyph:
+        case UiShape::Picture:
+            return 0;
+        case UiShape::Coin:
+        case UiShape::Arrow:
+        case UiShape::Star:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
 bool UiBatch::Init(std::string& error) {
-    if (!program.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
-    uTargetSize = program.Uniform("uTargetSize");
-    uAtlas = program.Uniform("uAtlas");
+    for (int p = 0; p < PROGRAM_COUNT; ++p) {
+        const std::string fragment =
+            shaders::Specialise(shaders::UI_FRAGMENT, "#define GROUP " + std::to_string(p) + "\n");
+        if (!programs[p].Build("ui", shaders::UI_VERTEX, fragment.c_str(), error)) return false;
+        uTargetSize[p] = programs[p].Uniform("uTargetSize");
+        uAtlas[p] = programs[p].Uniform("uAtlas");
+    }
+    runs.reserve(256);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
@@ -64,6 +84,7 @@ void UiBatch::Begin(int width, int height) {
     targetWidth = width;
     targetHeight = height;
     vertices.clear();
+    runs.clear();
     drawCalls = 0;
     glViewport(0, 0, width, height);
 }
@@ -88,6 +109,12 @@ void UiBatch::Add(const UiQuad& q) {
     const glm::vec2 fills[4] = {
         {q.uv2.x, q.uv2.y}, {q.uv2.z, q.uv2.y}, {q.uv2.z, q.uv2.w}, {q.uv2.x, q.uv2.w}};
     const bool outline = q.shape == UiShape::OutlineGlyph;
+    const int program = ProgramOf(q.shape);
+    if (runs.empty() || runs.back().program != program) {
+        runs.push_back({program, vertices.size() / 4, 1});
+    } else {
+        ++runs.back().quadCount;
+    }
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 local = corners[i];
         // An outline glyph carries its fill's uv and alpha where shapes carry their local point and border.
@@ -112,19 +139,24 @@ void UiBatch::Flush() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                     vertices.data());
-    program.Use();
-    glUniform2f(uTargetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    glUniform1i(uAtlas, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    for (const Run& run : runs) {
+        const auto p = static_cast<std::size_t>(run.program);
+        programs[p].Use();
+        glUniform2f(uTargetSize[p], static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+        glUniform1i(uAtlas[p], 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
+        ++drawCalls;
+    }
     glBindVertexArray(0);
-    ++drawCalls;
     vertices.clear();
+    runs.clear();
 }
 
 void UiBatch::SetClip(float x, float y, float width, float height) {

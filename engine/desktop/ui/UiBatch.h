@@ -70,8 +70,17 @@ private:
         glm::vec4 localBorder;  // local x, local y, border width, softness
         glm::vec4 borderColor;
     };
-    GlProgram program;
-    GLint uTargetSize = -1, uAtlas = -1;
+    // The UI shader in three builds (textured kinds, plain shapes, drawn figures); a run is a stretch of
+    // queued quads drawn by one of them.
+    static constexpr int PROGRAM_COUNT = 3;
+    struct Run {
+        int program;
+        std::size_t firstQuad, quadCount;
+    };
+    static int ProgramOf(UiShape shape);
+    GlProgram programs[PROGRAM_COUNT];
+    GLint uTargetSize[PROGRAM_COUNT] = {-1, -1, -1}, uAtlas[PROGRAM_COUNT] = {-1, -1, -1};
+    std::vector<Run> runs;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint texture = 0;
     std::size_t gpuQuadCapacity = 0;

@@ -1,5 +1,5 @@
 // The 3D pass seen through the core's camera: a box where the camera projects it, overlays, the blink,
-// chromatic aberration, and no GL errors on the way.
+// chromatic aberration, edge smoothing, meshes outside the view left out, and no GL errors on the way.
 #include <cstdlib>
 #include <memory>
 
@@ -121,4 +121,63 @@ TEST_F(GuiScene, ChromaticAberrationPartsRedAndBlueTowardTheEdges) {
     const Rgb middle =
         AtScreen({static_cast<float>(viewport.width) / 2, static_cast<float>(viewport.height) / 2});
     EXPECT_LT(std::abs(middle.r - 20) + std::abs(middle.b - 41), 12);
+}
+
+TEST_F(GuiScene, SmoothingBlendsEdgesAndLeavesFlatAreasAlone) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    // A box turned about the view axis gives long stair-stepped edges against the sky.
+    MeshRenderer* box = MakeMesh(MeshFactory::Box({2.0f, 2.0f, 0.2f}), {0, 0, 0}, {Flat(0xE53935)});
+    box->transform().SetLocalRotation(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+    renderer.Post().SetAntiAliasing(false);
+    Draw();
+    const eng::Screenshot sharp = shot;
+    renderer.Post().SetAntiAliasing(true);
+    Draw();
+    EXPECT_EQ(DrainGlErrors(), "");
+    ASSERT_EQ(sharp.Pixels().size(), shot.Pixels().size());
+    const Vec2 centre(camera->WorldToScreenPoint({0, 0, 0}));
+    // Along the row through the box: pixels whose neighbours all match stay exactly as they were; some
+    // pixels on the edges take a colour between the box and the sky.
+    int flatChanged = 0, edgeBlended = 0;
+    const int y = shot.Height() - 1 - (viewport.y + static_cast<int>(centre.y));
+    for (int dy = -40; dy <= 40; ++dy) {
+        for (int x = viewport.x + 1; x < viewport.x + viewport.width - 1; ++x) {
+            const int row = y + dy;
+            std::uint8_t before[3], after[3], n[3];
+            sharp.Pixel(x, row, before);
+            shot.Pixel(x, row, after);
+            bool flat = true;
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox) {
+                    sharp.Pixel(x + ox, row + oy, n);
+                    for (int c = 0; c < 3; ++c) flat = flat && std::abs(n[c] - before[c]) <= 2;
+                }
+            const bool same = before[0] == after[0] && before[1] == after[1] && before[2] == after[2];
+            if (flat && !same) ++flatChanged;
+            if (!flat && !same) ++edgeBlended;
+        }
+    }
+    EXPECT_EQ(flatChanged, 0);
+    EXPECT_GT(edgeBlended, 20);
+}
+
+TEST_F(GuiScene, MeshesOutsideTheViewAreNotDrawn) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    const MeshData cube = MeshFactory::Box({1, 1, 1});
+    MakeMesh(cube, {0, 0, 0}, {Solid(0x43A047)});     // in view
+    MakeMesh(cube, {0, 0, -12}, {Solid(0x43A047)});   // behind the camera
+    MakeMesh(cube, {40, 0, 0}, {Solid(0x43A047)});    // far to the side
+    MakeMesh(cube, {0, 0, 1200}, {Solid(0x43A047)});  // beyond the far plane
+    // Centred off screen but long enough to reach into it: it must still be drawn.
+    MakeMesh(MeshFactory::Box({8, 1, 1}), {-5.0f, -1.6f, 0}, {Solid(0x1E88E5)});
+    Draw();
+    EXPECT_EQ(DrainGlErrors(), "");
+    EXPECT_EQ(renderer.Scene().SubmittedMeshes(), 5u);
+    EXPECT_EQ(renderer.Scene().CulledMeshes(), 3u);
+    const Vec2 edge(camera->WorldToScreenPoint({-1.2f, -1.6f, 0}));
+    ASSERT_GT(edge.x, 0.0f);
+    ASSERT_LT(edge.x, static_cast<float>(viewport.width));
+    const Rgb blue = AtScreen(edge);
+    EXPECT_GT(blue.b, 150);
+    EXPECT_LT(blue.r, 100);
 }
