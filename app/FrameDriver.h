@@ -9,13 +9,17 @@
 #include "Options.h"
 #include "ScriptPlayer.h"
 #include "engine/core/async/Task.h"
+#include "engine/core/loop/Loop.h"
 
 namespace app {
 
 class FrameDriver {
 public:
+    // Headless, nobody sees a frame: the run skips what only a picture needs (eng::Loop).
     explicit FrameDriver(const Options& options)
-        : options_(options), failuresAtStart_(eng::UnobservedTaskFailureCount()) {}
+        : options_(options), failuresAtStart_(eng::UnobservedTaskFailureCount()) {
+        eng::Loop::SetPresentationSkipped(options.headless);
+    }
     bool LoadScript(std::string& error);
     // Advances one frame by `realDelta` seconds; false once the run should stop.
     bool Step(float realDelta);

@@ -24,7 +24,7 @@ namespace {
 std::atomic<bool> gArmed{false};  // only after main starts, so static initialisers never query the clock
 std::int64_t gFrom = 600;
 std::int64_t gTo = 900;
-std::string gSeed = "2";
+std::string gSeed = "1";
 std::atomic<long> gCount{0};
 bool gSites = false;
 

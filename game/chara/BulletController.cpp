@@ -8,6 +8,7 @@
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
@@ -44,8 +45,10 @@ void BulletController::Awake() {
     collider = gameObject().GetComponent<eng::SphereCollider>();
     if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
     // Made once for the bullet's whole life, so a bullet made ready while loading costs nothing later;
-    // it does nothing until Initialize and again once the bullet is finished.
-    eng::AddTo(eng::EveryUpdate().Subscribe([this](const eng::Unit&) { EveryFrame(); }), *this);
+    // it is not even called until Initialize and again once the bullet is finished (waiting in the pool).
+    eng::AddTo(eng::Loop::AddCallbackWhile(
+                   eng::FramePhase::Update, [this] { EveryFrame(); }, &initialized),
+               *this);
 }
 
 void BulletController::Initialize(eng::Transform* holderTr, int ownerId, float power, float headingSpeed) {

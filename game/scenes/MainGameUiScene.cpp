@@ -1,6 +1,8 @@
 // The UI scene's groups, the state watch that shows one of them, and the debug read-outs.
 #include "scenes/MainGameUiScene.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -58,10 +60,27 @@ void MainGameUiScene::Initialize(Camera* camera) {
           *this);
 }
 
+namespace {
+// printf's "%.1f" without its general machinery, as the read-out is written on every player move: a
+// float times ten is exact in a double, so rounding that half to even gives printf's last digit.
+char* PutTenths(char* at, float v) {
+    const double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+    if (!std::isfinite(tenths) || std::abs(tenths) > 1e15) return at + std::snprintf(at, 48, "%.1f", v);
+    if (std::signbit(tenths)) *at++ = '-';
+    const auto n = static_cast<unsigned long long>(std::abs(tenths));
+    at = std::to_chars(at, at + 20, n / 10).ptr;
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + n % 10);
+    return at;
+}
+}  // namespace
+
 void MainGameUiScene::DebugSetRotationText(float currentRotation, float rotation) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f/%.1f", currentRotation, rotation);
-    if (UiText* t = debugRotationText.get()) t->text = text;
+    char text[112];
+    char* end = PutTenths(text, currentRotation);
+    *end++ = '/';
+    end = PutTenths(end, rotation);
+    if (UiText* t = debugRotationText.get()) t->text.assign(text, end);
 }
 
 namespace {

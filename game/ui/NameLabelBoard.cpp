@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/loop/Loop.h"
 #include "engine/core/ui/UiRect.h"
 #include "ui/CharaNameUi.h"
 #include "ui/InGameUi.h"
@@ -68,6 +69,7 @@ void NameLabelBoard::Add(CharaNameUi& label, Transform& charaTr, std::shared_ptr
 }
 
 void NameLabelBoard::LateUpdate() {
+    if (eng::Loop::presentationSkipped()) return;  // nobody sees the labels; nothing touches them
     InGameUi* ui = hud.get();
     if (!ui || entries.empty()) return;
     const Rect& layout = ui->HolderLayout();

@@ -5,11 +5,12 @@
 
 namespace eng {
 
-std::string BehaviourNode::Parameter(const std::string& name) const {
+const std::string& BehaviourNode::Parameter(std::string_view name) const {
+    static const std::string none;
     auto it = parameters_.find(name);
-    if (it == parameters_.end()) return {};
+    if (it == parameters_.end()) return none;
     if (!it->second.bound) return it->second.value;
-    return runner_ ? runner_->Variable(it->second.value) : std::string();
+    return runner_ ? runner_->Variable(it->second.value) : none;
 }
 
 GameObject& BehaviourNode::gameObject() const { return runner_->gameObject(); }
@@ -41,7 +42,8 @@ void BehaviourNode::Bind(BehaviourTreeRunner* runner, std::string type, std::str
     runner_ = runner;
     type_ = std::move(type);
     name_ = std::move(name);
-    parameters_ = std::move(parameters);
+    parameters_.clear();
+    for (auto& [key, parameter] : parameters) parameters_.emplace(key, std::move(parameter));
 }
 
 }  // namespace eng

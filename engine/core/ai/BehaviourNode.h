@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/scene/GameObject.h"
 
@@ -34,8 +35,10 @@ public:
 
     // The node's text parameter; a binding reads the runner's variable now, so a changed variable
     // reaches the node. Empty when the node has no such parameter.
-    std::string Parameter(const std::string& name) const;
-    bool HasParameter(const std::string& name) const { return parameters_.count(name) != 0; }
+    // Looked up by a view over a map that compares with one, so a node asking every update with a
+    // literal builds no string and copies none.
+    const std::string& Parameter(std::string_view name) const;
+    bool HasParameter(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
 
     // The authored name, or the type when the file gives none.
     const std::string& Name() const { return name_.empty() ? type_ : name_; }
@@ -72,7 +75,7 @@ private:
     BehaviourTreeRunner* runner_ = nullptr;
     std::string type_;
     std::string name_;
-    std::map<std::string, NodeParameter> parameters_;
+    std::map<std::string, NodeParameter, std::less<>> parameters_;
     bool running_ = false;
 };
 

@@ -15,7 +15,8 @@ void BehaviourTreeRunner::SetTree(std::shared_ptr<const BehaviourTree> tree) {
     firstUpdate_ = true;
     sinceTick_ = 0;
     if (!tree_) return;
-    variables_ = tree_->variables();
+    variables_.clear();
+    variables_.insert(tree_->variables().begin(), tree_->variables().end());
     updateRate_ = tree_->updateRate();
     root_ = tree_->Instantiate(*this);
 }
@@ -34,7 +35,7 @@ NodeStatus BehaviourTreeRunner::Tick() {
     return root_->Tick();
 }
 
-const std::string& BehaviourTreeRunner::Variable(const std::string& name) const {
+const std::string& BehaviourTreeRunner::Variable(std::string_view name) const {
     static const std::string empty;
     auto it = variables_.find(name);
     return it == variables_.end() ? empty : it->second;

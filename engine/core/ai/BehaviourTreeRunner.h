@@ -31,7 +31,7 @@ public:
     int tickCount() const { return tickCount_; }
 
     // Text variables that node parameters bind to; they start as the tree file's values.
-    const std::string& Variable(const std::string& name) const;
+    const std::string& Variable(std::string_view name) const;
     void SetVariable(const std::string& name, const std::string& value) { variables_[name] = value; }
 
     // The first running action in tree order after the last update (nullptr when none runs).
@@ -48,7 +48,7 @@ public:
 private:
     std::shared_ptr<const BehaviourTree> tree_;
     std::unique_ptr<BehaviourNode> root_;
-    std::map<std::string, std::string> variables_;
+    std::map<std::string, std::string, std::less<>> variables_;
     float updateRate_ = 0;
     float sinceTick_ = 0;
     bool woken_ = false;

@@ -18,6 +18,7 @@ std::vector<Ref<Animator>>& Active() {
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
     layers_.clear();
+    lookState_ = nullptr;  // a new controller's state may sit where an old one's was
     if (!controller_) return;
     for (const auto& layer : controller_->layers) layers_.push_back({layer.Find(layer.defaultState), 0});
     Sample();
@@ -43,7 +44,14 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
-float Animator::GetFloat(const std::string& name) const {
+void Animator::SetFloat(std::string_view name, float v) {
+    if (auto it = floats_.find(name); it != floats_.end())
+        it->second = v;
+    else
+        floats_.emplace(std::string(name), v);
+}
+
+float Animator::GetFloat(std::string_view name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;
 }
@@ -60,10 +68,26 @@ float Animator::Track(const std::string& prop, float fallback) const {
     return it->second.Sample(std::min(layers_[0].time, layers_[0].state->length));
 }
 
+float Animator::Look(int track, float fallback) const {
+    const AnimationTrack* t = lookTracks_[track];
+    return t ? t->Sample(std::min(layers_[0].time, layers_[0].state->length)) : fallback;
+}
+
 void Animator::Sample() {
-    alpha_ = Track("alpha", 1.0f);
-    scale_ = Track("scale", 1.0f);
-    offset_ = Vec2(Track("offsetX", 0.0f), Track("offsetY", 0.0f));
+    const AnimationState* state = layers_.empty() ? nullptr : layers_[0].state;
+    if (state != lookState_) {
+        lookState_ = state;
+        static const char* const names[4] = {"alpha", "scale", "offsetX", "offsetY"};
+        for (int i = 0; i < 4; ++i) {
+            lookTracks_[i] = nullptr;
+            if (!state) continue;
+            if (auto it = state->tracks.find(names[i]); it != state->tracks.end())
+                lookTracks_[i] = &it->second;
+        }
+    }
+    alpha_ = Look(0, 1.0f);
+    scale_ = Look(1, 1.0f);
+    offset_ = Vec2(Look(2, 0.0f), Look(3, 0.0f));
 }
 
 void Animator::OnEnable() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/anim/AnimatorController.h"
@@ -31,8 +32,9 @@ public:
     // False from activation until the animator's first advance on a later frame.
     bool isInitialized() const { return initialized_; }
 
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    float GetFloat(const std::string& name) const;
+    // Characters set "Speed" every step: a literal finds its entry without building a string.
+    void SetFloat(std::string_view name, float v);
+    float GetFloat(std::string_view name) const;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
     float speed = 1.0f;
@@ -55,9 +57,14 @@ private:
         float time = 0;  // seconds into the state
     };
     void Sample();
+    float Look(int track, float fallback) const;
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerState> layers_;
-    std::map<std::string, float> floats_;
+    std::map<std::string, float, std::less<>> floats_;
+    // The screen-look tracks (alpha, scale, offsetX, offsetY) of the state they were found in, so a
+    // frame's sampling looks no names up.
+    const AnimationState* lookState_ = nullptr;
+    const AnimationTrack* lookTracks_[4] = {};
     // Pending triggers in name order, in a list that keeps its room: a trigger per shot costs no allocation.
     std::vector<std::string> triggers_;
     bool initialized_ = false;

@@ -20,6 +20,7 @@ namespace eng {
 namespace {
 struct Callback {
     std::function<void()> fn;
+    const bool* runs = nullptr;  // when set, the callback is passed over while it reads false
     bool alive = true;
     std::uint64_t id = 0;
 };
@@ -31,6 +32,7 @@ PhaseList gPhases[7];
 std::uint64_t gNextId = 1;
 std::function<void()> gInput, gPhysics, gRender;
 double gAccumulator = 0;
+bool gPresentationSkipped = false;
 
 void RunPhase(FramePhase phase) {
     PhaseList& list = gPhases[static_cast<int>(phase)];
@@ -39,7 +41,7 @@ void RunPhase(FramePhase phase) {
         // A callback may add to the list and move its storage, but the callbacks themselves stay put until
         // the compaction below: a plain pointer will do (no shared count touched per callback and frame).
         Callback* cb = list.items[i].get();
-        if (cb->alive) cb->fn();
+        if (cb->alive && (cb->runs == nullptr || *cb->runs)) cb->fn();
     }
     if (list.dirty) {
         std::erase_if(list.items, [](auto& c) { return !c->alive; });
@@ -49,8 +51,13 @@ void RunPhase(FramePhase phase) {
 }  // namespace
 
 Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
+    return AddCallbackWhile(phase, std::move(fn), nullptr);
+}
+
+Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, const bool* runs) {
     auto cb = std::make_shared<Callback>();
     cb->fn = std::move(fn);
+    cb->runs = runs;
     cb->id = gNextId++;
     PhaseList* list = &gPhases[static_cast<int>(phase)];
     list->items.push_back(cb);
@@ -63,6 +70,9 @@ Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
         }
     });
 }
+
+void Loop::SetPresentationSkipped(bool skipped) { gPresentationSkipped = skipped; }
+bool Loop::presentationSkipped() { return gPresentationSkipped; }
 
 void Loop::SetInputHook(std::function<void()> hook) { gInput = std::move(hook); }
 void Loop::SetPhysicsStepHook(std::function<void()> hook) { gPhysics = std::move(hook); }
@@ -130,6 +140,7 @@ void Loop::ResetForTests() {
         p.items.clear();
     }
     gAccumulator = 0;
+    gPresentationSkipped = false;
     Time::Reset();
     Audio::ResetForTests();
 }

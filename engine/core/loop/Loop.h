@@ -16,11 +16,22 @@ public:
 
     // Per-phase callbacks, run in the order added; one added during its own phase runs from the next one.
     [[nodiscard]] static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
+    // The same, called only while `*runs` is true (read at the callback's turn); it keeps its place in
+    // the order while it is passed over. For an object that waits idle in a pool for most of its life.
+    // `*runs` must outlive the subscription.
+    [[nodiscard]] static Subscription AddCallbackWhile(FramePhase phase, std::function<void()> fn,
+                                                       const bool* runs);
 
     // Hooks the backend and the engine's subsystems set once.
     static void SetInputHook(std::function<void()> hook);        // step 1
     static void SetPhysicsStepHook(std::function<void()> hook);  // step 3, after the per-step callbacks
     static void SetRenderHook(std::function<void()> hook);       // step 6
+
+    // True for a run whose frames nobody ever sees (the headless game): what only a picture needs (particle
+    // motion, label placement, hidden read-outs) is skipped, and what the game reads is kept. False by
+    // default, so tests see every frame's look.
+    static void SetPresentationSkipped(bool skipped);
+    static bool presentationSkipped();
 
     // Clears every callback, wait, object and scene (between tests).
     static void ResetForTests();

@@ -15,6 +15,7 @@ ParticleSimulation::ParticleSimulation(const ParticleSettings& s, std::uint64_t 
     // A private stream keeps the game's own sequence independent of how many particles a frame emits.
     rng = (seed != 0 ? seed : Random::NextU64()) | 1u;
     particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
+    lives.reserve(particles.capacity());
 }
 
 void ParticleSimulation::SetSettings(const ParticleSettings& newSettings) {
@@ -24,6 +25,9 @@ void ParticleSimulation::SetSettings(const ParticleSettings& newSettings) {
         particles.clear();
         particles.shrink_to_fit();
         particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
+        lives.clear();
+        lives.shrink_to_fit();
+        lives.reserve(particles.capacity());
     }
 }
 
@@ -39,7 +43,17 @@ void ParticleSimulation::Stop() {
     burstPending = false;
 }
 
-void ParticleSimulation::Clear() { particles.clear(); }
+void ParticleSimulation::Clear() {
+    particles.clear();
+    lives.clear();
+}
+
+void ParticleSimulation::SetTimelineOnly(bool on) {
+    if (on == timelineOnly) return;
+    timelineOnly = on;
+    // Particles of the other kind would be drawn without a place, or have none to be drawn at.
+    Clear();
+}
 
 float ParticleSimulation::Next01() {
     // xorshift64*: quick, and good enough for where sparks fly.
@@ -49,7 +63,38 @@ float ParticleSimulation::Next01() {
     return static_cast<float>((rng * 2685821657736338717ull) >> 40) / static_cast<float>(1u << 24);
 }
 
+void ParticleSimulation::EmitTimeline(int count) {
+    // The draws of Emit in the same order, so a particle lives exactly as long as it would drawn; only
+    // the lifetime is kept.
+    const std::size_t capacity = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
+    int before = 0;
+    switch (settings.shape) {
+        case EmitterShape::Point:
+            before = 3;
+            break;  // direction (2), speed
+        case EmitterShape::Sphere:
+            before = 4;
+            break;  // direction (2), offset, speed
+        case EmitterShape::Cone:
+            before = 4;
+            break;  // direction (2), offset, speed
+        case EmitterShape::Ring:
+            before = 2;
+            break;  // direction, speed
+    }
+    for (int i = 0; i < count && lives.size() < capacity; ++i) {
+        for (int k = 0; k < before; ++k) Next01();
+        const float lifetime = std::max(Between(settings.lifetimeMin, settings.lifetimeMax), 1e-3f);
+        for (int k = 0; k < 3; ++k) Next01();  // size, rotation, spin
+        lives.push_back({0.0f, lifetime});
+    }
+}
+
 void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+    if (timelineOnly) {
+        EmitTimeline(count);
+        return;
+    }
     const std::size_t capacity = static_cast<std::size_t>(std::max(settings.maxParticles, 0));
     for (int i = 0; i < count && particles.size() < capacity; ++i) {
         glm::vec3 offset(0.0f), dir(0.0f, 1.0f, 0.0f);
@@ -96,6 +141,16 @@ void ParticleSimulation::Update(float dt, const glm::vec3& emitterPosition,
                                 const glm::quat& emitterRotation) {
     if (dt < 0.0f) dt = 0.0f;
     // Age and move the living first, so particles born this frame start at their birth place.
+    for (std::size_t i = 0; i < lives.size();) {
+        Life& l = lives[i];
+        l.age += dt;
+        if (l.age >= l.lifetime) {
+            l = lives.back();
+            lives.pop_back();
+            continue;
+        }
+        ++i;
+    }
     const float damping = std::max(0.0f, 1.0f - settings.drag * dt);
     for (std::size_t i = 0; i < particles.size();) {
         Particle& p = particles[i];

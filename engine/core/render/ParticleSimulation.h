@@ -66,7 +66,9 @@ public:
     void Stop();
     void Clear();
     // Emitting, or any particle still alive.
-    bool IsPlaying() const { return emitting || !particles.empty(); }
+    bool IsPlaying() const { return emitting || !particles.empty() || !lives.empty(); }
+    // Particles alive, drawn or timeline only.
+    std::size_t ParticleCount() const { return particles.size() + lives.size(); }
     bool IsEmitting() const { return emitting; }
     // Looping off lets the current cycle finish, after which emission stops.
     void SetLooping(bool looping) { settings.looping = looping; }
@@ -74,7 +76,13 @@ public:
     void SetScale(float value) { scale = value; }
     float Scale() const { return scale; }
 
-    // Advances by `dt` seconds with the emitter at this place (world space).
+    // Timeline only: particles are born and die exactly as drawn ones do (same draws, same lifetimes), so
+    // IsPlaying() and the emission cycle keep their timing, but they get no place, motion, size or look.
+    // For where nothing draws; switching clears the living particles.
+    void SetTimelineOnly(bool on);
+    bool TimelineOnly() const { return timelineOnly; }
+
+    // Advances by `dt` seconds with the emitter at this place (world space; unread when timeline only).
     void Update(float dt, const glm::vec3& emitterPosition, const glm::quat& emitterRotation);
 
     std::span<const Particle> Particles() const { return particles; }
@@ -83,16 +91,24 @@ public:
 
 private:
     void Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation);
+    void EmitTimeline(int count);
     float Next01();
     float Between(float a, float b) { return a + (b - a) * Next01(); }
 
     ParticleSettings settings;
     std::vector<Particle> particles;
+    // Timeline only, the living particles' ages and lifetimes, kept in the same order as drawn ones are.
+    struct Life {
+        float age;
+        float lifetime;
+    };
+    std::vector<Life> lives;
     bool emitting = false;
     bool burstPending = false;
     float cycleTime = 0.0f;
     float emitCarry = 0.0f;
     float scale = 1.0f;
+    bool timelineOnly = false;
     std::uint64_t rng;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace eng {
@@ -17,6 +18,13 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::Update() {
     // An idle system has nothing to age and nothing to emit; Play makes it emit from the next update on.
     if (!simulation_.IsPlaying()) return;
+    // Headless nothing draws: the effect keeps its timeline (what the game reads) and skips its look.
+    if (Loop::presentationSkipped()) {
+        simulation_.SetTimelineOnly(true);
+        simulation_.Update(Time::deltaTime(), Vec3(0), QuatIdentity());
+        return;
+    }
+    simulation_.SetTimelineOnly(false);
     const Transform& t = transform();
     const Vec3 s = t.lossyScale();
     simulation_.SetScale(scale * std::abs(s.x));

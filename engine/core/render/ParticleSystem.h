@@ -1,4 +1,4 @@
-// A particle effect on a scene object: simulated every frame on game time, headless or drawn.
+// A particle effect on a scene object: simulated every frame on game time; headless only its timeline.
 #pragma once
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/core/scene/Component.h"

@@ -1,7 +1,10 @@
 // A node of a scene: name, tag, layer, active flag, its transform and its components.
 #pragma once
+#include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene/Component.h"
@@ -53,8 +56,27 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
+    }
+    // dynamic_cast<T*>, with its answer remembered per dynamic type: lookups run every frame, and a
+    // component that is not a T then costs a few pointer compares instead of a walk of its class tree.
+    template <class T>
+    static T* As(Component* c) {
+        const std::type_info* type = &typeid(*c);
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (type == &typeid(T)) return static_cast<T*>(c);
+        struct Seen {
+            const std::type_info* type;
+            bool is;
+        };
+        thread_local Seen seen[32];
+        thread_local int count = 0;
+        for (int i = 0; i < count; ++i)
+            if (seen[i].type == type) return seen[i].is ? dynamic_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (count < static_cast<int>(std::size(seen))) seen[count++] = {type, t != nullptr};
+        return t;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -68,7 +90,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }

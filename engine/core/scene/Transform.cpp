@@ -49,38 +49,68 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_.OnHierarchyChanged();
 }
 
-void Transform::MarkScaleChanged() {
-    ++scaleStamp_;
-    for (Transform* c : children_) c->MarkScaleChanged();
+namespace {
+// The clock of moves and scale changes; a tick is never reused, so a stamp taken once never comes back.
+std::uint64_t gTicks = 0;
+}  // namespace
+
+// A stale node's stamps are computed with its pose: the physics reads the pose of anything whose stamp
+// moved on anyway, and a node that is up to date answers at once.
+unsigned Transform::worldStamp() const {
+    Refresh();
+    return static_cast<unsigned>(worldMovedAt_);
 }
 
+unsigned Transform::scaleStamp() const {
+    Refresh();
+    return static_cast<unsigned>(worldScaledAt_);
+}
+
+void Transform::MarkScaleChanged() { scaledAt_ = ++gTicks; }
+
 void Transform::MarkDirty() {
-    ++worldStamp_;
-    if (dirty_) {
-        // A stale node has stale descendants already (reading one refreshes its ancestors), but their
-        // stamps must still move on.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    movedAt_ = ++gTicks;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    // A stale node has only stale descendants (a node refreshes its parent first), so a subtree that
+    // nobody read since its last move is passed over whole.
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkStale();
 }
 
 void Transform::Refresh() const {
     if (!dirty_) return;
-    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1), localScale_);
+    // Translation × rotation × scale, written out: the rotation's columns scaled, the position beside.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Vec4 c0(r[0] * localScale_.x, 0), c1(r[1] * localScale_.y, 0), c2(r[2] * localScale_.z, 0);
     if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = parent_->rotation() * localRotation_;
-        worldScale_ = parent_->lossyScale() * localScale_;
+        // Both are affine (last row 0 0 0 1), so the parent's translation only reaches the last column.
+        const Mat4& p = parent_->localToWorldRef();
+        world_[0] = p[0] * c0.x + p[1] * c0.y + p[2] * c0.z;
+        world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
+        world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
+        world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
+        worldScaledAt_ = std::max(parent_->worldScaledAt_, scaledAt_);
     } else {
-        world_ = local;
+        world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1));
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldMovedAt_ = movedAt_;
+        worldScaledAt_ = scaledAt_;
     }
     dirty_ = false;
     inverseStale_ = true;
+}
+
+const Mat4& Transform::localToWorldRef() const {
+    Refresh();
+    return world_;
 }
 
 const Mat4& Transform::worldToLocalMatrix() const {
@@ -92,10 +122,7 @@ const Mat4& Transform::worldToLocalMatrix() const {
     return worldInverse_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Refresh();
-    return world_;
-}
+Mat4 Transform::localToWorldMatrix() const { return localToWorldRef(); }
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;

@@ -1,5 +1,6 @@
 // Placement of a game object: local position, rotation and scale under a parent, and the world pose.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,20 +72,22 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     // Rises whenever this node's world placement may have changed (its own or an ancestor's move), so
-    // a reader can tell "unchanged" without recomputing the pose.
-    unsigned worldStamp() const { return worldStamp_; }
+    // a reader can tell "unchanged" without recomputing the pose. Only equality means anything.
+    unsigned worldStamp() const;
     // Rise when this node's own placement under its parent changes (localStamp), and when its world
     // scale may have changed: its own or an ancestor's scale, or a new parent (scaleStamp). A collider
     // reads them to tell its whole body moving, which leaves it as it was within the body, from a change
     // within the body.
     unsigned localStamp() const { return localStamp_; }
-    unsigned scaleStamp() const { return scaleStamp_; }
+    unsigned scaleStamp() const;
 
 private:
     // World values are cached; a change marks this node and every descendant stale.
     void MarkDirty();
     void MarkScaleChanged();
+    void MarkStale();
     void Refresh() const;
+    const Mat4& localToWorldRef() const;
     friend class GameObject;
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -92,9 +95,14 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    unsigned worldStamp_ = 0;
+    // Ticks of one clock shared by every node at this node's own last move and scale change: the
+    // stamps are the latest tick along the chain of parents (kept with the world pose), so a move need
+    // not walk a subtree nobody has read since its last move.
+    std::uint64_t movedAt_ = 0;
+    std::uint64_t scaledAt_ = 0;
+    mutable std::uint64_t worldMovedAt_ = 0;
+    mutable std::uint64_t worldScaledAt_ = 0;
     unsigned localStamp_ = 0;
-    unsigned scaleStamp_ = 0;
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};

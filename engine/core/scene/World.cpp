@@ -9,7 +9,8 @@ namespace eng {
 namespace {
 // Every component in creation order, and the running ones (enabled on an active object) with each
 // per-frame hook, in the order they were switched on. The start list holds every running component with
-// any hook, as Update waits for the component to have started.
+// any hook that has not started yet, as Update waits for the component to have started; a component
+// leaves it with its Start, so a steady frame walks none.
 std::vector<Component*> gComponents;
 std::vector<Component*> gStarting, gFixed, gUpdating, gLate;
 size_t gLive = 0;
@@ -87,7 +88,7 @@ void World::StartRunning(Component* c) {
     c->enabledCalled_ = true;
     if (!WorldLists::InWorld(c)) return;  // not (or no longer) in the world
     for (std::size_t k = 1; k < std::size(gLists); ++k)
-        if (c->phases_ & gListHooks[k]) WorldLists::List(c, k);
+        if ((c->phases_ & gListHooks[k]) && (k != 1 || !c->started_)) WorldLists::List(c, k);
 }
 
 void World::StopRunning(Component* c) {
@@ -99,6 +100,7 @@ void World::RunStarts() {
     Walk(gStarting, [](Component* c) {
         if (!c->started_) {
             c->started_ = true;
+            WorldLists::Unlist(c, 1);
             if (c->phases_ & Component::START) c->Start();
         }
     });

@@ -1,6 +1,7 @@
 // Particle emission over time, stopping, looping off, capacity, colour and size over life, scale.
 #include <gtest/gtest.h>
 
+#include "engine/core/loop/Loop.h"
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/scene/GameObject.h"
@@ -161,4 +162,84 @@ TEST_F(ParticleSystemTest, PlaysOnActivationAndReportsWhenDone) {
     effect->Stop();
     testing_support::StepFrames(15);
     EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST(ParticleSimulation, TimelineOnlyLivesAndDiesExactlyAsTheDrawnOne) {
+    // Every shape (each draws a different count of numbers before the lifetime), random lifetimes, a
+    // capacity that refuses births, looping off and a stop halfway: frame by frame the same count alive.
+    struct Case {
+        const char* name;
+        EmitterShape shape;
+        bool looping;
+        int maxParticles;
+        bool stopHalfway;
+    };
+    const Case cases[] = {
+        {"point", EmitterShape::Point, true, 64, false},
+        {"sphere", EmitterShape::Sphere, false, 64, false},
+        {"cone", EmitterShape::Cone, true, 64, true},
+        {"ring", EmitterShape::Ring, false, 64, false},
+        {"full emitter", EmitterShape::Sphere, true, 5, false},
+    };
+    for (const Case& c : cases) {
+        ParticleSettings s;
+        s.shape = c.shape;
+        s.looping = c.looping;
+        s.maxParticles = c.maxParticles;
+        s.duration = 0.7f;
+        s.rateOverTime = 25;
+        s.burstCount = 4;
+        s.lifetimeMin = 0.2f;
+        s.lifetimeMax = 0.9f;
+        ParticleSimulation drawn(s, 77), timeline(s, 77);
+        timeline.SetTimelineOnly(true);
+        drawn.Play();
+        timeline.Play();
+        int playingFrames = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            if (c.stopHalfway && frame == 30) {
+                drawn.Stop();
+                timeline.Stop();
+            }
+            drawn.Update(1.0f / 30.0f, Vec3(1, 2, 3), NO_TURN);
+            timeline.Update(1.0f / 30.0f, ORIGIN, NO_TURN);
+            ASSERT_EQ(timeline.IsPlaying(), drawn.IsPlaying()) << c.name << " frame " << frame;
+            ASSERT_EQ(timeline.ParticleCount(), drawn.ParticleCount()) << c.name << " frame " << frame;
+            ASSERT_EQ(drawn.ParticleCount(), drawn.Particles().size());
+            playingFrames += drawn.IsPlaying() ? 1 : 0;
+        }
+        if (!c.looping || c.stopHalfway) {
+            EXPECT_LT(playingFrames, 90) << c.name << " should have ended";
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, WhereNothingDrawsAnEffectKeepsOnlyItsTimeline) {
+    ParticleSettings s;
+    s.burstCount = 3;
+    s.rateOverTime = 10;
+    s.duration = 0.5f;
+    s.looping = false;
+    s.lifetimeMin = s.lifetimeMax = 0.3f;
+    // Frames an effect made now plays: its duration and the last particle's lifetime, 0.8 s.
+    auto framesPlaying = [&](const char* name, bool& timelineOnly) {
+        auto* object = GameObject::Create(name);
+        object->transform().SetLocalPosition({4, 0, 0});
+        auto* effect = object->AddComponent<ParticleSystem>(s, 5);
+        int frames = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            testing_support::StepFrames(1);
+            frames += effect->IsPlaying() ? 1 : 0;
+        }
+        timelineOnly = effect->simulation().TimelineOnly();
+        return frames;
+    };
+    bool drawnTimelineOnly = true, hiddenTimelineOnly = false;
+    const int drawn = framesPlaying("Drawn", drawnTimelineOnly);
+    Loop::SetPresentationSkipped(true);
+    const int hidden = framesPlaying("Hidden", hiddenTimelineOnly);
+    EXPECT_FALSE(drawnTimelineOnly);
+    EXPECT_TRUE(hiddenTimelineOnly);
+    EXPECT_EQ(hidden, drawn);
+    EXPECT_NEAR(drawn, 24, 1);
 }

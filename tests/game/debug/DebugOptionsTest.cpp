@@ -1,5 +1,7 @@
 // The debug options: what the panel is handed after the first scene load, and each option's effect on the
 // game speed, the swipe threshold, the scene and the saved data.
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,23 @@ TEST_F(DebugOptionsTest, TheReadoutSwitchShowsAndHidesTheUiSceneDebugGroup) {
     EXPECT_TRUE(readouts.getToggle());
     eng::DebugPanel::SetToggle(readouts, false);
     EXPECT_FALSE(group->activeSelf());
+}
+
+TEST_F(DebugOptionsTest, TheRunDirectionReadoutReadsAsPrintfWritesIt) {
+    Press("ResetGame");
+    ASSERT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
+    MainGameUiScene* ui = MainGameUiScene::Instance();
+    ASSERT_NE(ui->debugRotationText.get(), nullptr);
+    // Ties round to even as printf does, a small negative keeps its sign, and huge or odd values too.
+    const float values[] = {
+        0.0f,     -0.0f,  0.25f, 0.35f,  -0.04f, -0.05f, 359.95f,
+        -179.96f, 12.34f, 1e20f, -3e38f, 0.05f,  99.95f, std::numeric_limits<float>::infinity()};
+    for (float v : values) {
+        ui->DebugSetRotationText(v, -v);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%.1f/%.1f", v, -v);
+        EXPECT_EQ(ui->debugRotationText->text, expected) << v;
+    }
 }
 
 TEST_F(DebugOptionsTest, NoOptionRaisesThePropertyChangedNotification) {
