@@ -31,10 +31,11 @@ bool StartXvfb(std::string& why) {
         why = "no display, and no pipe to start Xvfb";
         return false;
     }
-    // Xvfb writes the display number it picked to this descriptor.
+    // Xvfb writes the display number it picked to this descriptor. Without -noreset it resets whenever
+    // its last client leaves, and a window opened during that reset finds no display.
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
-                                     "0",    "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,          "-screen", "0",
+                                     "1280x1024x24", "-noreset",   "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
