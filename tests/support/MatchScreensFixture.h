@@ -12,7 +12,10 @@
 #include "engine/core/storage/PreferencesStore.h"
 #include "match/MainGameModel.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MainGameUiScene.h"
+#include "scenes/SequenceManager.h"
 #include "support/Harness.h"
+#include "ui/TitleUi.h"
 
 class MatchScreensFixture : public testing_support::EngineTest {
 protected:
@@ -40,6 +43,24 @@ protected:
             testing_support::StepFrames(1);
         }
         return pred();
+    }
+    // Loads the match scene and registers `opponents` computer characters (ids 2…, named "E2"…) and the
+    // player, as the character managers would, once the title shows.
+    static void LoadToTitle(int opponents) {
+        Skirmora::SequenceManager::Instance()->ChangeScene(Skirmora::SceneType::MainGame).Forget();
+        ASSERT_TRUE(
+            StepUntil([] { return Skirmora::MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
+        testing_support::StepFrames(30);
+        for (int id = 2; id < 2 + opponents; ++id) {
+            Model().AddEnemyChara(id, "E" + std::to_string(id));
+            Model().IncrementAllCharaCount();
+        }
+        Model().IncrementAllCharaCount();
+    }
+    // Presses START on the title and waits until the match runs.
+    static void StartMatch() {
+        Skirmora::MainGameUiScene::Instance()->TitleUi()->startButton->Click();
+        ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
     }
     int Count(const std::string& needle) const {
         int n = 0;

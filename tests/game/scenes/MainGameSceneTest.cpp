@@ -15,23 +15,7 @@ using testing_support::StepFrames;
 namespace {
 class MainGameFlow : public MatchScreensFixture {
 protected:
-    // Loads the match scene and registers `enemies` computer characters and the player, as the character
-    // managers would, once the title shows.
-    void LoadToTitle(int enemies) {
-        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        ASSERT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
-        StepFrames(30);
-        for (int id = 2; id < 2 + enemies; ++id) {
-            Model().AddEnemyChara(id, "E" + std::to_string(id));
-            Model().IncrementAllCharaCount();
-        }
-        Model().IncrementAllCharaCount();
-    }
     static TitleUi* Title() { return MainGameUiScene::Instance()->TitleUi(); }
-    void StartMatch() {
-        Title()->startButton->Click();
-        ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
-    }
     static void Kill(int id, int attacker = 0) {
         if (id == 1)
             Model().SetPlayerAlive(false);

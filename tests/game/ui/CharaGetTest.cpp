@@ -27,14 +27,8 @@ protected:
     static CommonLibrary::GameManager& Manager() { return *CommonLibrary::GameManager::Instance(); }
     // Plays one match that the player loses against one opponent and waits for the next button.
     static void PlayToNext() {
-        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        ASSERT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
-        StepFrames(30);
-        Model().AddEnemyChara(2, "E2");
-        Model().IncrementAllCharaCount();
-        Model().IncrementAllCharaCount();
-        MainGameUiScene::Instance()->TitleUi()->startButton->Click();
-        ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
+        ASSERT_NO_FATAL_FAILURE(LoadToTitle(1));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
         StepFrames(5);
         Model().SetPlayerAlive(false);
         Model().IncrementDeadCharaCount();

@@ -16,14 +16,8 @@ class ResultBonusTest : public ServicesFixture {
 protected:
     // A match the player wins against one opponent; the result screen is open afterwards.
     void Win() {
-        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        ASSERT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
-        StepFrames(30);
-        Model().AddEnemyChara(2, "E2");
-        Model().IncrementAllCharaCount();
-        Model().IncrementAllCharaCount();
-        MainGameUiScene::Instance()->TitleUi()->startButton->Click();
-        ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
+        ASSERT_NO_FATAL_FAILURE(LoadToTitle(1));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
         StepFrames(5);
         Model().GetCharaDataById(2)->SetAlive(false);
         Model().IncrementDeadCharaCount();

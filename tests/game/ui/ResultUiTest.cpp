@@ -19,16 +19,8 @@ protected:
     // A match where the player finishes at `rank`: rank 1 by outliving everyone, else by dying with
     // rank − 1 opponents alive.
     void PlayTo(int rank, int opponents, bool timeUp = false) {
-        SequenceManager::Instance()->ChangeScene(SceneType::MainGame).Forget();
-        ASSERT_TRUE(StepUntil([] { return MainGameUiScene::Instance() && Model().IsTitleState(); }, 120));
-        StepFrames(30);
-        for (int id = 2; id < 2 + opponents; ++id) {
-            Model().AddEnemyChara(id, "E" + std::to_string(id));
-            Model().IncrementAllCharaCount();
-        }
-        Model().IncrementAllCharaCount();
-        MainGameUiScene::Instance()->TitleUi()->startButton->Click();
-        ASSERT_TRUE(StepUntil([] { return Model().IsInGameState(); }, 90));
+        ASSERT_NO_FATAL_FAILURE(LoadToTitle(opponents));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
         StepFrames(5);
         if (timeUp) {
             // Opponent 2 knocks opponent 3 out and so ranks above the player when the time runs out.
