@@ -6,6 +6,7 @@
 #include "arena/FieldController.h"
 #include "chara/CharaControllerBase.h"
 #include "engine/core/base/Time.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/render/MeshFactory.h"
 #include "match/MainGameModel.h"
 
@@ -59,6 +60,8 @@ void PlayerMarker::Update() {
     const bool shown = !owner->IsOut();
     if (r->activeSelf() != shown) r->SetActive(shown);
     if (!shown) return;
+    // Headless nobody sees the ring's colour or breath, and nothing in the match reads them.
+    if (eng::Loop::presentationSkipped()) return;
     // The footing is read every other frame: a fifteenth of a second's lag in the colour goes unseen.
     if (!MainGameModel::Instance()->IsInGameState())
         warning = false;
