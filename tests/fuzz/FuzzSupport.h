@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "engine/core/base/AssetPaths.h"
@@ -20,6 +21,16 @@ inline void Init() {
 inline std::string Text(const uint8_t* data, size_t size) {
     eng::Log::Clear();
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Runs a reader that refuses bad input by throwing: a refused file is the reader doing its job; only
+// crashes and undefined behaviour are findings.
+template <class Read>
+void AllowingRefusal(Read&& read) {
+    try {
+        read();
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace fuzz_support

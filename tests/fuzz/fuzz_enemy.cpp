@@ -1,6 +1,4 @@
 // Fuzz target: enemy files.
-#include <exception>
-
 #include "FuzzSupport.h"
 #include "chara/EnemyTemplate.h"
 
@@ -11,10 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz_support::Text(data, size);
-    try {
-        Skirmora::EnemyTemplate::Parse(text, "enemy/Fuzz.json");
-    } catch (const std::exception&) {
-        // A refused file is the reader doing its job; only crashes and undefined behaviour are findings.
-    }
+    fuzz_support::AllowingRefusal([&] { Skirmora::EnemyTemplate::Parse(text, "enemy/Fuzz.json"); });
     return 0;
 }

@@ -1,6 +1,4 @@
 // Fuzz target: field files, as the asset store hands them to their reader.
-#include <exception>
-
 #include "FuzzSupport.h"
 #include "arena/FieldTemplates.h"
 
@@ -11,10 +9,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz_support::Text(data, size);
-    try {
+    fuzz_support::AllowingRefusal([&] {
         Skirmora::FieldTemplates::Parse(text, {"Field/Fuzz", "field", "fields/Fuzz.json"});
-    } catch (const std::exception&) {
-        // A refused file is the reader doing its job; only crashes and undefined behaviour are findings.
-    }
+    });
     return 0;
 }
