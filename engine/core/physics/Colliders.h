@@ -56,8 +56,6 @@ private:
     // On the step's lists (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
     bool listedStatic_ = false;
-    Vec3 syncedPosition_{0};
-    Quat syncedRotation_{1, 0, 0, 0};
 };
 
 class BoxCollider : public Collider {
