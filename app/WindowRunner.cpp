@@ -12,7 +12,7 @@
 #include "engine/core/storage/PreferencesStore.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/OpenAlAudio.h"
-#include "engine/desktop/video/FfmpegMovieDecoder.h"
+#include "engine/desktop/video/WebmMovieDecoder.h"
 #endif
 
 namespace app {
@@ -20,7 +20,7 @@ namespace app {
 #if SKIRMORA_HAS_DESKTOP
 int RunWindow(const Options& options, const eng::FrameStep& step) {
     // Movies are decoded only where they are seen.
-    eng::MovieDecoder::SetFactory([] { return std::make_unique<eng::FfmpegMovieDecoder>(); });
+    eng::MovieDecoder::SetFactory([] { return std::make_unique<eng::WebmMovieDecoder>(); });
     eng::DesktopRunSettings settings;
     settings.screenshotFile = options.screenshotFile;
     settings.screenshotTimes = options.screenshotTimes;

@@ -2,7 +2,7 @@
 """Renders the cross-promotion banner's looping movies and the decoder test's counting clip.
 
 Each movie is a small animated card drawn here frame by frame (pure Python, no image libraries) and
-encoded by the ffmpeg command as VP8 in WebM, which Debian's FFmpeg both encodes and decodes. The last
+encoded by the ffmpeg command as VP8 in WebM, which the game decodes with libwebm and libvpx. The last
 frame leads smoothly into the first, so the banner loops without a jump.
 
     tools/make_movies.py                 # every movie of assets/master/ViralBannerMaster.csv

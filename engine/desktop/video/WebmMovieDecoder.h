@@ -1,4 +1,5 @@
-// Movie decoding with FFmpeg's libraries on a worker thread that keeps a few pictures ahead of play.
+// Movie decoding (VP8 or VP9 in WebM, through libwebm and libvpx) on a worker thread that keeps a few
+// pictures ahead of play.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -11,12 +12,12 @@
 
 namespace eng {
 
-class FfmpegMovieDecoder : public MovieDecoder {
+class WebmMovieDecoder : public MovieDecoder {
 public:
     // Pictures decoded ahead of play; the worker waits while this many are queued.
     static constexpr std::size_t QUEUE_LENGTH = 4;
 
-    ~FfmpegMovieDecoder() override;
+    ~WebmMovieDecoder() override;
     void Start(const std::string& path, bool looping) override;
     bool FrameAt(double seconds, VideoImage& out) override;
     std::string Failure() const override;

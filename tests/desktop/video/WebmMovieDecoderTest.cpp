@@ -1,4 +1,4 @@
-// The FFmpeg decoder on its worker thread: a small counting clip (frame n is grey level 16 + 32 n, made
+// The movie decoder on its worker thread: a small counting clip (frame n is grey level 16 + 32 n, made
 // by tools/make_movies.py --test-clip) comes out in order and starts over when it loops; a missing or
 // broken file is a failure to report, never a picture.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/desktop/video/FfmpegMovieDecoder.h"
+#include "engine/desktop/video/WebmMovieDecoder.h"
 
 using namespace eng;
 
@@ -19,7 +19,7 @@ const std::string CLIP = std::string(SKIRMORA_SOURCE_DIR) + "/tests/desktop/vide
 constexpr double FRAME = 0.1;  // the clip runs at 10 pictures a second, 8 of them
 
 // The picture due at `seconds`, waiting for the worker to catch up (it never blocks the caller itself).
-bool WaitFrame(FfmpegMovieDecoder& decoder, double seconds, VideoImage& out) {
+bool WaitFrame(WebmMovieDecoder& decoder, double seconds, VideoImage& out) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
         if (decoder.FrameAt(seconds, out)) return true;
@@ -35,8 +35,8 @@ int CountShown(const VideoImage& image) {
 }
 }  // namespace
 
-TEST(FfmpegMovieDecoder, PicturesComeInOrderAndTheLoopStartsOver) {
-    FfmpegMovieDecoder decoder;
+TEST(WebmMovieDecoder, PicturesComeInOrderAndTheLoopStartsOver) {
+    WebmMovieDecoder decoder;
     decoder.Start(CLIP, true);
     VideoImage image;
     for (int step = 0; step < 20; ++step) {
@@ -52,8 +52,8 @@ TEST(FfmpegMovieDecoder, PicturesComeInOrderAndTheLoopStartsOver) {
     EXPECT_EQ(decoder.Failure(), "");
 }
 
-TEST(FfmpegMovieDecoder, APlayThatDoesNotLoopEndsOnItsLastPicture) {
-    FfmpegMovieDecoder decoder;
+TEST(WebmMovieDecoder, APlayThatDoesNotLoopEndsOnItsLastPicture) {
+    WebmMovieDecoder decoder;
     decoder.Start(CLIP, false);
     VideoImage image;
     // Far past the end: each call takes what the worker has queued since, up to the last picture.
@@ -67,13 +67,13 @@ TEST(FfmpegMovieDecoder, APlayThatDoesNotLoopEndsOnItsLastPicture) {
     EXPECT_FALSE(decoder.FrameAt(200.0, image));
 }
 
-TEST(FfmpegMovieDecoder, AMissingOrBrokenFileIsReportedAndShowsNothing) {
+TEST(WebmMovieDecoder, AMissingOrBrokenFileIsReportedAndShowsNothing) {
     const auto broken =
         std::filesystem::temp_directory_path() / ("skirmora-broken-" + std::to_string(::getpid()) + ".webm");
     std::ofstream(broken) << "this is not a movie";
     for (const std::string& path : {std::string("/nonexistent/skirmora/none.webm"), broken.string()}) {
         SCOPED_TRACE(path);
-        FfmpegMovieDecoder decoder;
+        WebmMovieDecoder decoder;
         decoder.Start(path, true);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (decoder.Failure().empty() && std::chrono::steady_clock::now() < until)
