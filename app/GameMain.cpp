@@ -23,6 +23,7 @@
 #include "engine/core/app/Application.h"
 #include "engine/core/app/FrameBackend.h"
 #include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioClip.h"
 #include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/AssetPaths.h"
 #include "engine/core/base/Log.h"
@@ -195,6 +196,9 @@ int GameMain(int argc, char** argv) {
     if (options.enemyLevel == "Weak") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Weak;
     if (options.enemyLevel == "Normal") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Normal;
     if (options.enemyLevel == "Strong") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Strong;
+    // The window's sound device plays 16-bit buffers, so its clips are kept as 16-bit from the start; only
+    // the software mixer (headless) renders the decoded floats.
+    if (!options.headless) eng::AudioClip::SetStorage(eng::AudioClip::Storage::Pcm16);
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     // A run that could never play must not start (and, headless, must not look like success).

@@ -53,13 +53,19 @@ namespace {
 ALuint UploadClip(const AudioClip& clip, std::vector<const AudioClip*>& uploaded) {
     if (clip.backendBuffer != 0) return clip.backendBuffer;
     const size_t count = static_cast<size_t>(clip.samples()) * static_cast<size_t>(clip.channels());
-    std::vector<std::int16_t> pcm(count);
-    for (size_t i = 0; i < count; ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lrintf(std::clamp(clip.data()[i], -1.0f, 1.0f) * 32767.0f));
+    // The window keeps clips as 16-bit already; a float clip (made in code) is converted for the upload.
+    std::vector<std::int16_t> converted;
+    const std::int16_t* pcm = clip.pcm16();
+    if (pcm == nullptr) {
+        converted.resize(count);
+        if (clip.data() != nullptr)
+            std::transform(clip.data(), clip.data() + count, converted.begin(), AudioClip::ToPcm16);
+        pcm = converted.data();
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency());
+    alBufferData(buffer, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm,
+                 static_cast<ALsizei>(count * sizeof(std::int16_t)), clip.frequency());
     clip.backendBuffer = buffer;
     uploaded.push_back(&clip);
     return buffer;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/audio/AudioBackend.h"
 #include "engine/core/audio/AudioClip.h"
@@ -34,11 +35,14 @@ void Skip(AudioSource& s, const AudioClip& clip, double step, int frames) {
     }
 }
 
-void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int frames, float gainL,
-            float gainR) {
+float Level(float sample) { return sample; }
+float Level(std::int16_t sample) { return static_cast<float>(sample) * (1.0f / 32767.0f); }
+
+template <class Sample>
+void MixSamples(AudioSource& s, const AudioClip& clip, const Sample* data, double step, float* out,
+                int frames, float gainL, float gainR) {
     const int length = clip.samples();
     const int ch = clip.channels();
-    const float* data = clip.data();
     if (s.lastGain_[0] < 0) {
         s.lastGain_[0] = gainL;
         s.lastGain_[1] = gainR;
@@ -56,12 +60,13 @@ void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int 
         if (i1 >= length) i1 = s.loop() ? 0 : i0;
         float l, r;
         if (ch == 1) {
-            l = r = data[i0] + (data[i1] - data[i0]) * frac;
+            const float a = Level(data[i0]), b = Level(data[i1]);
+            l = r = a + (b - a) * frac;
         } else {
-            const float* a = data + static_cast<size_t>(i0) * 2;
-            const float* b = data + static_cast<size_t>(i1) * 2;
-            l = a[0] + (b[0] - a[0]) * frac;
-            r = a[1] + (b[1] - a[1]) * frac;
+            const Sample* a = data + static_cast<size_t>(i0) * 2;
+            const Sample* b = data + static_cast<size_t>(i1) * 2;
+            l = Level(a[0]) + (Level(b[0]) - Level(a[0])) * frac;
+            r = Level(a[1]) + (Level(b[1]) - Level(a[1])) * frac;
         }
         out[2 * i] += l * gl;
         out[2 * i + 1] += r * gr;
@@ -79,6 +84,14 @@ void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int 
     s.position_ = pos;
     s.lastGain_[0] = gainL;
     s.lastGain_[1] = gainR;
+}
+
+void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int frames, float gainL,
+            float gainR) {
+    if (clip.data() != nullptr)
+        MixSamples(s, clip, clip.data(), step, out, frames, gainL, gainR);
+    else
+        MixSamples(s, clip, clip.pcm16(), step, out, frames, gainL, gainR);
 }
 }  // namespace
 

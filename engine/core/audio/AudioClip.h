@@ -1,4 +1,4 @@
-// A decoded sound: name, sample rate, channel count and its samples as floats, interleaved.
+// A decoded sound: name, sample rate, channel count and its samples, interleaved, as floats or 16-bit.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,16 +9,26 @@ namespace eng {
 
 class AudioClip {
 public:
+    // How decoded files keep their samples. Float is what the software mixer renders exactly (headless,
+    // tests, --audio-out); a window hands every clip to a device that plays 16-bit buffers anyway, so it
+    // keeps them as 16-bit: half the memory, and the same values the device would have been given.
+    enum class Storage { Float, Pcm16 };
+    static void SetStorage(Storage storage);
+    static Storage storage();
+
     AudioClip(std::string name, int frequency, int channels, std::vector<float> interleaved);
+    AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> interleaved);
     // Hands the backend's copy back to it.
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Decodes a whole file (Ogg Vorbis, WAV, FLAC) into memory. Runs while loading, never on a frame;
-    // nullptr with `error` set when the file cannot be read.
+    // Decodes a whole file (Ogg Vorbis, WAV, FLAC) into memory in the current storage. Runs while loading,
+    // never on a frame; nullptr with `error` set when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, const std::string& name,
                                                std::string& error);
+    // The 16-bit value a float sample becomes (clamped to -1..1).
+    static std::int16_t ToPcm16(float sample);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
@@ -27,7 +37,9 @@ public:
     int samples() const { return frames_; }
     // Seconds.
     float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
-    const float* data() const { return data_.data(); }
+    // The samples in the form they are kept: exactly one of the two is non-null for a clip with samples.
+    const float* data() const { return floats_.empty() ? nullptr : floats_.data(); }
+    const std::int16_t* pcm16() const { return pcm16_.empty() ? nullptr : pcm16_.data(); }
 
     // The output device's copy of the samples, owned by the backend (0 while it has none).
     mutable std::uint32_t backendBuffer = 0;
@@ -37,7 +49,8 @@ private:
     int frequency_;
     int channels_;
     int frames_;
-    std::vector<float> data_;
+    std::vector<float> floats_;
+    std::vector<std::int16_t> pcm16_;
 };
 
 }  // namespace eng

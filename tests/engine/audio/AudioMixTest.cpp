@@ -3,6 +3,8 @@
 // writer's file reads back as what was mixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -113,6 +115,57 @@ TEST_F(AudioMix, TheWavFileReadsBackAsTheMix) {
     EXPECT_NEAR(back->data()[2 * 1000], 0.125f, 1e-3);     // while it plays: level times volume
     EXPECT_NEAR(back->data()[2 * 30000 + 1], 0.0f, 1e-6);  // after the half-second clip
     std::filesystem::remove(path);
+}
+
+// A window keeps clips as 16-bit: every sample is the value the device would have been given for the
+// float, across the decoder's block seams, and the mixer plays such a clip as it plays the float one.
+TEST_F(AudioMix, ASixteenBitClipHoldsTheDevicesValuesAndMixesLikeTheFloatOne) {
+    const auto path = std::filesystem::temp_directory_path() / ("pcm-" + std::to_string(::getpid()) + ".wav");
+    constexpr int FRAMES = 10007;  // two and a half decoding blocks
+    std::vector<float> signal(2 * FRAMES);
+    for (int i = 0; i < FRAMES; ++i) {
+        signal[2 * i] = 0.9f * std::sin(static_cast<float>(i) * 0.05f);
+        signal[2 * i + 1] = 0.3f * std::cos(static_cast<float>(i) * 0.011f);
+    }
+    WavWriter wav;
+    std::string error;
+    ASSERT_TRUE(wav.Open(path.string(), 44100, error)) << error;
+    wav.Write(signal.data(), FRAMES);
+    ASSERT_TRUE(wav.Close());
+    auto floats = AudioClip::LoadFile(path.string(), "f", error);
+    AudioClip::SetStorage(AudioClip::Storage::Pcm16);
+    auto pcm = AudioClip::LoadFile(path.string(), "p", error);
+    AudioClip::SetStorage(AudioClip::Storage::Float);
+    std::filesystem::remove(path);
+    ASSERT_NE(floats, nullptr);
+    ASSERT_NE(pcm, nullptr) << error;
+    ASSERT_EQ(pcm->samples(), FRAMES);
+    ASSERT_EQ(pcm->channels(), 2);
+    EXPECT_EQ(pcm->data(), nullptr);
+    ASSERT_NE(pcm->pcm16(), nullptr);
+    int mismatches = 0;
+    for (std::size_t i = 0; i < 2u * FRAMES; ++i)
+        mismatches += pcm->pcm16()[i] != AudioClip::ToPcm16(floats->data()[i]);
+    EXPECT_EQ(mismatches, 0);
+
+    std::vector<float> mixed[2];
+    for (int k = 0; k < 2; ++k) {
+        Audio::SetSink([&](const float* samples, int frames) {
+            mixed[k].insert(mixed[k].end(), samples, samples + 2 * frames);
+        });
+        AudioSource* s = Source(k == 0 ? floats : pcm);
+        s->SetPitch(0.75f);  // between samples: the interpolation reads both kinds alike
+        s->Play();
+        StepFrames(6);
+        Audio::SetSink(nullptr);
+        s->Stop();
+        StepFrames(1);  // its fade-out tail goes unheard, before the other one plays
+    }
+    ASSERT_EQ(mixed[0].size(), mixed[1].size());
+    float worst = 0;
+    for (std::size_t i = 0; i < mixed[0].size(); ++i)
+        worst = std::max(worst, std::abs(std::clamp(mixed[0][i], -1.0f, 1.0f) - mixed[1][i]));
+    EXPECT_LT(worst, 1.0f / 32767.0f);
 }
 
 }  // namespace
