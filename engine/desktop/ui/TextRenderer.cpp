@@ -99,21 +99,63 @@ bool TextRenderer::Init(std::string& error) {
     return true;
 }
 
+void TextRenderer::ClearRows(int from, int to) {
+    // A band at a time: a whole blank atlas in memory would be megabytes more at the peak.
+    constexpr int BAND = 64;
+    static const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(ATLAS_SIZE) * BAND, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = from; y < to; y += BAND)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, ATLAS_SIZE, std::min(BAND, to - y), GL_RED, GL_UNSIGNED_BYTE,
+                        zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 void TextRenderer::ResetAtlas() {
     // Quads already queued point into the old contents; draw them before they change.
     if (activeBatch != nullptr) activeBatch->Flush();
-    // Cleared a band at a time: a whole blank atlas in memory would be four more megabytes at the peak.
-    constexpr int BAND = 64;
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(ATLAS_SIZE) * BAND, 0);
     glBindTexture(GL_TEXTURE_2D, atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    for (int y = 0; y < ATLAS_SIZE; y += BAND)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, ATLAS_SIZE, BAND, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    ClearRows(0, atlasHeight);
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
     ++resets;
+    ++atlasChanges;
+}
+
+void TextRenderer::GrowAtlas() {
+    // Queued quads carry the old v coordinates and texture.
+    if (activeBatch != nullptr) activeBatch->Flush();
+    const int oldHeight = atlasHeight;
+    atlasHeight = std::min(atlasHeight * 2, ATLAS_SIZE);
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D, grown);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // The old rows come across on the GPU side, so no copy of the atlas is ever held in memory here.
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    GLuint copyFrom = 0;
+    glGenFramebuffers(1, &copyFrom);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFrom);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ATLAS_SIZE, oldHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glDeleteFramebuffers(1, &copyFrom);
+    ClearRows(oldHeight, atlasHeight);
+    glDeleteTextures(1, &atlas);
+    atlas = grown;
+    const float shrink = static_cast<float>(oldHeight) / static_cast<float>(atlasHeight);
+    for (auto& [key, glyph] : glyphs) {
+        glyph.uv.y *= shrink;
+        glyph.uv.w *= shrink;
+    }
+    ++atlasChanges;
+    if (activeBatch != nullptr) activeBatch->SetTexture(atlas);
 }
 
 TTF_Font* TextRenderer::Face(int pixelSize, int outline, bool bold) {
@@ -189,9 +231,9 @@ bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool 
         shelfY += shelfHeight + GLYPH_PADDING;
         shelfHeight = 0;
     }
-    if (shelfY + h + GLYPH_PADDING > ATLAS_SIZE) {
+    if (shelfY + h + GLYPH_PADDING > atlasHeight) {
         SDL_FreeSurface(surface);
-        return false;  // full: the caller resets and tries again
+        return false;  // full: the caller grows or resets the atlas and tries again
     }
     scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
@@ -205,10 +247,10 @@ bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     shelfX += w + GLYPH_PADDING;
     shelfHeight = std::max(shelfHeight, h + GLYPH_PADDING);
-    const float inv = 1.0f / static_cast<float>(ATLAS_SIZE);
+    const float invW = 1.0f / static_cast<float>(ATLAS_SIZE), invH = 1.0f / static_cast<float>(atlasHeight);
     // Row 0 of the upload is the glyph's top, so the top edge has the smaller v.
-    out.uv = glm::vec4(static_cast<float>(ax) * inv, static_cast<float>(ay + h) * inv,
-                       static_cast<float>(ax + w) * inv, static_cast<float>(ay) * inv);
+    out.uv = glm::vec4(static_cast<float>(ax) * invW, static_cast<float>(ay + h) * invH,
+                       static_cast<float>(ax + w) * invW, static_cast<float>(ay) * invH);
     out.width = w;
     out.height = h;
     out.left = x0 - outline;
@@ -220,10 +262,15 @@ const TextRenderer::Glyph& TextRenderer::GetGlyph(std::uint32_t cp, int pixelSiz
     const std::uint64_t key = GlyphKey(cp, pixelSize, outline, bold);
     if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
     Glyph glyph;
-    if (!Rasterise(cp, pixelSize, outline, bold, glyph)) {
-        ResetAtlas();
+    while (!Rasterise(cp, pixelSize, outline, bold, glyph)) {
         glyph = Glyph{};
+        if (atlasHeight < ATLAS_SIZE) {
+            GrowAtlas();
+            continue;
+        }
+        ResetAtlas();
         Rasterise(cp, pixelSize, outline, bold, glyph);
+        break;
     }
     return glyphs.emplace(key, glyph).first->second;
 }
@@ -344,11 +391,11 @@ void TextRenderer::Draw(UiBatch& batch, std::string_view utf8, const TextStyle& 
             std::size_t i = line.begin;
             while (i < line.end) {
                 const std::uint32_t cp = NextCodepoint(utf8, i);
-                // Copies: fetching the second glyph may reset the atlas under the first.
+                // Copies: fetching the second glyph may reset or grow the atlas under the first.
                 Glyph fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
-                const std::size_t resetsBefore = resets;
+                const std::size_t changesBefore = atlasChanges;
                 const Glyph g = outline > 0 ? GetGlyph(cp, style.pixelSize, outline, style.bold) : fill;
-                if (resets != resetsBefore) fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
+                if (atlasChanges != changesBefore) fill = GetGlyph(cp, style.pixelSize, 0, style.bold);
                 if (outline > 0) quad.uv2 = FillUvOver(g, fill), quad.borderColor = fill.uv;
                 if (g.width > 0) {
                     const glm::vec2 half(static_cast<float>(g.width) * 0.5f,

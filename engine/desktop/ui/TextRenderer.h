@@ -43,7 +43,10 @@ struct TextBox {
 
 class TextRenderer {
 public:
+    // The atlas is ATLAS_SIZE wide and starts ATLAS_FIRST_HEIGHT tall; it doubles in height (keeping its
+    // glyphs) while the text on screen needs more, up to square, and only a full square one is reset.
     static constexpr int ATLAS_SIZE = 2048;
+    static constexpr int ATLAS_FIRST_HEIGHT = 256;
 
     TextRenderer() = default;
     ~TextRenderer();
@@ -61,6 +64,7 @@ public:
     GLuint AtlasTexture() const { return atlas; }
     std::size_t GlyphCount() const { return glyphs.size(); }
     std::size_t AtlasResets() const { return resets; }
+    int AtlasHeight() const { return atlasHeight; }
     const FontFile& Font() const { return fontFile; }
     // Where Draw's time is counted (--stats); null for none.
     void SetTimer(PassTimer* passTimer) { timer = passTimer; }
@@ -89,6 +93,10 @@ private:
     const Glyph& GetGlyph(std::uint32_t codepoint, int pixelSize, int outline, bool bold);
     bool Rasterise(std::uint32_t codepoint, int pixelSize, int outline, bool bold, Glyph& out);
     void ResetAtlas();
+    // Doubles the atlas's height; the glyphs stay where they are (their v coordinates shrink).
+    void GrowAtlas();
+    // Zeros rows [from, to) of the bound atlas.
+    static void ClearRows(int from, int to);
     // uv of the outline glyph's bottom-left and top-right corners inside its fill glyph's bitmap.
     static glm::vec4 FillUvOver(const Glyph& outline, const Glyph& fill);
     void LayoutLines(std::string_view utf8, const TextStyle& style, float maxWidth);
@@ -104,8 +112,10 @@ private:
     GLuint atlas = 0;
     PassTimer* timer = nullptr;
     UiBatch* activeBatch = nullptr;  // the batch whose queued glyphs an atlas reset must draw first
+    int atlasHeight = ATLAS_FIRST_HEIGHT;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::size_t resets = 0;
+    std::size_t atlasChanges = 0;  // resets and growths: glyph copies made before one are stale
 };
 
 // Decodes one UTF-8 code point at `i` and moves `i` past it; malformed bytes read as U+FFFD.

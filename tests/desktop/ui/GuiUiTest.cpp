@@ -63,6 +63,37 @@ TEST_F(GuiUi, JapaneseLabelDrawsItsOwnGlyphs) {
     EXPECT_EQ(DrainGlErrors(), "");
 }
 
+// The glyph atlas starts small and grows while a frame draws: the glyphs drawn before the growth, in the
+// same frame, and those drawn from the grown atlas the next frame must be the same picture.
+TEST_F(GuiUi, TextDrawnAcrossAnAtlasGrowthLooksAsItDoesFromTheGrownAtlas) {
+    std::string many;
+    for (std::uint32_t k = 0; k < 160; ++k) {
+        const std::uint32_t cp = 0x4E00 + 37 * k;  // distinct kanji, three UTF-8 bytes each
+        many += static_cast<char>(0xE0 | (cp >> 12));
+        many += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        many += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    auto* label = Element("Label", {0, 0}, {740, 1300})->AddComponent<UiText>();
+    label->fontSize = 80;
+    label->text = many;
+    label->outlineColor = Color::FromRgb(0x0000FF);
+    label->outlineWidth = 4;
+    const TextRenderer& text = renderer.Text();
+    ASSERT_EQ(text.AtlasHeight(), TextRenderer::ATLAS_FIRST_HEIGHT);
+    const std::size_t resets = text.AtlasResets();
+    Draw();
+    EXPECT_GT(text.AtlasHeight(), TextRenderer::ATLAS_FIRST_HEIGHT) << text.GlyphCount() << " glyphs";
+    EXPECT_EQ(text.AtlasResets(), resets);
+    EXPECT_GT(BrightPixels({75, 300, 600, 700}), 5000);
+    const Screenshot grownWhileDrawing = shot;
+    Draw();
+    int differing = 0;
+    for (std::size_t i = 0; i < shot.Pixels().size(); ++i)
+        differing += shot.Pixels()[i] != grownWhileDrawing.Pixels()[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DrainGlErrors(), "");
+}
+
 TEST_F(GuiUi, PanelHasRoundCornersAndPressedButtonsDarken) {
     auto* go = Element("Button", {0, 0}, {400, 200});
     auto* image = go->AddComponent<UiImage>();
