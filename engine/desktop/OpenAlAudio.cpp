@@ -72,7 +72,13 @@ ALuint UploadClip(const AudioClip& clip, std::vector<const AudioClip*>& uploaded
 }
 }  // namespace
 
-OpenAlAudio::OpenAlAudio() : device_(std::make_unique<Device>()) {}
+OpenAlAudio::OpenAlAudio() : device_(std::make_unique<Device>()) {
+    // OpenAL Soft loads the library of every backend it knows on its first call. PulseAudio (also what
+    // PipeWire serves) and ALSA are the Linux desktop's sound; JACK alone drags in a database library,
+    // about 1.9 MB of resident memory for a backend the game does not need. A user who sets ALSOFT_DRIVERS
+    // still gets their own list (a drivers= line in alsoft.conf is overridden by this one).
+    setenv("ALSOFT_DRIVERS", "pulse,alsa", 0);
+}
 
 OpenAlAudio::~OpenAlAudio() {
     Uninstall();
