@@ -69,7 +69,7 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
 }
 
 TextRenderer::~TextRenderer() {
-    for (FontFace& f : faces) TTF_CloseFont(f.font);
+    if (face.font != nullptr) TTF_CloseFont(face.font);
     if (atlas) glDeleteTextures(1, &atlas);
     if (ttfStarted) TTF_Quit();
 }
@@ -159,21 +159,26 @@ void TextRenderer::GrowAtlas() {
 }
 
 TTF_Font* TextRenderer::Face(int pixelSize, int outline, bool bold) {
-    for (FontFace& f : faces) {
-        if (f.outline != outline || f.bold != bold) continue;
-        if (f.pixelSize != pixelSize) {
-            if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
-            f.pixelSize = pixelSize;
-        }
-        return f.font;
+    if (face.font == nullptr) {
+        face.font = TTF_OpenFontIndex(fontFile.path.c_str(), pixelSize, fontFile.faceIndex);
+        if (face.font == nullptr) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.pixelSize = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFontIndex(fontFile.path.c_str(), pixelSize, fontFile.faceIndex);
-    if (font == nullptr) return nullptr;
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    faces.push_back({outline, bold, pixelSize, font});
-    return font;
+    // Each change only resets the face's metrics and its own small glyph cache; the atlas keeps ours.
+    if (face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.pixelSize = pixelSize;
+    }
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    if (face.bold != bold) {
+        TTF_SetFontStyle(face.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        face.bold = bold;
+    }
+    return face.font;
 }
 
 int TextRenderer::LineHeight(int pixelSize) {
@@ -186,13 +191,15 @@ int TextRenderer::LineHeight(int pixelSize) {
 }
 
 bool TextRenderer::Rasterise(std::uint32_t cp, int pixelSize, int outline, bool bold, Glyph& out) {
+    // The plain face's metrics first: the one face is then switched to the outline for the picture.
     TTF_Font* fill = Face(pixelSize, 0, bold);
-    TTF_Font* font = outline > 0 ? Face(pixelSize, outline, bold) : fill;
-    if (fill == nullptr || font == nullptr) return false;
+    if (fill == nullptr) return false;
     if (!TTF_GlyphIsProvided32(fill, cp)) cp = '?';
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(fill, cp, &minx, &maxx, &miny, &maxy, &advance);
     out.advance = advance;  // outlined glyphs keep the plain face's spacing
+    TTF_Font* font = outline > 0 ? Face(pixelSize, outline, bold) : fill;
+    if (font == nullptr) return false;
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) return true;
     SDL_Surface* surface = rendered;

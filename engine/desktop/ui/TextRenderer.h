@@ -76,13 +76,13 @@ private:
         int left = 0, top = 0;      // bitmap's offset from the pen position and the line top, pixels
         int advance = 0;
     };
-    // One open face per outline width and weight, switched between sizes: every face opened holds its
-    // own copy of the font's tables (a megabyte and more for a Japanese font).
+    // One open face, switched between sizes, outline widths and weights as glyphs need them: every face
+    // opened holds its own copy of the font's tables (hundreds of kilobytes for a Japanese font).
     struct FontFace {
-        int outline;
-        bool bold;
-        int pixelSize;
-        TTF_Font* font;
+        int outline = 0;
+        bool bold = false;
+        int pixelSize = 0;
+        TTF_Font* font = nullptr;
     };
     struct Line {
         std::size_t begin, end;  // bytes
@@ -104,7 +104,7 @@ private:
 
     FontFile fontFile;
     bool ttfStarted = false;
-    std::vector<FontFace> faces;
+    FontFace face;
     std::vector<std::pair<int, int>> lineSkips;  // pixel size, line height
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::vector<Line> lines;
