@@ -1,5 +1,6 @@
 // OpenAL works in a right-handed frame (-z ahead); the engine's is left-handed (+z ahead), so z flips on
-// the way in. Clips are uploaded as 16-bit buffers the first time a source plays them.
+// the way in. Clips are uploaded as 16-bit buffers the first time a source plays them, and the clip then
+// lets its own samples go.
 #include "engine/desktop/OpenAlAudio.h"
 
 #include <AL/al.h>
@@ -50,7 +51,7 @@ struct OpenAlAudio::Device {
 };
 
 namespace {
-ALuint UploadClip(const AudioClip& clip, std::vector<const AudioClip*>& uploaded) {
+ALuint UploadClip(AudioClip& clip, std::vector<const AudioClip*>& uploaded) {
     if (clip.backendBuffer != 0) return clip.backendBuffer;
     const size_t count = static_cast<size_t>(clip.samples()) * static_cast<size_t>(clip.channels());
     // The window keeps clips as 16-bit already; a float clip (made in code) is converted for the upload.
@@ -68,6 +69,8 @@ ALuint UploadClip(const AudioClip& clip, std::vector<const AudioClip*>& uploaded
                  static_cast<ALsizei>(count * sizeof(std::int16_t)), clip.frequency());
     clip.backendBuffer = buffer;
     uploaded.push_back(&clip);
+    // OpenAL keeps its own copy, and every play of the clip on this device uses that one.
+    clip.ReleaseSamples();
     return buffer;
 }
 }  // namespace

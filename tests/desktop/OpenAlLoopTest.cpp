@@ -25,6 +25,9 @@ TEST_F(SoundTest, OpenAlPlaysAShippedThemeAcrossItsLoopSeamsWithoutAGapOrAClick)
     auto theme = BgmDataAsset::Parse(bytes, "Chara/NovaTheme");
     const auto report = testing_support::RenderSeams(*manager, theme, 3, captured);
     audio.Uninstall();
+    // The device played from its own copy: the clip's samples were let go at the upload.
+    EXPECT_EQ(theme->Bgm()->data(), nullptr);
+    EXPECT_EQ(theme->Bgm()->pcm16(), nullptr);
     EXPECT_EQ(report.seams, 3);
     EXPECT_GT(report.typicalLevel, 0.01f);
     EXPECT_GT(report.quietestAtSeams, 0.2f * report.typicalLevel);

@@ -90,8 +90,10 @@ void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int 
             float gainR) {
     if (clip.data() != nullptr)
         MixSamples(s, clip, clip.data(), step, out, frames, gainL, gainR);
-    else
+    else if (clip.pcm16() != nullptr)
         MixSamples(s, clip, clip.pcm16(), step, out, frames, gainL, gainR);
+    else
+        Skip(s, clip, step, frames);  // its samples went to a device
 }
 }  // namespace
 

@@ -38,6 +38,11 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
       frames_(static_cast<int>(interleaved.size() / static_cast<size_t>(channels_))),
       pcm16_(std::move(interleaved)) {}
 
+void AudioClip::ReleaseSamples() {
+    std::vector<float>().swap(floats_);
+    std::vector<std::int16_t>().swap(pcm16_);
+}
+
 AudioClip::~AudioClip() {
     if (backendBuffer != 0) Audio::ReleaseClip(*this);
 }

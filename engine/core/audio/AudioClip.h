@@ -37,9 +37,13 @@ public:
     int samples() const { return frames_; }
     // Seconds.
     float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
-    // The samples in the form they are kept: exactly one of the two is non-null for a clip with samples.
+    // The samples in the form they are kept: one of the two is non-null while the clip has samples.
     const float* data() const { return floats_.empty() ? nullptr : floats_.data(); }
     const std::int16_t* pcm16() const { return pcm16_.empty() ? nullptr : pcm16_.data(); }
+
+    // Frees the samples once an output device holds the only copy it will play from; the clip keeps its
+    // length, and the software mixer moves its sources on in silence.
+    void ReleaseSamples();
 
     // The output device's copy of the samples, owned by the backend (0 while it has none).
     mutable std::uint32_t backendBuffer = 0;
