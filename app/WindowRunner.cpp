@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/app/Application.h"
+#include "engine/core/audio/AudioClip.h"
 #include "engine/core/audio/WavWriter.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/storage/PreferencesStore.h"
@@ -43,10 +44,13 @@ int RunWindow(const Options& options, const eng::FrameStep& step) {
     } else {
         opened = audio.OpenDevice(error);
     }
-    if (opened)
+    if (opened) {
         audio.Install();
-    else
+    } else {
         eng::Log::Warning("audio: " + error + "; the game runs silent");
+        // Nothing will ever hear a sample: clips loaded from here on keep only their length.
+        eng::AudioClip::SetStorage(eng::AudioClip::Storage::LengthOnly);
+    }
     settings.onPause = [](bool paused) { eng::Audio::SetPaused(paused); };
     // Slow frames then take longer in real time instead of moving the game on further, so the match is the
     // one a headless run of the seed plays, frame for frame.

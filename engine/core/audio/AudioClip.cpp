@@ -43,6 +43,12 @@ void AudioClip::ReleaseSamples() {
     std::vector<std::int16_t>().swap(pcm16_);
 }
 
+AudioClip::AudioClip(std::string name, int frequency, int channels, int frames)
+    : name_(std::move(name)),
+      frequency_(frequency > 0 ? frequency : 1),
+      channels_(channels > 0 ? channels : 1),
+      frames_(frames > 0 ? frames : 0) {}
+
 AudioClip::~AudioClip() {
     if (backendBuffer != 0) Audio::ReleaseClip(*this);
 }
@@ -59,6 +65,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
         sf_close(file);
         error = path + ": no mono or stereo samples";
         return nullptr;
+    }
+    if (gStorage == Storage::LengthOnly) {
+        sf_close(file);
+        if (info.frames <= 0) {
+            error = path + ": no mono or stereo samples";
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(name, info.samplerate, info.channels,
+                                           static_cast<int>(info.frames));
     }
     std::vector<float> floats;
     std::vector<std::int16_t> pcm16;

@@ -11,13 +11,17 @@ class AudioClip {
 public:
     // How decoded files keep their samples. Float is what the software mixer renders exactly (headless,
     // tests, --audio-out); a window hands every clip to a device that plays 16-bit buffers anyway, so it
-    // keeps them as 16-bit: half the memory, and the same values the device would have been given.
-    enum class Storage { Float, Pcm16 };
+    // keeps them as 16-bit: half the memory, and the same values the device would have been given. A
+    // window that found no sound device plays silent: its clips keep only their length (LengthOnly),
+    // which is all the silent mixer reads to move their sources on.
+    enum class Storage { Float, Pcm16, LengthOnly };
     static void SetStorage(Storage storage);
     static Storage storage();
 
     AudioClip(std::string name, int frequency, int channels, std::vector<float> interleaved);
     AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> interleaved);
+    // A clip of `frames` sample frames without samples.
+    AudioClip(std::string name, int frequency, int channels, int frames);
     // Hands the backend's copy back to it.
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

@@ -118,8 +118,9 @@ TEST_F(AudioMix, TheWavFileReadsBackAsTheMix) {
 }
 
 // A window keeps clips as 16-bit: every sample is the value the device would have been given for the
-// float, across the decoder's block seams, and the mixer plays such a clip as it plays the float one.
-TEST_F(AudioMix, ASixteenBitClipHoldsTheDevicesValuesAndMixesLikeTheFloatOne) {
+// float, across the decoder's block seams, and the mixer plays such a clip as it plays the float one. A
+// window without a sound device keeps only the length: its sources move on exactly as far, in silence.
+TEST_F(AudioMix, SixteenBitAndLengthOnlyClipsPlayLikeTheFloatOne) {
     const auto path = std::filesystem::temp_directory_path() / ("pcm-" + std::to_string(::getpid()) + ".wav");
     constexpr int FRAMES = 10007;  // two and a half decoding blocks
     std::vector<float> signal(2 * FRAMES);
@@ -132,40 +133,55 @@ TEST_F(AudioMix, ASixteenBitClipHoldsTheDevicesValuesAndMixesLikeTheFloatOne) {
     ASSERT_TRUE(wav.Open(path.string(), 44100, error)) << error;
     wav.Write(signal.data(), FRAMES);
     ASSERT_TRUE(wav.Close());
-    auto floats = AudioClip::LoadFile(path.string(), "f", error);
-    AudioClip::SetStorage(AudioClip::Storage::Pcm16);
-    auto pcm = AudioClip::LoadFile(path.string(), "p", error);
+    std::shared_ptr<AudioClip> clips[3];
+    const AudioClip::Storage storages[3] = {AudioClip::Storage::Float, AudioClip::Storage::Pcm16,
+                                            AudioClip::Storage::LengthOnly};
+    for (int k = 0; k < 3; ++k) {
+        AudioClip::SetStorage(storages[k]);
+        clips[k] = AudioClip::LoadFile(path.string(), "clip", error);
+        ASSERT_NE(clips[k], nullptr) << error;
+        EXPECT_EQ(clips[k]->samples(), FRAMES);
+        EXPECT_EQ(clips[k]->channels(), 2);
+    }
     AudioClip::SetStorage(AudioClip::Storage::Float);
     std::filesystem::remove(path);
-    ASSERT_NE(floats, nullptr);
-    ASSERT_NE(pcm, nullptr) << error;
-    ASSERT_EQ(pcm->samples(), FRAMES);
-    ASSERT_EQ(pcm->channels(), 2);
-    EXPECT_EQ(pcm->data(), nullptr);
-    ASSERT_NE(pcm->pcm16(), nullptr);
+    const AudioClip &floats = *clips[0], &pcm = *clips[1], &bare = *clips[2];
+    EXPECT_EQ(pcm.data(), nullptr);
+    ASSERT_NE(pcm.pcm16(), nullptr);
+    EXPECT_EQ(bare.data(), nullptr);
+    EXPECT_EQ(bare.pcm16(), nullptr);
     int mismatches = 0;
     for (std::size_t i = 0; i < 2u * FRAMES; ++i)
-        mismatches += pcm->pcm16()[i] != AudioClip::ToPcm16(floats->data()[i]);
+        mismatches += pcm.pcm16()[i] != AudioClip::ToPcm16(floats.data()[i]);
     EXPECT_EQ(mismatches, 0);
 
-    std::vector<float> mixed[2];
-    for (int k = 0; k < 2; ++k) {
+    std::vector<float> mixed[3];
+    int position[3] = {};
+    for (int k = 0; k < 3; ++k) {
         Audio::SetSink([&](const float* samples, int frames) {
             mixed[k].insert(mixed[k].end(), samples, samples + 2 * frames);
         });
-        AudioSource* s = Source(k == 0 ? floats : pcm);
+        AudioSource* s = Source(clips[k]);
         s->SetPitch(0.75f);  // between samples: the interpolation reads both kinds alike
         s->Play();
         StepFrames(6);
+        position[k] = s->timeSamples();
         Audio::SetSink(nullptr);
         s->Stop();
-        StepFrames(1);  // its fade-out tail goes unheard, before the other one plays
+        StepFrames(1);  // its fade-out tail goes unheard, before the next one plays
     }
     ASSERT_EQ(mixed[0].size(), mixed[1].size());
-    float worst = 0;
-    for (std::size_t i = 0; i < mixed[0].size(); ++i)
+    ASSERT_EQ(mixed[0].size(), mixed[2].size());
+    float worst = 0, loudestBare = 0;
+    for (std::size_t i = 0; i < mixed[0].size(); ++i) {
         worst = std::max(worst, std::abs(std::clamp(mixed[0][i], -1.0f, 1.0f) - mixed[1][i]));
+        loudestBare = std::max(loudestBare, std::abs(mixed[2][i]));
+    }
     EXPECT_LT(worst, 1.0f / 32767.0f);
+    EXPECT_EQ(loudestBare, 0.0f);
+    EXPECT_GT(position[0], 0);
+    EXPECT_EQ(position[1], position[0]);
+    EXPECT_NEAR(position[2], position[0], 1);  // moved in one step, as sources are without a sink
 }
 
 }  // namespace
