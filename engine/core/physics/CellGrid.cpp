@@ -67,7 +67,7 @@ bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
            RawCellZ(box.maxZ) == s.z1;
 }
 
-void CellGrid::NextQuery() {
+void CellGrid::NextQuery() const {
     if (++queryStamp == 0) {  // after four billion queries: start the marks afresh
         std::fill(lastQuery.begin(), lastQuery.end(), 0u);
         queryStamp = 1;

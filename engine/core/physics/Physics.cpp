@@ -3,6 +3,7 @@
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -81,6 +82,12 @@ struct ReusedColliderList {
     }
 };
 
+// A field holding NaN reads as unchanged; -0 against 0 costs one Describe, which finds the same shape.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void DeliverToSide(Collider& self, Collider& other, bool enter) {
     Ref<Collider> selfRef(&self), otherRef(&other);
     Deliver(self.gameObject(), other, enter);
@@ -146,19 +153,21 @@ void Physics::Step() {
         rb->syncedStamp_ = node.worldStamp();
     }
     // Size, trigger flag, layer or placement in the body changed by code since the last step.
+    // Every input is read and compared bit for bit (no float compares, no early outs): nearly all 170
+    // colliders come out unchanged, and then every input has to be looked at anyway.
     for (Collider* c : gColliders) {
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
-        if (key == c->describedKey_ && c->isTrigger == c->describedTrigger_ &&
-            c->center == c->describedCenter_ && c->gameObject().layer() == c->describedLayer_ &&
-            c->ShapeParams() == c->describedParams_)
-            continue;
+        const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
+        if (key == c->describedKey_ && layer == c->describedLayer_ && c->isTrigger == c->describedTrigger_ &&
+            SameBits(c->center, c->describedCenter_) && SameBits(params, c->describedParams_))
+            continue;
         c->describedKey_ = key;
         c->describedParams_ = params;
         c->describedCenter_ = c->center;
         c->describedTrigger_ = c->isTrigger;
-        c->describedLayer_ = c->gameObject().layer();
+        c->describedLayer_ = layer;
         const ColliderDesc desc = c->Describe();
         if (Collider::SameDesc(desc, c->applied_)) continue;
         w.UpdateCollider(c->id_, desc);
@@ -222,10 +231,13 @@ void Physics::ResetForTests() {
 // their sum changes whenever one of them does; the whole body moving leaves it as it is.
 unsigned Collider::PlacementKey() const {
     const Transform& node = *node_;
-    unsigned key = node.scaleStamp();
+    if (!bodyNode_) return node.scaleStamp();
     // The body node is kept from registration: while the collider has its entry the body carrying it is
-    // alive (switching the body off takes the entry away first).
-    if (!bodyNode_) return key;
+    // alive (switching the body off takes the entry away first). Its scale stamp covers the body and
+    // everything above it; a node between the body and the collider that is scaled or moved to another
+    // parent raises its own local stamp too. So the collider's own node (a character's feet, moved
+    // with the body every step) is never brought up to date just to be checked.
+    unsigned key = bodyNode_->scaleStamp();
     for (const Transform* t = &node; t && t != bodyNode_; t = t->parent()) key += t->localStamp();
     return key;
 }
