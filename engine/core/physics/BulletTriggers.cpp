@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 
@@ -63,7 +64,15 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
         boundsMax = centre + reach;
     } else {
         pose = c.body->rigid->getWorldTransform() * c.local;
-        c.shape->getAabb(pose, boundsMin, boundsMax);
+        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            // Bullet's own bounds of a box, the same to the bit, without the virtual call: the sinking
+            // tiles are placed every step.
+            const auto& box = static_cast<const btBoxShape&>(*c.shape);
+            btTransformAabb(box.getHalfExtentsWithoutMargin(), box.btConvexInternalShape::getMargin(), pose,
+                            boundsMin, boundsMax);
+        } else {
+            c.shape->getAabb(pose, boundsMin, boundsMax);
+        }
     }
 }
 
@@ -108,17 +117,31 @@ void BulletWorld::SweepList::ReadBounds() {
     }
 }
 
-void BulletWorld::SweepList::Refresh(bool sortAnew) {
+bool BulletWorld::SweepList::Before(const SweepEntry& a, const SweepEntry& b) {
+    return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
+}
+
+void BulletWorld::SweepList::ReadAndSort() {
     ReadBounds();
-    const auto before = [](const SweepEntry& a, const SweepEntry& b) {
-        return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
-    };
-    if (sortAnew) {
-        std::sort(entries.begin(), entries.end(), before);
-        return;
+    std::sort(entries.begin(), entries.end(), Before);
+}
+
+// Only what moved is placed and read again; the widest width and the layers only grow until the list is
+// read whole, which leaves a sweep looking a little further, never missing anything.
+void BulletWorld::SweepList::PlaceMoved() {
+    bool moved = false;
+    for (SweepEntry& e : entries) {
+        if (e.collider->placed) continue;
+        Place(*e.collider);
+        e.Read();
+        widest = std::max(widest, e.maxX - e.minX);
+        layers |= e.layerBit;
+        moved = true;
     }
+    if (!moved) return;
+    // Insertion sort: last step's order is nearly right, and a trigger that just joined sits at the end.
     for (std::size_t i = 1; i < entries.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j)
+        for (std::size_t j = i; j > 0 && Before(entries[j], entries[j - 1]); --j)
             std::swap(entries[j], entries[j - 1]);
 }
 
@@ -192,13 +215,13 @@ void BulletWorld::PrepareSweepLists() {
         if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
     }
     if (regrid) BuildRestingGrid();
-    for (SweepEntry& e : sweepMovingSolids.entries)
-        if (!e.collider->placed) Place(*e.collider);
-    for (ColliderRec* t : triggersInWorld)
-        if (!t->placed) Place(*t);
-    // Both lists keep last step's order, which is nearly right; a trigger that just joined sits at the end.
-    sweepTriggers.Refresh(false);
-    sweepMovingSolids.Refresh(solidsSorted);
+    if (solidsSorted) {
+        // Made anew by SortSolids, with every solid placed: read whole.
+        sweepMovingSolids.ReadAndSort();
+    } else {
+        sweepMovingSolids.PlaceMoved();
+    }
+    sweepTriggers.PlaceMoved();
 }
 
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.

@@ -211,10 +211,10 @@ private:
         std::vector<SweepEntry> entries;
         float widest = 0;
         std::uint32_t layers = 0;
-        // Reads the entries' bounds again and sorts them: anew, or by a few swaps when the order of the
-        // last step is nearly right.
-        void Refresh(bool sortAnew);
+        void ReadAndSort();  // every entry's bounds read again, sorted anew
+        void PlaceMoved();   // places and reads the entries that moved, and sorts them back in
         void ReadBounds();
+        static bool Before(const SweepEntry& a, const SweepEntry& b);  // along x, then by id
     };
     // Kept from step to step. Solids of static and kinematic bodies (the tiles) have their own list, an
     // entry read again only when its body moved, and searched through its grid rather than along x.
