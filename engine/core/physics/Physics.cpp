@@ -20,7 +20,6 @@ std::map<std::string, int> gLayers{{"Default", 0}};
 // The enabled components the step looks at. A component takes itself off when it is switched off or
 // destroyed (its slot turns null until the next step compacts the list), so the walks need no handles.
 std::vector<Rigidbody*> gBodies;
-std::vector<Collider*> gStaticColliders;
 std::vector<Collider*> gColliders;
 bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
 
@@ -141,7 +140,6 @@ void Physics::Step() {
     if (gListsHaveGaps) {
         std::erase(gBodies, nullptr);
         std::erase(gColliders, nullptr);
-        std::erase(gStaticColliders, nullptr);
         gListsHaveGaps = false;
     }
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
@@ -152,28 +150,30 @@ void Physics::Step() {
         w.SetPoseForStep(rb->body_, node.position(), node.rotation());
         rb->syncedStamp_ = node.worldStamp();
     }
-    // Size, trigger flag, layer or placement in the body changed by code since the last step.
-    // Every input is read and compared bit for bit (no float compares, no early outs): nearly all 170
-    // colliders come out unchanged, and then every input has to be looked at anyway.
+    // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
+    // static bodies of colliders without a rigidbody (the tiles) moved by code. One walk looks at each
+    // collider once: the step's checks are mostly waiting for memory, not computing. Every input is read
+    // and compared bit for bit (no float compares): nearly every collider comes out unchanged, and then
+    // every input has to be looked at anyway. The static bodies are posed in the order they joined, as
+    // before, and a collider's new description reaches the world before its body is posed.
     for (Collider* c : gColliders) {
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
         const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
-        if (key == c->describedKey_ && layer == c->describedLayer_ && c->isTrigger == c->describedTrigger_ &&
-            SameBits(c->center, c->describedCenter_) && SameBits(params, c->describedParams_))
-            continue;
-        c->describedKey_ = key;
-        c->describedParams_ = params;
-        c->describedCenter_ = c->center;
-        c->describedTrigger_ = c->isTrigger;
-        c->describedLayer_ = layer;
-        const ColliderDesc desc = c->Describe();
-        if (Collider::SameDesc(desc, c->applied_)) continue;
-        w.UpdateCollider(c->id_, desc);
-        c->applied_ = desc;
-    }
-    for (Collider* c : gStaticColliders) {
+        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger != c->describedTrigger_ ||
+            !SameBits(c->center, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
+            c->describedKey_ = key;
+            c->describedParams_ = params;
+            c->describedCenter_ = c->center;
+            c->describedTrigger_ = c->isTrigger;
+            c->describedLayer_ = layer;
+            const ColliderDesc desc = c->Describe();
+            if (!Collider::SameDesc(desc, c->applied_)) {
+                w.UpdateCollider(c->id_, desc);
+                c->applied_ = desc;
+            }
+        }
         if (!c->ownBody_) continue;
         const Transform& node = *c->node_;
         if (node.worldStamp() == c->syncedStamp_) continue;
@@ -216,11 +216,8 @@ void Physics::ResetForTests() {
         if (rb) rb->listed_ = false;
     for (Collider* c : gColliders)
         if (c) c->listed_ = false;
-    for (Collider* c : gStaticColliders)
-        if (c) c->listedStatic_ = false;
     gBodies.clear();
     gColliders.clear();
-    gStaticColliders.clear();
     gWorld.reset();
 }
 
@@ -284,7 +281,6 @@ void Collider::Register() {
         ownBody_ = w.CreateBody(body);
         id_ = w.AddCollider(ownBody_, desc);
         syncedStamp_ = transform().worldStamp();
-        List(gStaticColliders, this, listedStatic_);
     }
     applied_ = desc;
     List(gColliders, this, listed_);
@@ -292,7 +288,6 @@ void Collider::Register() {
 
 void Collider::Unregister() {
     Unlist(gColliders, this, listed_);
-    Unlist(gStaticColliders, this, listedStatic_);
     if (gWorld) {
         if (ownBody_)
             gWorld->DestroyBody(ownBody_);
@@ -307,10 +302,7 @@ void Collider::Unregister() {
 
 void Collider::OnEnable() { Register(); }
 
-Collider::~Collider() {
-    Unlist(gColliders, this, listed_);
-    Unlist(gStaticColliders, this, listedStatic_);
-}
+Collider::~Collider() { Unlist(gColliders, this, listed_); }
 
 void Collider::OnDisable() { Unregister(); }
 
