@@ -107,6 +107,16 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
     return ConvexDistance(*a.shape, a.pose, *b.shape, b.pose) <= 0;  // touching counts
 }
 
+bool BulletWorld::Touching(const SweepEntry& a, const SweepEntry& b) {
+    if (a.radius >= 0 && b.radius >= 0) {
+        const float reach = a.radius + b.radius;
+        return (a.centre - b.centre).length2() <= reach * reach;
+    }
+    if (a.radius >= 0 && b.collider->desc.shape == ShapeType::Box)  // feet on a tile
+        return SphereMeetsBox(a.centre, a.radius, b.collider->pose, b.collider->desc.halfExtents);
+    return Touching(*a.collider, *b.collider);
+}
+
 void BulletWorld::SweepList::ReadBounds() {
     widest = 0;
     layers = 0;
@@ -154,6 +164,10 @@ void BulletWorld::SweepEntry::Read() {
     minZ = c.boundsMin.z();
     maxZ = c.boundsMax.z();
     layerBit = 1u << c.desc.layer;
+    body = c.body;
+    const bool sphere = c.desc.shape == ShapeType::Sphere;
+    radius = sphere ? c.desc.radius : -1.0f;
+    centre = sphere ? c.pose.getOrigin() : btVector3(0, 0, 0);
 }
 
 // Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
@@ -231,13 +245,14 @@ void BulletWorld::CollectOverlaps() {
     const auto meetAcross = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     };
-    const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
-        if (trigger.body == other.body) return;  // a character's feet never sense its own body
-        if (!Touching(trigger, other)) return;
-        if (other.desc.isTrigger)
-            overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
-        else
-            overlaps.push_back({trigger.id, other.id});
+    const auto considerTrigger = [&](const SweepEntry& trigger, const SweepEntry& other) {
+        if (trigger.body == other.body || !Touching(trigger, other)) return;
+        const std::uint32_t a = trigger.collider->id, b = other.collider->id;
+        overlaps.push_back({std::min(a, b), std::max(a, b)});
+    };
+    const auto considerSolid = [&](const SweepEntry& trigger, const SweepEntry& solid) {
+        if (trigger.body == solid.body) return;  // a character's feet never sense its own body
+        if (Touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
     };
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -247,7 +262,7 @@ void BulletWorld::CollectOverlaps() {
         if (meets & sweepTriggers.layers)
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
                 if ((meets & triggers[j].layerBit) && meetAcross(t, triggers[j]))
-                    consider(*t.collider, *triggers[j].collider);
+                    considerTrigger(t, triggers[j]);
         if (meets & sweepMovingSolids.layers) {
             const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
@@ -256,15 +271,14 @@ void BulletWorld::CollectOverlaps() {
                 std::lower_bound(moving.begin(), moving.end(), from,
                                  [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
             for (; s != moving.end() && s->minX <= t.maxX; ++s)
-                if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s))
-                    consider(*t.collider, *s->collider);
+                if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s)) considerSolid(t, *s);
         }
         if (meets & sweepRestingSolids.layers) {
             const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
             restingGrid.ForEachNear({t.minX, t.maxX, t.minZ, t.maxZ}, [&](std::uint32_t index) {
                 const SweepEntry& s = resting[index];
                 if ((meets & s.layerBit) && s.minX <= t.maxX && s.maxX >= t.minX && meetAcross(t, s))
-                    consider(*t.collider, *s.collider);
+                    considerSolid(t, s);
             });
         }
     }

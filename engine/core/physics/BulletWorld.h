@@ -198,13 +198,18 @@ private:
     // The colliders in the world (enabled, with volume), in the order they joined it.
     std::vector<ColliderRec*> triggersInWorld, solidsInWorld;
     // A collider's bounds copied into the list, so the sweep rejects most candidates without reading
-    // the record (a character's feet pass a whole column of tiles along x).
+    // the record (a character's feet pass a whole column of tiles along x), and a sphere's centre and
+    // radius, so two spheres (bullets, detection areas, characters) are settled from the entries alone.
     struct SweepEntry {
+        btVector3 centre{0, 0, 0};  // spheres
         float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         std::uint32_t layerBit = 0;
+        float radius = -1;  // spheres; -1 for other shapes
+        const Body* body = nullptr;
         ColliderRec* collider = nullptr;
-        void Read();  // the collider's bounds and layer as last placed
+        void Read();  // the collider's bounds, layer and sphere as last placed
     };
+    static bool Touching(const SweepEntry& a, const SweepEntry& b);
     // Colliders sorted along x, with the widest one's width (how far left of a point one may start and
     // still reach it) and the layers in the list (a trigger skips a list it cannot meet at all).
     struct SweepList {
