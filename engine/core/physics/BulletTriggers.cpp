@@ -7,6 +7,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/physics/BulletConvert.h"
 #include "engine/core/physics/BulletWorld.h"
@@ -257,7 +258,8 @@ void BulletWorld::CollectOverlaps() {
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const SweepEntry& t = triggers[i];
-        const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
+        // From the entry's own layer bit: the record stays unread unless a pair needs it.
+        const std::uint32_t meets = layerMasks[std::countr_zero(t.layerBit)];
         // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
         if (meets & sweepTriggers.layers)
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
