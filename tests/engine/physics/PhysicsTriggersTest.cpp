@@ -379,6 +379,27 @@ TEST_F(PhysicsWorldTest, RestingTriggerChangedAfterRestIsSeenAnew) {
     }
 }
 
+// A body that rested as kinematic and is then handed to the simulation falls, and its trigger and solid
+// go with it: the trigger senses the tile it lands on, and a cast finds the solid where it fell.
+TEST_F(PhysicsWorldTest, RestingKinematicBodyTurnedDynamicIsFollowed) {
+    Tile({0.0f, -6.0f, 0.0f}, 100, {4.0f, 0.25f, 4.0f});
+    const BodyId crate = Body(BodyType::Kinematic, {0.0f, 0.0f, 0.0f});
+    Add(crate, ColliderDesc::Sphere(0.5f), 1, false);
+    Add(crate, ColliderDesc::Sphere(0.6f), 2, true);
+    Steps(8);  // kept still long enough to rest
+    world.SetType(crate, BodyType::Dynamic);
+    std::string seen;
+    for (int i = 0; i < 100; ++i) {
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    EXPECT_NEAR(world.Position(crate).y, -5.5f, 0.05f) << "landed on the tile";
+    EXPECT_EQ(seen, "enter 2-100 ");
+    const auto hit = world.SphereCast({0.0f, -1.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 10.0f, 1u, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userId, 1u);
+}
+
 TEST_F(PhysicsWorldTest, LayersTurnedOffNeitherCollideNorSense) {
     constexpr int GHOST_LAYER = 5;
     world.SetLayerCollision(GHOST_LAYER, FIELD_LAYER, false);
