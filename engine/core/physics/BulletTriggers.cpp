@@ -88,11 +88,10 @@ void BulletWorld::Place(ColliderRec& c) {
     } else {
         Locate(c, c.pose, c.boundsMin, c.boundsMax);
     }
-    // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
-    // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
-    // step, is still moving).
-    c.placed = c.body->desc.type == BodyType::Static ||
-               (c.body->desc.type == BodyType::Kinematic && c.body->stillSteps >= STILL_STEPS_TO_REST);
+    // Static and kinematic bodies keep it: only SetPose, Teleport, a new description or a new body type
+    // moves them, and each clears the mark. So a bullet moved once a frame, or a tile sinking, is placed
+    // in the step after its move and not again in the frame's other steps. Dynamic bodies move every step.
+    c.placed = c.body->desc.type != BodyType::Dynamic;
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {

@@ -84,7 +84,7 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        bool placed = false;  // pose and bounds are current while its body rests
+        bool placed = false;  // pose and bounds are current until its body is posed (never when dynamic)
     };
     struct Body {
         std::uint32_t id = 0;
@@ -182,7 +182,7 @@ private:
     void Stir(Body& body);
     // Hands the rigid body the pending velocity of its last move, so it can be read or replaced.
     static void SettleMoveVelocity(const Body& body);
-    // Steps a kinematic body must keep still to count as resting (the trigger pass keeps its place).
+    // Steps a kinematic body must keep still to count as resting and go to sleep.
     static constexpr int STILL_STEPS_TO_REST = 4;
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
     // switched on and off all match long.
