@@ -47,7 +47,7 @@ private:
     int CellX(float x) const;
     int CellZ(float z) const;
 
-    float originX = 0, originZ = 0, cellSize = 1;
+    float originX = 0, originZ = 0, cellSize = 1, inverseCell = 1;
     int columns = 0, rows = 0;
     std::vector<std::uint32_t> cellStart;  // per cell, where its members begin; one more at the end
     std::vector<std::uint32_t> members;    // box indices, cell after cell
