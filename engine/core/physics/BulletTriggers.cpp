@@ -257,7 +257,9 @@ void BulletWorld::CollectOverlaps() {
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const SweepEntry& t = triggers[i];
-        // From the entry's own layer bit: the record stays unread unless a pair needs it.
+        // From the entry's own layer bit (every trigger's is read by now): the record stays unread unless
+        // a pair needs it.
+        if (t.layerBit == 0) continue;
         const std::uint32_t meets = layerMasks[std::countr_zero(t.layerBit)];
         // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
         if (meets & sweepTriggers.layers)
