@@ -30,6 +30,11 @@ bool SweepBroadphase::Overlap(const Proxy& a, const Proxy& b) {
     return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
 }
 
+bool SweepBroadphase::MetAtLastSearch(const Proxy& a, const Proxy& b) {
+    return a.searched && b.searched &&
+           TestAabbAgainstAabb2(a.searchedMin, a.searchedMax, b.searchedMin, b.searchedMax);
+}
+
 btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
                                                 void* userPtr, int collisionFilterGroup,
                                                 int collisionFilterMask, btDispatcher*) {
@@ -125,7 +130,8 @@ void SweepBroadphase::FindNewPairs(Proxy& proxy) {
         if (&other == &proxy) continue;
         // Two moved proxies meet once, from the side of the older.
         if (other.moved && other.m_uniqueId < proxy.m_uniqueId) continue;
-        if (BothFixed(proxy, other)) continue;
+        // Pairs that already met (a character on its tiles) are neither filtered nor looked up again.
+        if (MetAtLastSearch(proxy, other) || BothFixed(proxy, other)) continue;
         pairCache->addOverlappingPair(&proxy, &other);  // an existing pair stays as it is
     }
 }
@@ -147,7 +153,12 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SortAlongX();
     for (Proxy* proxy : moving) FindNewPairs(*proxy);
     DropLeftPairs(dispatcher);
-    for (Proxy* proxy : moving) proxy->moved = false;
+    for (Proxy* proxy : moving) {
+        proxy->moved = false;
+        proxy->searched = true;
+        proxy->searchedMin = proxy->m_aabbMin;
+        proxy->searchedMax = proxy->m_aabbMax;
+    }
     moving.clear();
 }
 

@@ -44,6 +44,11 @@ private:
     struct Proxy : btBroadphaseProxy {
         bool moved = false;     // bounds set since the last pair search
         std::size_t entry = 0;  // where it sits in `sorted`
+        // Its bounds when the last pair search ended (none before its first): every two proxies whose
+        // bounds met then have their pair, unless the filter refused it, and both stay so until one
+        // moves away (a change of the filter's answer re-adds the proxy).
+        bool searched = false;
+        btVector3 searchedMin{0, 0, 0}, searchedMax{0, 0, 0};
     };
     // A proxy's bounds copied beside it, so a search rejects most candidates without reading the proxy.
     struct Entry {
@@ -51,6 +56,7 @@ private:
         Proxy* proxy = nullptr;
     };
     static bool Overlap(const Proxy& a, const Proxy& b);
+    static bool MetAtLastSearch(const Proxy& a, const Proxy& b);
     void MarkMoved(Proxy& proxy);
     void SortAlongX();
     void Renumber(std::size_t from);
