@@ -92,6 +92,26 @@ TEST_F(SweepBroadphaseTest, TwoMovingBodiesMeetOnceAndADestroyedProxyTakesItsPai
     EXPECT_EQ(Pairs(), (std::set{Pair(1, 5)}));
 }
 
+TEST_F(SweepBroadphaseTest, PairsThatMetStayWhileTheyMeetAndComeBackWithAProxyMadeAgain) {
+    Add(0, {0, 0, 0}, true);
+    btBroadphaseProxy* tile = Add(1, {1, 0, 0}, true);
+    btBroadphaseProxy* mover = Add(2, {0.5f, 0.9f, 0}, false);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    for (float x : {0.55f, 0.6f, 0.45f}) {  // a character shuffling on its two tiles
+        Move(mover, {x, 0.9f, 0});
+        EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)})) << x;
+    }
+    // A body re-added (its layers changed, say) gets a new proxy in the same place: the pair the old
+    // one took along is found again, while the mover keeps still and then as it moves on.
+    broadphase.destroyProxy(tile, &dispatcher);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0)}));
+    Add(1, {1, 0, 0}, true);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    Move(mover, {0.5f, 0.9f, 0});
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    EXPECT_EQ(broadphase.getOverlappingPairCache()->getNumOverlappingPairs(), 2);
+}
+
 TEST_F(SweepBroadphaseTest, QueriesReportTheProxiesTheirBoundsMeet) {
     Add(0, {0, 0, 0}, true);
     Add(1, {3, 0, 0}, true);
