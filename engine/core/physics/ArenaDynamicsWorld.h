@@ -9,7 +9,8 @@ namespace eng {
 // An arena is a hundred resting tiles (kinematic, asleep) and a few characters and moving tiles, but
 // Bullet's step walks all of its objects in several passes. These passes go over the bodies that can be
 // awake instead, doing for each what Bullet's own pass does and in the same order where order matters,
-// so a step gives the same results.
+// so a step gives the same results. A body changes between dynamic and kinematic by leaving the world
+// and joining it again (Bullet sorts its bodies when they are added), as BulletWorld does.
 class ArenaDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

@@ -154,14 +154,14 @@ void CompoundBoxAlgorithm::SphereOnBox(btSphereBoxCollisionAlgorithm& algorithm,
                                        const btCollisionObjectWrapper* compoundWrap,
                                        const btCollisionObjectWrapper* otherWrap, int index,
                                        const btVector3& centre, btManifoldResult* resultOut) {
-    algorithm.getAllContactManifolds(childManifolds);
-    btPersistentManifold* manifold = childManifolds.size() ? childManifolds[0] : nullptr;
-    childManifolds.resize(0);
-    if (!manifold) return;
     if (resultOut->getBody0Internal() == compoundWrap->getCollisionObject())
         resultOut->setShapeIdentifiersA(-1, index);
     else
         resultOut->setShapeIdentifiersB(-1, index);
+    algorithm.getAllContactManifolds(childManifolds);
+    btPersistentManifold* manifold = childManifolds.size() ? childManifolds[0] : nullptr;
+    childManifolds.resize(0);
+    if (!manifold) return;
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const btScalar radius = static_cast<const btSphereShape*>(compound->getChildShape(index))->getRadius();
     resultOut->setPersistentManifold(manifold);
