@@ -2,17 +2,38 @@
 #include "engine/core/physics/ArenaDynamicsWorld.h"
 
 #include <algorithm>
+#include <new>
 
 namespace eng {
 
+ArenaDynamicsWorld::ArenaDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                       btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // The world frees its island manager as it made it: in Bullet's aligned memory.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    void* memory = btAlignedAlloc(sizeof(ArenaIslandManager), 16);
+    m_islandManager = new (memory) ArenaIslandManager(dynamicBodies);
+}
+
 void ArenaDynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    if (!body->isStaticOrKinematicObject()) dynamicBodies.push_back(body);
+    Sort(*body);
 }
 
 void ArenaDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    if (!body->isStaticOrKinematicObject()) dynamicBodies.push_back(body);
+    Sort(*body);
+}
+
+void ArenaDynamicsWorld::Sort(btRigidBody& body) {
+    if (!body.isStaticOrKinematicObject()) {
+        dynamicBodies.push_back(&body);
+        return;
+    }
+    // What Bullet's island pass gives every fixed object each step, given once (it may have been dynamic).
+    body.setIslandTag(-1);
+    body.setCompanionId(-2);
 }
 
 void ArenaDynamicsWorld::removeRigidBody(btRigidBody* body) {

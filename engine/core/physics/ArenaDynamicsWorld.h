@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/physics/ArenaIslandManager.h"
+
 namespace eng {
 
 // An arena is a hundred resting tiles (kinematic, asleep) and a few characters and moving tiles, but
@@ -13,7 +15,8 @@ namespace eng {
 // and joining it again (Bullet sorts its bodies when they are added), as BulletWorld does.
 class ArenaDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ArenaDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* configuration);
 
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
@@ -31,6 +34,8 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
+    void Sort(btRigidBody& body);  // puts a body joining the world on its lists
+
     std::vector<btRigidBody*> dynamicBodies;  // the dynamic bodies in the world, in the order added
     std::vector<btRigidBody*> awakeKinematics;
     std::vector<btCollisionObject*> awake;  // reused by updateAabbs

@@ -1,6 +1,6 @@
-// The arena world's passes over the awake bodies step a field exactly as Bullet's world does: balls
-// dropped on a grid of resting tiles, some tiles sinking under them and one put to sleep again, move bit
-// for bit the same in both.
+// The arena world's passes over the awake bodies and its island tags step a field exactly as Bullet's
+// world does: balls dropped on a grid of resting tiles and on each other, some tiles sinking under them
+// and one put to sleep again, move bit for bit the same in both.
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -48,7 +48,17 @@ struct Field {
             balls.back()->setLinearVelocity(btVector3(0.2f, 0.0f, -0.05f * i));
             world.addRigidBody(balls.back().get());
         }
-        world.removeRigidBody(balls[2].get());  // a body taken out keeps no pass of the step
+        // One more dropped onto the first: the two touch, and make one island.
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape, inertia);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(btVector3(0.75f, 2.2f, 0.05f));
+        balls.push_back(std::make_unique<btRigidBody>(info));
+        balls.back()->forceActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(balls.back().get());
+        // A body taken out keeps no pass of the step; the last object takes its place in the world's order.
+        world.removeRigidBody(balls[2].get());
     }
 
     // Tiles 6, 12 and 17 sink from step 20 on; tile 17 comes to rest again at step 60. A tile that moves is
@@ -77,7 +87,7 @@ struct Field {
 TEST(ArenaDynamicsWorld, StepsAFieldBitForBitAsBulletsWorldDoes) {
     Field<btDiscreteDynamicsWorld> stock;
     Field<ArenaDynamicsWorld> arena;
-    int contactsSeen = 0;
+    int contactsSeen = 0, ballsTouching = 0;
     for (int i = 0; i < 120; ++i) {
         stock.Step(i, nullptr);
         arena.Step(i, &arena.world.AwakeKinematics());
@@ -89,8 +99,16 @@ TEST(ArenaDynamicsWorld, StepsAFieldBitForBitAsBulletsWorldDoes) {
                 << "ball " << b << " step " << i;
         }
         ASSERT_EQ(stock.dispatcher.getNumManifolds(), arena.dispatcher.getNumManifolds()) << "step " << i;
-        for (int m = 0; m < arena.dispatcher.getNumManifolds(); ++m)
-            contactsSeen += arena.dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+        for (int m = 0; m < arena.dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *arena.dispatcher.getManifoldByIndexInternal(m);
+            contactsSeen += manifold.getNumContacts();
+            const btCollisionObject* first = arena.balls[0].get();
+            const btCollisionObject* last = arena.balls[6].get();
+            if (manifold.getNumContacts() > 0 &&
+                ((manifold.getBody0() == first && manifold.getBody1() == last) ||
+                 (manifold.getBody0() == last && manifold.getBody1() == first)))
+                ++ballsTouching;
+        }
     }
     // The balls landed and rolled on the tiles, the ones on a sinking tile went down with it (ball 4 only
     // until its tile stopped), and the ball taken out of the world stayed where it was.
@@ -100,6 +118,7 @@ TEST(ArenaDynamicsWorld, StepsAFieldBitForBitAsBulletsWorldDoes) {
     EXPECT_LT(y3, -0.5f);
     EXPECT_LT(y4, 0.1f);
     EXPECT_GT(y4, y3 + 0.3f);
+    EXPECT_GT(ballsTouching, 0);  // the last ball landed on the first
     EXPECT_EQ(arena.balls[2]->getWorldTransform().getOrigin(),
               Field<ArenaDynamicsWorld>().balls[2]->getWorldTransform().getOrigin());
 }
