@@ -18,15 +18,15 @@ ArenaDynamicsWorld::ArenaDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInt
 
 void ArenaDynamicsWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    Sort(*body);
+    Enlist(*body);
 }
 
 void ArenaDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    Sort(*body);
+    Enlist(*body);
 }
 
-void ArenaDynamicsWorld::Sort(btRigidBody& body) {
+void ArenaDynamicsWorld::Enlist(btRigidBody& body) {
     if (!body.isStaticOrKinematicObject()) {
         dynamicBodies.push_back(&body);
         return;

@@ -34,7 +34,7 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
-    void Sort(btRigidBody& body);  // puts a body joining the world on its lists
+    void Enlist(btRigidBody& body);  // puts a body joining the world on its lists
 
     std::vector<btRigidBody*> dynamicBodies;  // the dynamic bodies in the world, in the order added
     std::vector<btRigidBody*> awakeKinematics;
