@@ -245,6 +245,13 @@ void BulletController::ResetForReuse() {
     }
 }
 
+void BulletController::DrawDeferredSeeds() {
+    seedsPending = false;
+    for (EffectParts* parts : {&chargeParts, &projectileParts, &hitParts})
+        for (const auto& effect : parts->systems)
+            if (eng::ParticleSystem* system = effect.get()) system->DrawSeed();
+}
+
 BulletController::EffectParts* BulletController::PartsOf(eng::GameObject* node) {
     if (node == nullptr) return nullptr;
     if (node == chargeParticle.get()) return &chargeParts;

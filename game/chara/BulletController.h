@@ -98,6 +98,9 @@ private:
     void Grow(float power);
     // Back to how the template built it, for the pool to hand it out again.
     void ResetForReuse();
+    // Draws the seeds its effects left pending (ParticleSimulation::DeferSeeds), in the order a bullet
+    // built now would draw them: the effect nodes and their systems as the template makes them.
+    void DrawDeferredSeeds();
     void Finish();
     void HandleHit(eng::GameObject& other);
     void EndWithHit();
@@ -130,6 +133,8 @@ private:
 
     eng::Ref<BulletPool> pool;
     eng::Ref<BulletController> poolKey;
+    // Kept in reserve by its pool, its effects' seeds not drawn yet.
+    bool seedsPending = false;
     // Placement and looks as the template built them, restored on reuse.
     eng::Vec3 authoredLocalPosition{0, 0, 0};
     eng::Quat authoredLocalRotation{1, 0, 0, 0};

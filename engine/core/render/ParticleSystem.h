@@ -26,6 +26,8 @@ public:
     float scale = 1.0f;
 
     const ParticleSimulation& simulation() const { return simulation_; }
+    // See ParticleSimulation::DeferSeeds.
+    void DrawSeed() { simulation_.DrawSeed(); }
 
     // Becoming active restarts the effect when it plays on awake (a pooled effect replays on reuse).
     void OnEnable() override;
