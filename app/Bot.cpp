@@ -46,6 +46,9 @@ constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach 
 constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
 constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
 constexpr int DIRECTIONS = 16;
+// The farthest a probe of Clearance lies from where it starts, along either axis (a step past the last
+// look, with a little to spare).
+constexpr float PROBE_REACH = PROBE_STEP * PROBE_STEPS + RIM + 0.05f;
 
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
@@ -156,15 +159,20 @@ void Bot::SeeGround(const Vec3& around) {
                             {tile, tile->GetComponent<BoxCollider>(), tile->GetComponent<MeshRenderer>()});
     }
     near_.clear();
+    probed_.clear();
+    lastTile_ = 0;
     Vec3 sum(0);
     int count = 0;
-    for (const TileParts& parts : tiles_) {
+    for (TileParts& parts : tiles_) {
         GameObject* tile = parts.object.get();
         if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) continue;
         const Transform& t = tile->transform();
         const Vec3 size = parts.box->size * t.lossyScale();
         const Vec3 center = t.position() + parts.box->center;
-        if (center.y + size.y * 0.5f < -0.3f) continue;  // sinking
+        if (center.y + size.y * 0.5f < -0.3f) {  // sinking
+            parts.sunk = true;
+            continue;
+        }
         // A warned tile wears the striped look on top of its own.
         const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
         if (!warned) {
@@ -175,18 +183,31 @@ void Bot::SeeGround(const Vec3& around) {
             std::abs(center.z - around.z) > SEE_RANGE + size.z)
             continue;
         near_.push_back({center, size.x * 0.5f, size.z * 0.5f, warned});
+        if (std::abs(center.x - around.x) <= PROBE_REACH + size.x * 0.5f &&
+            std::abs(center.z - around.z) <= PROBE_REACH + size.z * 0.5f)
+            probed_.push_back(near_.back());
     }
+    std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
     if (count > 0) groundCenter_ = sum / static_cast<float>(count);
 }
 
 int Bot::GroundAt(const Vec3& point, float margin) const {
+    const auto covers = [&](const Tile& tile) {
+        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
+                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
+    };
+    // A tile that is not warned gives the best level there is, so finding one ends the search, whichever
+    // tile is looked at first; the points probed around the player all lie within probed_.
+    if (lastTile_ < probed_.size() && !probed_[lastTile_].warned && covers(probed_[lastTile_])) return 2;
     int level = 0;
-    for (const Tile& tile : near_) {
-        if (std::abs(point.x - tile.center.x) > tile.halfX - margin ||
-            std::abs(point.z - tile.center.z) > tile.halfZ - margin)
-            continue;
+    for (std::size_t i = 0; i < probed_.size(); ++i) {
+        const Tile& tile = probed_[i];
+        if (!covers(tile)) continue;
         level = std::max(level, tile.warned ? 1 : 2);
-        if (level == 2) break;
+        if (level == 2) {
+            lastTile_ = i;
+            break;
+        }
     }
     return level;
 }
@@ -219,9 +240,9 @@ Vec3 Bot::Dodge(const Vec3& p) {
     Vec3 away(0);
     float soonest = DODGE_TIME;
     for (Transform* child : holder->transform().children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;  // the pool, with the bullets it keeps
         auto* bullet = child->gameObject().GetComponent<Skirmora::BulletController>();
-        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0 ||
-            !child->gameObject().activeInHierarchy())
+        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0)
             continue;
         const Vec3 m = Flat(bullet->MoveDir());
         Vec3 r = p - child->position();
@@ -375,14 +396,15 @@ void Bot::Steer(double) {
             const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
             if (d < best) best = d, dir = Flat(tile.center - p);
         }
-    } else if (Clearance(p, goal) < 2 * PROBE_STEPS) {
+    } else if (const int ahead = Clearance(p, goal); ahead < 2 * PROBE_STEPS) {
         // The goal runs onto warned tiles or off the ground: the direction with the most ground ahead,
         // leaning towards the goal and the present facing (a sharp turn runs a curve the probes did not
         // look at).
         float best = -std::numeric_limits<float>::max();
         for (int i = 0; i <= DIRECTIONS; ++i) {
             const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
-            const float score = static_cast<float>(Clearance(p, d)) * 3.0f - AngleBetween(d, goal) / 12.0f -
+            const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
+            const float score = static_cast<float>(clearance) * 3.0f - AngleBetween(d, goal) / 12.0f -
                                 AngleBetween(d, facing) / 45.0f;
             if (score > best) best = score, dir = d;
         }

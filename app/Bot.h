@@ -63,6 +63,7 @@ private:
         eng::Ref<eng::GameObject> object;
         eng::BoxCollider* box = nullptr;
         eng::MeshRenderer* renderer = nullptr;
+        bool sunk = false;  // tiles only move down: one seen sinking is left out from then on
     };
 
     std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
@@ -72,7 +73,11 @@ private:
     eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
     eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
     std::vector<Tile> near_;                           // reused every frame
-    eng::Vec3 groundCenter_{0};                        // middle of the tiles not yet warned
+    // The tiles of near_ that a probe of GroundAt can reach (reused every frame), and the one the last
+    // probe stood on: a run of probes along one way mostly stays on a tile.
+    std::vector<Tile> probed_;
+    mutable std::size_t lastTile_ = 0;
+    eng::Vec3 groundCenter_{0};  // middle of the tiles not yet warned
     bool charasInGame_ = false;
     bool styleChosen_ = false;
     bool patient_ = false;  // this match the pilot holds back
