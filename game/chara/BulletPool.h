@@ -18,7 +18,7 @@ public:
     // And as many more kept in reserve, for the busiest character's bursts late in a match: handed out
     // only once every ready one is taken, each then draws its effects' seeds from the game's generator
     // just where building it there would have, so keeping them changes nothing in a match.
-    static constexpr int RESERVE_PER_CHARACTER = 8;
+    static constexpr int RESERVE_PER_CHARACTER = 4;
 
     // The pool kept under `host`: a switched-off child object made on first use, which takes the bullets
     // waiting to be reused and destroys them with itself (and so with the scene).

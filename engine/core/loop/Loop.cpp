@@ -20,12 +20,21 @@ namespace eng {
 namespace {
 struct Callback {
     std::function<void()> fn;
-    const bool* runs = nullptr;  // when set, the callback is passed over while it reads false
     bool alive = true;
     std::uint64_t id = 0;
 };
+// Read by every entry that has no condition of its own, and by ended ones, so a pass looks at neither
+// an ended callback nor the flag of whatever owned it.
+const bool ALWAYS = true;
+const bool NEVER = false;
+struct Entry {
+    std::shared_ptr<Callback> callback;
+    // The callback is passed over while this reads false; beside the pointer, so a pass over waiting
+    // entries (pooled bullets) reads only their flags.
+    const bool* runs = &ALWAYS;
+};
 struct PhaseList {
-    std::vector<std::shared_ptr<Callback>> items;
+    std::vector<Entry> items;
     bool dirty = false;
 };
 PhaseList gPhases[7];
@@ -40,11 +49,12 @@ void RunPhase(FramePhase phase) {
     for (size_t i = 0; i < n && i < list.items.size(); ++i) {
         // A callback may add to the list and move its storage, but the callbacks themselves stay put until
         // the compaction below: a plain pointer will do (no shared count touched per callback and frame).
-        Callback* cb = list.items[i].get();
-        if (cb->alive && (cb->runs == nullptr || *cb->runs)) cb->fn();
+        if (!*list.items[i].runs) continue;
+        Callback* cb = list.items[i].callback.get();
+        if (cb->alive) cb->fn();
     }
     if (list.dirty) {
-        std::erase_if(list.items, [](auto& c) { return !c->alive; });
+        std::erase_if(list.items, [](const Entry& e) { return !e.callback->alive; });
         list.dirty = false;
     }
 }
@@ -57,16 +67,19 @@ Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
 Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, const bool* runs) {
     auto cb = std::make_shared<Callback>();
     cb->fn = std::move(fn);
-    cb->runs = runs;
     cb->id = gNextId++;
     PhaseList* list = &gPhases[static_cast<int>(phase)];
-    list->items.push_back(cb);
+    list->items.push_back(Entry{cb, runs != nullptr ? runs : &ALWAYS});
     std::weak_ptr<Callback> weak = cb;
-    return Subscription([weak, list] {
+    return Subscription([weak, list, conditional = runs != nullptr] {
         if (auto c = weak.lock()) {
             // The callback may be the one running now: its captures live until the list is compacted.
             c->alive = false;
             list->dirty = true;
+            // Its flag may go with its owner: the entry reads one that stays.
+            if (conditional)
+                for (Entry& e : list->items)
+                    if (e.callback == c) e.runs = &NEVER;
         }
     });
 }
@@ -136,7 +149,7 @@ void Loop::ResetForTests() {
     AssetStore::CancelPending();
     Scheduler::Clear();
     for (auto& p : gPhases) {
-        for (auto& c : p.items) c->alive = false;
+        for (auto& e : p.items) e.callback->alive = false;
         p.items.clear();
     }
     gAccumulator = 0;
