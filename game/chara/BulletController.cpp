@@ -38,6 +38,8 @@ void BulletController::Awake() {
         found.clear();
         node->GetComponentsInChildren<eng::ParticleSystem>(found, true);
         for (eng::ParticleSystem* effect : found) {
+            // Nothing of the game waits for a bullet's own effects: it ends on its own clock.
+            effect->lookOnly = true;
             parts->systems.emplace_back(effect);
             parts->looping.push_back(effect->settings().looping);
         }

@@ -245,6 +245,15 @@ TEST_F(ParticleSystemTest, WhereNothingDrawsAnEffectKeepsOnlyItsTimeline) {
     EXPECT_TRUE(hiddenTimelineOnly);
     EXPECT_EQ(hidden, drawn);
     EXPECT_NEAR(drawn, 24, 1);
+
+    // An effect only looked at is left alone where nothing draws, and simulated where something does.
+    for (const bool skipped : {true, false}) {
+        Loop::SetPresentationSkipped(skipped);
+        auto* effect = GameObject::Create("Looks")->AddComponent<ParticleSystem>(s, 5);
+        effect->lookOnly = true;
+        testing_support::StepFrames(3);
+        EXPECT_EQ(effect->simulation().ParticleCount(), skipped ? 0u : 4u) << skipped;
+    }
 }
 
 TEST(ParticleSimulation, ADeferredSeedIsDrawnWhenAskedForAsIfTheEffectWereMadeThen) {
