@@ -144,51 +144,78 @@ void Bot::RefreshCharacters(bool inGame) {
         if (auto* chara = dynamic_cast<CharaControllerBase*>(c)) charas_.emplace_back(chara);
 }
 
+bool Bot::LookAt(TileParts& parts) {
+    GameObject* tile = parts.object.get();
+    if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
+    const Transform& t = tile->transform();
+    const Vec3 size = parts.box->size * t.lossyScale();
+    const Vec3 center = t.position() + parts.box->center;
+    if (center.y + size.y * 0.5f < -0.3f) {  // sinking
+        parts.sunk = true;
+        return false;
+    }
+    // A warned tile wears the striped look on top of its own.
+    const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
+    parts.view = {center, size.x * 0.5f, size.z * 0.5f, warned};
+    return true;
+}
+
 void Bot::SeeGround(const Vec3& around) {
     auto* field = field_.get();
     if (!field) {
         tiles_.clear();
+        groundSeen_ = false;
         for (Component* c : World::AllComponents())
             if (auto* f = dynamic_cast<Skirmora::FieldController*>(c)) field = f;
         field_ = field;
         if (field)
             for (const auto& group : field->groundGroups)
                 for (const auto& ref : group.groundTrs)
-                    if (GameObject* tile = ref.get())
-                        tiles_.push_back(
-                            {tile, tile->GetComponent<BoxCollider>(), tile->GetComponent<MeshRenderer>()});
+                    if (GameObject* tile = ref.get()) {
+                        TileParts& parts = tiles_.emplace_back();
+                        parts.object = tile;
+                        parts.box = tile->GetComponent<BoxCollider>();
+                        parts.renderer = tile->GetComponent<MeshRenderer>();
+                    }
+    }
+    // Only the field warns, sinks and switches off tiles, and only warned tiles move: until it reports a
+    // change, the tiles not warned look as they did, and so does the middle of them.
+    bool lookAtAll = !groundSeen_ || !field || field->GroundChangeCount() != groundChanges_;
+    for (std::size_t i = 0; !lookAtAll && i < tiles_.size(); ++i) {
+        TileParts& parts = tiles_[i];
+        if (!parts.seen || !parts.view.warned) continue;
+        parts.seen = LookAt(parts);
+        lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
+    }
+    if (lookAtAll) {
+        Vec3 sum(0);
+        int count = 0;
+        for (TileParts& parts : tiles_) {
+            parts.seen = LookAt(parts);
+            if (parts.seen && !parts.view.warned) {
+                sum += parts.view.center;
+                ++count;
+            }
+        }
+        if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+        groundSeen_ = field != nullptr;
+        if (field) groundChanges_ = field->GroundChangeCount();
     }
     near_.clear();
     probed_.clear();
     lastTile_ = 0;
-    Vec3 sum(0);
-    int count = 0;
-    for (TileParts& parts : tiles_) {
-        GameObject* tile = parts.object.get();
-        if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) continue;
-        const Transform& t = tile->transform();
-        const Vec3 size = parts.box->size * t.lossyScale();
-        const Vec3 center = t.position() + parts.box->center;
-        if (center.y + size.y * 0.5f < -0.3f) {  // sinking
-            parts.sunk = true;
+    for (const TileParts& parts : tiles_) {
+        if (!parts.seen) continue;
+        const Tile& tile = parts.view;
+        if (std::abs(tile.center.x - around.x) > SEE_RANGE + tile.halfX * 2.0f ||
+            std::abs(tile.center.z - around.z) > SEE_RANGE + tile.halfZ * 2.0f)
             continue;
-        }
-        // A warned tile wears the striped look on top of its own.
-        const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
-        if (!warned) {
-            sum += center;
-            ++count;
-        }
-        if (std::abs(center.x - around.x) > SEE_RANGE + size.x ||
-            std::abs(center.z - around.z) > SEE_RANGE + size.z)
-            continue;
-        near_.push_back({center, size.x * 0.5f, size.z * 0.5f, warned});
-        if (std::abs(center.x - around.x) <= PROBE_REACH + size.x * 0.5f &&
-            std::abs(center.z - around.z) <= PROBE_REACH + size.z * 0.5f)
-            probed_.push_back(near_.back());
+        near_.push_back(tile);
+        if (std::abs(tile.center.x - around.x) <= PROBE_REACH + tile.halfX &&
+            std::abs(tile.center.z - around.z) <= PROBE_REACH + tile.halfZ)
+            probed_.push_back(tile);
     }
     std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
-    if (count > 0) groundCenter_ = sum / static_cast<float>(count);
 }
 
 int Bot::GroundAt(const Vec3& point, float margin) const {
