@@ -95,6 +95,8 @@ private:
     };
 
     void EveryFrame();
+    // Also switches the per-frame callback, which runs only while the bullet is initialised.
+    void SetInitialized(bool on);
     void Grow(float power);
     // Back to how the template built it, for the pool to hand it out again.
     void ResetForReuse();
@@ -126,6 +128,7 @@ private:
     float lifeTimer = 0.0f;
     // Between Initialize and the end of its removal delay; a waiting pooled bullet does nothing.
     bool initialized = false;
+    bool* running = nullptr;  // the per-frame callback's switch
     bool removalScheduled = false;
     CommonLibrary::FrameWait removalWait;
     // The growth reports the power when the bullet is initialised and then each change.

@@ -2,6 +2,7 @@
 #include "engine/core/loop/Loop.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/core/anim/Animator.h"
@@ -29,10 +30,13 @@ const bool ALWAYS = true;
 const bool NEVER = false;
 struct Entry {
     std::shared_ptr<Callback> callback;
-    // The callback is passed over while this reads false; beside the pointer, so a pass over waiting
-    // entries (pooled bullets) reads only their flags.
+    // The callback is passed over while this reads false: a pass over switched-off entries reads only
+    // their flags, which sit side by side in gSwitches.
     const bool* runs = &ALWAYS;
 };
+// The flags of switched callbacks, a byte each and never reused, so an owner that writes its flag late
+// switches nothing else; a deque keeps each in place as more are added.
+std::deque<bool> gSwitches;
 struct PhaseList {
     std::vector<Entry> items;
     bool dirty = false;
@@ -61,27 +65,39 @@ void RunPhase(FramePhase phase) {
 }  // namespace
 
 Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
-    return AddCallbackWhile(phase, std::move(fn), nullptr);
-}
-
-Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, const bool* runs) {
     auto cb = std::make_shared<Callback>();
     cb->fn = std::move(fn);
     cb->id = gNextId++;
     PhaseList* list = &gPhases[static_cast<int>(phase)];
-    list->items.push_back(Entry{cb, runs != nullptr ? runs : &ALWAYS});
+    list->items.push_back(Entry{cb, &ALWAYS});
     std::weak_ptr<Callback> weak = cb;
-    return Subscription([weak, list, conditional = runs != nullptr] {
+    return Subscription([weak, list] {
         if (auto c = weak.lock()) {
             // The callback may be the one running now: its captures live until the list is compacted.
             c->alive = false;
             list->dirty = true;
-            // Its flag may go with its owner: the entry reads one that stays.
-            if (conditional)
-                for (Entry& e : list->items)
-                    if (e.callback == c) e.runs = &NEVER;
         }
     });
+}
+
+Loop::SwitchedCallback Loop::AddSwitchedCallback(FramePhase phase, std::function<void()> fn) {
+    bool* running = &gSwitches.emplace_back(false);
+    auto cb = std::make_shared<Callback>();
+    cb->fn = std::move(fn);
+    cb->id = gNextId++;
+    PhaseList* list = &gPhases[static_cast<int>(phase)];
+    list->items.push_back(Entry{cb, running});
+    std::weak_ptr<Callback> weak = cb;
+    Subscription subscription([weak, list] {
+        if (auto c = weak.lock()) {
+            c->alive = false;
+            list->dirty = true;
+            // Passed over until the list is compacted, whatever its owner still writes to the flag.
+            for (Entry& e : list->items)
+                if (e.callback == c) e.runs = &NEVER;
+        }
+    });
+    return {std::move(subscription), running};
 }
 
 void Loop::SetPresentationSkipped(bool skipped) { gPresentationSkipped = skipped; }

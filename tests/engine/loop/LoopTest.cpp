@@ -1,8 +1,7 @@
-// Per-frame callbacks: conditional ones run only while their flag reads true and keep their place
-// among the others; an ended one never runs again.
+// Per-frame callbacks: switched ones run only while switched on and keep their place among the others;
+// an ended one never runs again.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/core/loop/Loop.h"
@@ -12,32 +11,32 @@ using namespace eng;
 using testing_support::StepFrames;
 using LoopTest = testing_support::EngineTest;
 
-TEST_F(LoopTest, ConditionalCallbacksRunWhileTheirFlagReadsTrueInTheirPlace) {
+TEST_F(LoopTest, SwitchedCallbacksRunWhileSwitchedOnInTheirPlace) {
     std::string order;
-    bool middleRuns = false;
-    auto lastRuns = std::make_unique<bool>(true);
     Subscription first = Loop::AddCallback(FramePhase::Update, [&] { order += 'a'; });
-    Subscription middle = Loop::AddCallbackWhile(
-        FramePhase::Update, [&] { order += 'b'; }, &middleRuns);
-    Subscription last = Loop::AddCallbackWhile(
-        FramePhase::Update, [&] { order += 'c'; }, lastRuns.get());
+    Loop::SwitchedCallback middle = Loop::AddSwitchedCallback(FramePhase::Update, [&] { order += 'b'; });
+    Loop::SwitchedCallback last = Loop::AddSwitchedCallback(FramePhase::Update, [&] { order += 'c'; });
+    ASSERT_NE(middle.running, last.running);
+    EXPECT_FALSE(*middle.running);
+    *last.running = true;
     StepFrames(1);
     EXPECT_EQ(order, "ac");
 
     order.clear();
-    middleRuns = true;
+    *middle.running = true;
     StepFrames(1);
     EXPECT_EQ(order, "abc");
 
-    // Ended, it stays ended whatever its flag says, and its flag may go with its owner.
+    // Ended, it stays ended though its switch still reads on; the others keep theirs.
     order.clear();
-    last.Dispose();
-    lastRuns.reset();
-    middleRuns = false;
+    last.subscription.Dispose();
+    *middle.running = false;
     StepFrames(2);
     EXPECT_EQ(order, "aa");
-    middle.Dispose();
-    middleRuns = true;
+    Loop::SwitchedCallback later = Loop::AddSwitchedCallback(FramePhase::Update, [&] { order += 'd'; });
+    EXPECT_NE(later.running, last.running);
+    *later.running = true;
+    *middle.running = true;
     StepFrames(1);
-    EXPECT_EQ(order, "aaa");
+    EXPECT_EQ(order, "aaabd");
 }
