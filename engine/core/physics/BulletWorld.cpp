@@ -227,6 +227,7 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     RemoveRigid(*body);
     body->desc.type = type;
     solidListsStale = true;  // the trigger pass keeps dynamic bodies' solids apart too
+    for (ColliderRec* c : body->colliders) c->placed = false;  // a resting place is no longer kept
     if (type == BodyType::Kinematic) {
         body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
