@@ -45,8 +45,8 @@ BulletWorld::BulletWorld() {
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, boxCompound.get());
     broadphase = std::make_unique<SweepBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    world = std::make_unique<ArenaDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                 configuration.get());
     pairFilter.owner = this;
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
     world->setInternalTickCallback(&BulletWorld::BeforeSolve, this, true);

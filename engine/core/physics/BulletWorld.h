@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/physics/ArenaDynamicsWorld.h"
 #include "engine/core/physics/CellGrid.h"
 #include "engine/core/physics/PhysicsTypes.h"
 #include "engine/core/physics/SweepBroadphase.h"
@@ -169,7 +170,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<ArenaDynamicsWorld> world;
     PairFilter pairFilter;
 
     // Looked up by id every step; walks go over the lists in creation order instead.
