@@ -29,7 +29,19 @@ std::shared_ptr<eng::AudioClip> SoundFiles::DecodeClip(const std::string& relati
 void SoundFiles::Register() {
     eng::AssetStore::RegisterKind<BgmDataAsset>(
         "bgm", [](const std::string& bytes, const eng::AssetStore::AssetInfo& info) {
-            return BgmDataAsset::Parse(bytes, info.address);
+            if (!eng::AssetStore::Checking()) return BgmDataAsset::Parse(bytes, info.address);
+            // The start-up check reads each theme's header only (its length for the loop points):
+            // decoding all of them there was most of the start-up time.
+            const eng::AudioClip::Storage storage = eng::AudioClip::storage();
+            eng::AudioClip::SetStorage(eng::AudioClip::Storage::LengthOnly);
+            try {
+                auto checked = BgmDataAsset::Parse(bytes, info.address);
+                eng::AudioClip::SetStorage(storage);
+                return checked;
+            } catch (...) {
+                eng::AudioClip::SetStorage(storage);
+                throw;
+            }
         });
     RegisterEffects();
 }

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
               "assets/ai/Normal.json line 7, column 7: asset \"AI/Normal\""},
         Break{"CatalogMissingFile", "catalog.json", "\"fields/Ring.json\"", "\"fields/Rung.json\"",
               "assets/fields/Rung.json: cannot read the file of asset \"Field/Ring\""},
+        // Themes are checked by their headers at start-up: the length still bounds the loop.
+        Break{"ThemeLoopPastTheEnd", "sound/bgm/PipTheme.json", "\"endLength\": 24.0", "\"endLength\": 240.0",
+              "assets/sound/bgm/PipTheme.json: asset \"Chara/PipTheme\": introLength/endLength: the loop "
+              "section must lie inside the clip"},
+        Break{"ThemeMissingClip", "sound/bgm/PipTheme.json", "PipTheme.ogg", "PipThem.ogg",
+              "sound/bgm/PipThem.ogg: System error"},
         Break{"TableAddress", "master/CharaMaster.csv", "Bullet/Kuma", "Bullet/Kumo",
               "assets/master/CharaMaster.csv row 3, column 4 (bulletResourceName): no asset at address "
               "\"Bullet/Kumo\""}));

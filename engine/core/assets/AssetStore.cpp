@@ -160,7 +160,17 @@ std::string AssetStore::KindOf(const std::string& address) {
     return entry ? entry->kind : std::string();
 }
 
+namespace {
+bool gChecking = false;
+}  // namespace
+
+bool AssetStore::Checking() { return gChecking; }
+
 bool AssetStore::CheckCatalog(std::string& problem) {
+    struct CheckingScope {
+        CheckingScope() { gChecking = true; }
+        ~CheckingScope() { gChecking = false; }
+    } checking;
     std::string text;
     if (!AssetPaths::ReadText("catalog.json", text, problem)) return false;
     std::vector<std::string> problems;

@@ -44,6 +44,9 @@ public:
     // the parser's message points into it) of the first entry, in address order, that fails. Start-up
     // runs it so that a broken file stops the game before any scene needs it.
     static bool CheckCatalog(std::string& problem);
+    // True while CheckCatalog builds the entries: a parser may then check what it would otherwise build
+    // in full (a sound file by its header), as nothing it returns is kept.
+    static bool Checking();
 
     // Loads the asset at `address` as a T. Never completes at once: a fresh load completes at step 2
     // of the next frame (the read runs on a worker meanwhile), as does a load of an address already

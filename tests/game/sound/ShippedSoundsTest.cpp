@@ -1,5 +1,5 @@
 // The committed sound files: every character has a theme whose loop points sit where the music repeats
-// itself, and every effect decodes; all at 44.1 or 48 kHz.
+// itself, and every effect decodes; all at 44.1 or 48 kHz; the start-up check leaves them playable.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "ContentCheck.h"
+#include "GameSetup.h"
+#include "engine/core/assets/AssetStore.h"
 #include "engine/core/base/AssetPaths.h"
 #include "sound/BgmDataAsset.h"
 #include "sound/SoundData.h"
+#include "sound/SoundFiles.h"
 #include "support/Harness.h"
 
 using namespace CommonLibrary;
@@ -79,4 +83,24 @@ TEST(ShippedSounds, EveryEffectDecodes) {
                               "three buttons";
 }
 
+}  // namespace
+
+namespace {
+using StartupCheck = testing_support::EngineTest;
+
+// The start-up check reads themes by their headers; what the game then loads still carries its samples.
+TEST_F(StartupCheck, LeavesEveryThemeAndEffectItTouchedPlayable) {
+    Skirmora::GameSetup::Register();
+    std::string problem;
+    ASSERT_TRUE(Skirmora::ContentCheck::Run(problem)) << problem;
+    EXPECT_FALSE(eng::AssetStore::Checking());
+    const auto hit = SoundFiles::Effect("Hit");  // built with the bullets during the check
+    ASSERT_TRUE(hit && hit->Clip());
+    EXPECT_NE(hit->Clip()->data(), nullptr);
+    auto theme = eng::AssetStore::Load<BgmDataAsset>("Chara/PipTheme");
+    testing_support::StepFrames(2);
+    ASSERT_TRUE(theme.IsCompleted());
+    ASSERT_NE(theme.Result()->Bgm()->data(), nullptr);
+    EXPECT_GT(theme.Result()->Bgm()->samples(), 0);
+}
 }  // namespace
