@@ -13,6 +13,7 @@
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/desktop/render/GlProgram.h"
 #include "engine/desktop/render/GpuMesh.h"
+#include "engine/desktop/render/MeshInstanceBuffer.h"
 #include "engine/desktop/render/PassTimer.h"
 
 namespace eng {
@@ -109,7 +110,12 @@ private:
         bool tried = false;          // built, or failed to build (then its draws are skipped)
     };
     static constexpr int MESH_FEATURE_COUNT = 5;
+    // A further bit of a program's features: its placements come as instance attributes.
+    static constexpr int INSTANCED = 1 << MESH_FEATURE_COUNT;
     static int MeshFeatures(const Material& m);
+    // Whether `next` can be drawn in one instanced draw with `previous`: the same mesh in the same
+    // material, shape, flash and winding.
+    static bool SharesDraw(const MeshCommand& previous, const MeshCommand& next);
     bool BuildMeshProgram(int features, std::string& error);
     struct ParticleProgram {
         GlProgram program;
@@ -126,7 +132,8 @@ private:
         if (timer != nullptr) timer->Mark(pass);
     }
 
-    MeshProgram meshPrograms[1 << MESH_FEATURE_COUNT];
+    MeshProgram meshPrograms[INSTANCED << 1];
+    MeshInstanceBuffer instanceBuffer;
     ParticleProgram particlePrograms[PARTICLE_SPRITES];
     GlProgram skyProgram, shadowProgram;
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
