@@ -112,7 +112,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     }
     for (glm::vec4& plane : frustum) plane /= std::max(glm::length(glm::vec3(plane)), 1e-20f);
     ++cameraCount;
-    submitted = culled = 0;
+    submitted = culled = meshDrawCalls = 0;
     opaque.clear();
     overlays.clear();
     transparent.clear();
@@ -305,6 +305,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         c.mesh->Bind();
         if (instanced) instanceBuffer.Bind(run);
         c.mesh->DrawBound(static_cast<GLsizei>(run.count));
+        ++meshDrawCalls;
         if (instanced) MeshInstanceBuffer::Unbind();
     }
     glFrontFace(GL_CCW);

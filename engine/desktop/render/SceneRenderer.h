@@ -71,6 +71,8 @@ public:
     // Meshes submitted and meshes left out as outside the view, since the last BeginCamera.
     std::size_t SubmittedMeshes() const { return submitted; }
     std::size_t CulledMeshes() const { return culled; }
+    // Draw calls the meshes of the last camera took (meshes drawn alike share one).
+    std::size_t MeshDrawCalls() const { return meshDrawCalls; }
     // Where the passes of EndCamera are timed (--stats); null for none.
     void SetTimer(PassTimer* passTimer) { timer = passTimer; }
 
@@ -139,7 +141,7 @@ private:
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
     GLint shadowViewProj = -1, shadowCenter = -1, shadowRadius = -1, shadowStrength = -1;
     std::uint64_t cameraCount = 0;
-    std::size_t submitted = 0, culled = 0;
+    std::size_t submitted = 0, culled = 0, meshDrawCalls = 0;
 
     // Stretches of the instance buffer that share a sprite, in drawing order.
     struct ParticleRun {
