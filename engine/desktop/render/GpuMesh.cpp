@@ -105,17 +105,9 @@ void GpuMesh::Upload(const MeshData& mesh) {
 }
 
 void GpuMesh::Draw() const {
-    Bind();
-    DrawBound(1);
-}
-
-void GpuMesh::DrawBound(GLsizei instances) const {
-    if (indexCount == 0 || instances <= 0) return;
-    if (instances == 1) {
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-    } else {
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
-    }
+    if (indexCount == 0) return;
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 const GpuMesh& MeshCache::Get(const MeshData& mesh, std::int64_t frame) {

@@ -32,10 +32,6 @@ public:
 
     void Upload(const MeshData& mesh);
     void Draw() const;
-    // Binds the mesh's vertex array, so instance attributes can be pointed at before DrawBound.
-    void Bind() const { glBindVertexArray(vao); }
-    // Draws the bound mesh `instances` times.
-    void DrawBound(GLsizei instances) const;
     std::uint64_t Version() const { return version; }
     int BlendShapeCount() const { return shapeCount; }
     GLsizei IndexCount() const { return indexCount; }

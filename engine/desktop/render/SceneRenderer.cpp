@@ -22,10 +22,8 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
         if (features & (1 << f)) defines += std::string("#define ") + FEATURE_DEFINES[f] + "\n";
     MeshProgram& mp = meshPrograms[features];
     mp.tried = true;
-    const std::string vertex =
-        shaders::Specialise(shaders::MESH_VERTEX, (features & INSTANCED) ? "#define INSTANCED\n" : "");
     const std::string fragment = shaders::Specialise(shaders::MESH_FRAGMENT, defines);
-    if (!mp.program.Build("mesh", vertex.c_str(), fragment.c_str(), error)) return false;
+    if (!mp.program.Build("mesh", shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
     const GlProgram& m = mp.program;
     mp.u = {m.Uniform("uModel"),        m.Uniform("uViewProj"),    m.Uniform("uNormalMatrix"),
             m.Uniform("uShapeWeights"), m.Uniform("uColor"),       m.Uniform("uEmission"),
@@ -39,7 +37,7 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
 bool SceneRenderer::Init(std::string& error) {
     // Every feature once, so a fault in the source shows at start; the other combinations are built when
     // a material first needs them (each build the driver keeps costs memory).
-    for (int features : {0, (INSTANCED << 1) - 1})
+    for (int features : {0, (1 << MESH_FEATURE_COUNT) - 1})
         if (!BuildMeshProgram(features, error)) return false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
@@ -80,6 +78,7 @@ bool SceneRenderer::Init(std::string& error) {
     particles.reserve(128);
     instances.reserve(4096);
     particleRuns.reserve(128);
+    drawGroups.reserve(1024);
     return true;
 }
 
@@ -140,7 +139,8 @@ void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const Material* material = materials[i];
         if (material == nullptr) continue;
-        MeshCommand command{&gpu, material, model, shapeWeights, flash, depth, MeshFeatures(*material)};
+        MeshCommand command{&mesh,        &gpu,  material, model,
+                            shapeWeights, flash, depth,    MeshFeatures(*material)};
         if (i > 0) {
             overlays.push_back(command);
         } else if (material->blend == MaterialBlend::Opaque) {
@@ -239,29 +239,41 @@ void SceneRenderer::DrawSky() {
 }
 
 bool SceneRenderer::SharesDraw(const MeshCommand& previous, const MeshCommand& next) {
-    return previous.mesh == next.mesh && previous.material == next.material &&
-           previous.shapeWeights == next.shapeWeights && previous.flash == next.flash &&
+    return previous.data == next.data && previous.mesh == next.mesh && next.mesh->BlendShapeCount() == 0 &&
+           previous.material == next.material && previous.flash == next.flash &&
            (glm::determinant(glm::mat3(previous.model)) < 0.0f) ==
                (glm::determinant(glm::mat3(next.model)) < 0.0f);
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
     if (commands.empty()) return;
-    instanceBuffer.Clear();
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        instanceBuffer.Add(commands[i].model, i > 0 && SharesDraw(commands[i - 1], commands[i]));
-    instanceBuffer.Upload();
+    drawGroups.clear();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (i > 0 && SharesDraw(commands[i - 1], commands[i])) {
+            ++drawGroups.back().count;
+        } else {
+            drawGroups.push_back({i, 1, {}});
+        }
+    }
+    merged.Clear();
+    for (DrawGroup& group : drawGroups) {
+        if (group.count < 2) continue;
+        merged.BeginGroup();
+        for (std::size_t i = group.first; i < group.first + group.count; ++i)
+            merged.Append(*commands[i].data, commands[i].model);
+        group.merged = merged.LastGroup();
+    }
+    merged.Upload();
     const glm::vec3 lightDir = glm::normalize(light.direction);
     const MeshProgram* current = nullptr;
-    for (const MeshInstanceBuffer::Run& run : instanceBuffer.Runs()) {
-        const MeshCommand& c = commands[run.first];
-        const bool instanced = run.count > 1;
-        const int features = c.features | (instanced ? INSTANCED : 0);
-        MeshProgram& mp = meshPrograms[features];
+    for (const DrawGroup& group : drawGroups) {
+        const MeshCommand& c = commands[group.first];
+        const bool isMerged = group.count > 1;
+        MeshProgram& mp = meshPrograms[c.features];
         if (!mp.tried) {
             std::string error;
             // The same source built with other switches; a failure here would be a driver's fault.
-            if (!BuildMeshProgram(features, error)) Log::Error("OpenGL: " + error);
+            if (!BuildMeshProgram(c.features, error)) Log::Error("OpenGL: " + error);
         }
         if (mp.program.Id() == 0) continue;
         const MeshUniforms& mu = mp.u;
@@ -281,11 +293,11 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         const Material& m = *c.material;
         // A mirroring view (the game's left-handed world) or model turns the winding around.
         glFrontFace(viewMirrored != (glm::determinant(glm::mat3(c.model)) < 0.0f) ? GL_CW : GL_CCW);
-        if (!instanced) {
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
-            glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
-            glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        }
+        // Merged meshes are already placed in the world.
+        const glm::mat4 model = isMerged ? glm::mat4(1.0f) : c.model;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         // Authored weights run 0..100; the shader wants the share of the full offset.
         glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
         glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
@@ -302,11 +314,12 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         } else if (m.blend == MaterialBlend::Transparent) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        c.mesh->Bind();
-        if (instanced) instanceBuffer.Bind(run);
-        c.mesh->DrawBound(static_cast<GLsizei>(run.count));
+        if (isMerged) {
+            merged.Draw(group.merged);
+        } else {
+            c.mesh->Draw();
+        }
         ++meshDrawCalls;
-        if (instanced) MeshInstanceBuffer::Unbind();
     }
     glFrontFace(GL_CCW);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

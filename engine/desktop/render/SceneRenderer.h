@@ -13,7 +13,7 @@
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/desktop/render/GlProgram.h"
 #include "engine/desktop/render/GpuMesh.h"
-#include "engine/desktop/render/MeshInstanceBuffer.h"
+#include "engine/desktop/render/MergedMeshes.h"
 #include "engine/desktop/render/PassTimer.h"
 
 namespace eng {
@@ -78,6 +78,7 @@ public:
 
 private:
     struct MeshCommand {
+        const MeshData* data;
         const GpuMesh* mesh;
         const Material* material;
         glm::mat4 model;
@@ -112,12 +113,15 @@ private:
         bool tried = false;          // built, or failed to build (then its draws are skipped)
     };
     static constexpr int MESH_FEATURE_COUNT = 5;
-    // A further bit of a program's features: its placements come as instance attributes.
-    static constexpr int INSTANCED = 1 << MESH_FEATURE_COUNT;
     static int MeshFeatures(const Material& m);
-    // Whether `next` can be drawn in one instanced draw with `previous`: the same mesh in the same
-    // material, shape, flash and winding.
+    // Whether `next` can be merged into one draw with `previous`: the same mesh without blend shapes, in
+    // the same material, flash and winding.
     static bool SharesDraw(const MeshCommand& previous, const MeshCommand& next);
+    // Consecutive mesh commands drawn with one draw call; `merged` is empty for a group of one.
+    struct DrawGroup {
+        std::size_t first, count;
+        MergedMeshes::Range merged;
+    };
     bool BuildMeshProgram(int features, std::string& error);
     struct ParticleProgram {
         GlProgram program;
@@ -134,8 +138,9 @@ private:
         if (timer != nullptr) timer->Mark(pass);
     }
 
-    MeshProgram meshPrograms[INSTANCED << 1];
-    MeshInstanceBuffer instanceBuffer;
+    MeshProgram meshPrograms[1 << MESH_FEATURE_COUNT];
+    MergedMeshes merged;
+    std::vector<DrawGroup> drawGroups;
     ParticleProgram particlePrograms[PARTICLE_SPRITES];
     GlProgram skyProgram, shadowProgram;
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;

@@ -10,20 +10,10 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aShape0;
 layout(location = 5) in vec3 aShape1;
-uniform mat4 uViewProj;
-uniform vec2 uShapeWeights;
-#ifdef INSTANCED
-// One draw places many copies of the mesh, each with its own matrices.
-layout(location = 6) in mat4 aModel;
-layout(location = 10) in mat3 aNormalMatrix;
-#define MODEL aModel
-#define NORMAL_MATRIX aNormalMatrix
-#else
 uniform mat4 uModel;
+uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-#define MODEL uModel
-#define NORMAL_MATRIX uNormalMatrix
-#endif
+uniform vec2 uShapeWeights;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -31,17 +21,16 @@ out vec4 vColor;
 invariant gl_Position;
 void main() {
     vec3 p = aPosition + aShape0 * uShapeWeights.x + aShape1 * uShapeWeights.y;
-    vec4 world = MODEL * vec4(p, 1.0);
+    vec4 world = uModel * vec4(p, 1.0);
     vWorld = world.xyz;
-    vNormal = NORMAL_MATRIX * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
-// Built once per combination of the material's features (LIT, VERTEX_COLOR, STRIPES, EDGE, BLINK, and
-// INSTANCED for the vertex stage): a
+// Built once per combination of the material's features (LIT, VERTEX_COLOR, STRIPES, EDGE, BLINK): a
 // software rasteriser runs both sides of every branch, so a feature that is off must not be in the code.
 const char* const MESH_FRAGMENT = R"(#version 330 core
 in vec3 vWorld;
