@@ -186,7 +186,10 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
         resolvePending = post.Active();
         // A rasteriser on the CPU starts on the scene now, while the interface is laid out, instead of
         // when the scene is first read.
-        if (resolvePending) glFlush();
+        if (resolvePending) {
+            timer.Mark(RenderPass::Post);  // waking the rasteriser's threads is part of bringing the scene in
+            glFlush();
+        }
     }
     scene.CollectUnused(Time::frameCount());
 

@@ -78,7 +78,6 @@ bool SceneRenderer::Init(std::string& error) {
     particles.reserve(128);
     instances.reserve(4096);
     particleRuns.reserve(128);
-    drawGroups.reserve(1024);
     return true;
 }
 
@@ -111,7 +110,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     }
     for (glm::vec4& plane : frustum) plane /= std::max(glm::length(glm::vec3(plane)), 1e-20f);
     ++cameraCount;
-    submitted = culled = meshDrawCalls = 0;
+    submitted = culled = 0;
     opaque.clear();
     overlays.clear();
     transparent.clear();
@@ -139,8 +138,7 @@ void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const Material* material = materials[i];
         if (material == nullptr) continue;
-        MeshCommand command{&mesh,        &gpu,  material, model,
-                            shapeWeights, flash, depth,    MeshFeatures(*material)};
+        MeshCommand command{&gpu, material, model, shapeWeights, flash, depth, MeshFeatures(*material)};
         if (i > 0) {
             overlays.push_back(command);
         } else if (material->blend == MaterialBlend::Opaque) {
@@ -238,37 +236,11 @@ void SceneRenderer::DrawSky() {
     glDepthMask(GL_TRUE);
 }
 
-bool SceneRenderer::SharesDraw(const MeshCommand& previous, const MeshCommand& next) {
-    return previous.data == next.data && previous.mesh == next.mesh && next.mesh->BlendShapeCount() == 0 &&
-           previous.material == next.material && previous.flash == next.flash &&
-           (glm::determinant(glm::mat3(previous.model)) < 0.0f) ==
-               (glm::determinant(glm::mat3(next.model)) < 0.0f);
-}
-
 void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
     if (commands.empty()) return;
-    drawGroups.clear();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (i > 0 && SharesDraw(commands[i - 1], commands[i])) {
-            ++drawGroups.back().count;
-        } else {
-            drawGroups.push_back({i, 1, {}});
-        }
-    }
-    merged.Clear();
-    for (DrawGroup& group : drawGroups) {
-        if (group.count < 2) continue;
-        merged.BeginGroup();
-        for (std::size_t i = group.first; i < group.first + group.count; ++i)
-            merged.Append(*commands[i].data, commands[i].model);
-        group.merged = merged.LastGroup();
-    }
-    merged.Upload();
     const glm::vec3 lightDir = glm::normalize(light.direction);
     const MeshProgram* current = nullptr;
-    for (const DrawGroup& group : drawGroups) {
-        const MeshCommand& c = commands[group.first];
-        const bool isMerged = group.count > 1;
+    for (const MeshCommand& c : commands) {
         MeshProgram& mp = meshPrograms[c.features];
         if (!mp.tried) {
             std::string error;
@@ -291,12 +263,10 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
             }
         }
         const Material& m = *c.material;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
         // A mirroring view (the game's left-handed world) or model turns the winding around.
         glFrontFace(viewMirrored != (glm::determinant(glm::mat3(c.model)) < 0.0f) ? GL_CW : GL_CCW);
-        // Merged meshes are already placed in the world.
-        const glm::mat4 model = isMerged ? glm::mat4(1.0f) : c.model;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
         glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         // Authored weights run 0..100; the shader wants the share of the full offset.
         glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
@@ -314,12 +284,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         } else if (m.blend == MaterialBlend::Transparent) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (isMerged) {
-            merged.Draw(group.merged);
-        } else {
-            c.mesh->Draw();
-        }
-        ++meshDrawCalls;
+        c.mesh->Draw();
     }
     glFrontFace(GL_CCW);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

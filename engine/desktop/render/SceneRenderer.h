@@ -13,7 +13,6 @@
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/desktop/render/GlProgram.h"
 #include "engine/desktop/render/GpuMesh.h"
-#include "engine/desktop/render/MergedMeshes.h"
 #include "engine/desktop/render/PassTimer.h"
 
 namespace eng {
@@ -71,14 +70,11 @@ public:
     // Meshes submitted and meshes left out as outside the view, since the last BeginCamera.
     std::size_t SubmittedMeshes() const { return submitted; }
     std::size_t CulledMeshes() const { return culled; }
-    // Draw calls the meshes of the last camera took (meshes drawn alike share one).
-    std::size_t MeshDrawCalls() const { return meshDrawCalls; }
     // Where the passes of EndCamera are timed (--stats); null for none.
     void SetTimer(PassTimer* passTimer) { timer = passTimer; }
 
 private:
     struct MeshCommand {
-        const MeshData* data;
         const GpuMesh* mesh;
         const Material* material;
         glm::mat4 model;
@@ -114,14 +110,6 @@ private:
     };
     static constexpr int MESH_FEATURE_COUNT = 5;
     static int MeshFeatures(const Material& m);
-    // Whether `next` can be merged into one draw with `previous`: the same mesh without blend shapes, in
-    // the same material, flash and winding.
-    static bool SharesDraw(const MeshCommand& previous, const MeshCommand& next);
-    // Consecutive mesh commands drawn with one draw call; `merged` is empty for a group of one.
-    struct DrawGroup {
-        std::size_t first, count;
-        MergedMeshes::Range merged;
-    };
     bool BuildMeshProgram(int features, std::string& error);
     struct ParticleProgram {
         GlProgram program;
@@ -139,14 +127,12 @@ private:
     }
 
     MeshProgram meshPrograms[1 << MESH_FEATURE_COUNT];
-    MergedMeshes merged;
-    std::vector<DrawGroup> drawGroups;
     ParticleProgram particlePrograms[PARTICLE_SPRITES];
     GlProgram skyProgram, shadowProgram;
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
     GLint shadowViewProj = -1, shadowCenter = -1, shadowRadius = -1, shadowStrength = -1;
     std::uint64_t cameraCount = 0;
-    std::size_t submitted = 0, culled = 0, meshDrawCalls = 0;
+    std::size_t submitted = 0, culled = 0;
 
     // Stretches of the instance buffer that share a sprite, in drawing order.
     struct ParticleRun {

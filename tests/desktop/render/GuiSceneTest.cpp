@@ -1,6 +1,5 @@
 // The 3D pass seen through the core's camera: a box where the camera projects it, overlays, the blink,
-// chromatic aberration, edge smoothing, meshes outside the view left out, meshes drawn alike sharing a
-// draw, and no GL errors on the way.
+// chromatic aberration, edge smoothing, meshes outside the view left out, and no GL errors on the way.
 #include <cstdlib>
 #include <memory>
 
@@ -181,46 +180,4 @@ TEST_F(GuiScene, MeshesOutsideTheViewAreNotDrawn) {
     const Rgb blue = AtScreen(edge);
     EXPECT_GT(blue.b, 150);
     EXPECT_LT(blue.r, 100);
-}
-
-TEST_F(GuiScene, MeshesDrawnAlikeShareADrawAndEachKeepsItsPlace) {
-    // Off to the side, so the boxes lie one behind the other in the order they are drawn (near to far).
-    Camera* camera = MakeCamera({-7, 6, -6}, {0, 0, 0});
-    // One mesh and one material, as the field's tiles are: one draw for the row, each box where it stands.
-    auto cube = std::make_shared<MeshData>(MeshFactory::Box({0.8f, 0.8f, 0.8f}));
-    const std::shared_ptr<Material> red = Solid(0xE53935);
-    std::vector<MeshRenderer*> row;
-    for (int i = 0; i < 5; ++i) {
-        auto* go = GameObject::Create("Tile");
-        go->transform().SetPosition({-3.0f + 1.5f * static_cast<float>(i), 0, 0});
-        auto* m = go->AddComponent<MeshRenderer>();
-        m->mesh = cube;
-        m->SetMaterial(red);
-        row.push_back(m);
-    }
-    // Turned and stretched, and mirrored (its winding turns around): each still faces the camera.
-    row[1]->transform().SetRotation(QuatFromEulerDegrees(0, 45, 0));
-    row[4]->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-    Draw();
-    EXPECT_EQ(DrainGlErrors(), "");
-    EXPECT_EQ(renderer.Scene().MeshDrawCalls(), 2u) << "the mirrored box needs its own draw";
-    for (const MeshRenderer* m : row) {
-        const Rgb c =
-            AtScreen(Vec2(camera->WorldToScreenPoint(m->transform().position() + Vec3(0, 0.4f, 0))));
-        EXPECT_GT(c.r, 150) << m->transform().position().x;
-        EXPECT_LT(c.b, 100) << m->transform().position().x;
-    }
-    // Between the boxes the sky shows: the copies are not drawn over each other.
-    const Rgb gap = AtScreen(Vec2(camera->WorldToScreenPoint({-2.25f, 0.0f, 0.0f})));
-    EXPECT_GT(gap.b, gap.r + 30);
-    // A flash sets its box apart from the draw of the others.
-    row[2]->flash = Color{1, 1, 1, 1};
-    Draw();
-    EXPECT_EQ(renderer.Scene().MeshDrawCalls(), 4u);
-    const Rgb flashed =
-        AtScreen(Vec2(camera->WorldToScreenPoint(row[2]->transform().position() + Vec3(0, 0.4f, 0))));
-    EXPECT_GT(flashed.b, 200);
-    const Rgb plain =
-        AtScreen(Vec2(camera->WorldToScreenPoint(row[3]->transform().position() + Vec3(0, 0.4f, 0))));
-    EXPECT_LT(plain.b, 100);
 }
