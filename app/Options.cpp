@@ -33,6 +33,18 @@ bool ParseWindow(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     return ParseWhole(s.substr(0, x), 100, 8192, w) && ParseWhole(s.substr(x + 1), 100, 8192, h);
 }
+// "X,Y,W,H": four whole pixel counts, the size at least one pixel each way.
+bool ParseSafeArea(const std::string& s, int& x, int& y, int& w, int& h) {
+    int* parts[] = {&x, &y, &w, &h};
+    size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? s.find(',', from) : s.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseWhole(s.substr(from, comma - from), i < 2 ? 0 : 1, 1 << 16, *parts[i])) return false;
+        from = comma + 1;
+    }
+    return true;
+}
 }  // namespace
 
 const char* Usage() {
@@ -166,9 +178,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (o.field.empty()) return error = "--field needs a field address, not an empty string", false;
         } else if (a == "--safe-area") {
             if (!value(v)) return false;
-            int x = 0, y = 0, w = 0, h = 0, used = 0;
-            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%n", &x, &y, &w, &h, &used) != 4 ||
-                used != static_cast<int>(v.size()) || x < 0 || y < 0 || w < 1 || h < 1)
+            int x = 0, y = 0, w = 0, h = 0;
+            if (!ParseSafeArea(v, x, y, w, h))
                 return error = "--safe-area takes X,Y,W,H in screen pixels, like 0,60,750,1200, not \"" + v +
                                "\"",
                        false;

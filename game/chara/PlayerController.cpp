@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/GameManager.h"
+#include "engine/core/fsm/StateMachine.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
@@ -37,6 +38,7 @@ eng::Task<> PlayerController::Initialize(eng::Transform* startPosTr, eng::Transf
     std::shared_ptr<CommonLibrary::BgmDataAsset> theme = co_await loadTheme;
     if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->PlayBgm(theme, 1, 0.5f);
     if (!shotSe) shotSe = CommonLibrary::SoundFiles::Effect("Shot");
+    if (!chargeSe) chargeSe = CommonLibrary::SoundFiles::Effect("Charge");
     if (startPosTr) {
         transform().SetPosition(startPosTr->position());
         transform().SetRotation(startPosTr->rotation());
@@ -67,7 +69,13 @@ void PlayerController::Move(float degree, float speed) {
     // 1.0 at a 0.02 s physics step.
     if (eng::Animator* anim = CharaAnimator()) anim->SetFloat("Speed", speed * 50.0f);
     if (speed > 0.0f) {
-        if (BulletController* bullet = HeldBullet()) bullet->ChargeBullet(CharaMaster().ChargeSpeed());
+        if (BulletController* bullet = HeldBullet()) {
+            const bool fromNothing = bullet->ChargingPower() <= 0.0f;
+            bullet->ChargeBullet(CharaMaster().ChargeSpeed());
+            if (fromNothing)
+                if (auto* sound = CommonLibrary::SoundManager::Instance(); sound && chargeSe)
+                    sound->PlaySe(chargeSe);
+        }
     }
     eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
 }
@@ -75,7 +83,10 @@ void PlayerController::Move(float degree, float speed) {
 void PlayerController::Stop() {
     // Only Moving acts on "Attacking"; the other states ignore it. The player hears its own shots.
     if (IsBulletEnoughPower()) {
-        if (IsMoving())
+        // A frame of two physics steps reports the lifted finger twice; the shot is one sound.
+        const eng::StateMachine* machine = Machine();
+        const bool alreadyFiring = machine && machine->PendingStateName() == "Attacking";
+        if (IsMoving() && !alreadyFiring)
             if (auto* sound = CommonLibrary::SoundManager::Instance(); sound && shotSe) sound->PlaySe(shotSe);
         SendTrigger("Attacking");
     }

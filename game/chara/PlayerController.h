@@ -46,6 +46,8 @@ private:
     // The chosen character's theme, held while it plays for this player.
     std::optional<ResourceCommand<CommonLibrary::BgmDataAsset>> bgmCommand;
     std::shared_ptr<CommonLibrary::SoundData> shotSe;
+    // A rising chirp as a bullet starts to charge from nothing: it tops out about when the shot is ready.
+    std::shared_ptr<CommonLibrary::SoundData> chargeSe;
 };
 
 }  // namespace Skirmora

@@ -9,6 +9,8 @@
 #include "engine/core/loop/Loop.h"
 #include "engine/core/render/MeshFactory.h"
 #include "match/MainGameModel.h"
+#include "sound/SoundFiles.h"
+#include "sound/SoundManager.h"
 
 namespace Skirmora {
 namespace {
@@ -41,6 +43,7 @@ PlayerMarker* PlayerMarker::Attach(CharaControllerBase& owner) {
     marker->cautionMaterial = RingMaterial("PlayerMarkerCaution", eng::Color::FromRgb(0xFF5A3C));
     renderer->SetMaterial(marker->calmMaterial);
     marker->ring = ring;
+    marker->warnedSe = CommonLibrary::SoundFiles::Effect("TileWarning");
     marker->ringRenderer = renderer;
     return marker;
 }
@@ -69,7 +72,12 @@ void PlayerMarker::Update() {
         const eng::Vec3 p = owner->transform().position();
         // Only the tiles within a stride matter; the probes reach no further.
         GroundFooting::Collect(fieldTiles, {p.x, p.z}, edgeMargin + 0.1f, tiles);
-        warning = WarnsFor(GroundFooting::Of({p.x, p.z}, tiles, edgeMargin));
+        const GroundFooting::Footing footing = GroundFooting::Of({p.x, p.z}, tiles, edgeMargin);
+        warning = WarnsFor(footing);
+        // The double beep once as the player's own tile is warned, not again while it stays on it.
+        if (footing == GroundFooting::Footing::Warned && lastFooting != footing && warnedSe)
+            if (auto* sound = CommonLibrary::SoundManager::Instance()) sound->PlaySe(warnedSe);
+        lastFooting = footing;
     }
     if (eng::MeshRenderer* renderer = ringRenderer.get()) {
         const auto& wanted = warning ? cautionMaterial : calmMaterial;

@@ -9,6 +9,7 @@
 #include "engine/core/render/Material.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/scene/Component.h"
+#include "sound/SoundData.h"
 
 namespace Skirmora {
 
@@ -43,6 +44,8 @@ private:
     std::shared_ptr<eng::Material> calmMaterial, cautionMaterial;
     std::vector<GroundFooting::TileParts> fieldTiles;
     std::vector<GroundFooting::Tile> tiles;
+    std::shared_ptr<CommonLibrary::SoundData> warnedSe;
+    GroundFooting::Footing lastFooting = GroundFooting::Footing::Firm;
     float clock = 0.0f;
     bool warning = false;
     unsigned frameTick = 0;

@@ -10,6 +10,7 @@
 #include "data/GameManager.h"
 #include "engine/core/base/Trace.h"
 #include "engine/core/scene/GameObject.h"
+#include "master/LocalizationManager.h"
 #include "services/MetricsManager.h"
 #include "ui/CharaPortrait.h"
 #include "ui/UiBuilder.h"
@@ -31,8 +32,13 @@ std::string Pips(float value, float low, float high) {
     return s;
 }
 
+// The table's line ("速さ{0}  力{1}") with the two rows of pips in place of {0} and {1}.
 std::string StatsLine(const CharaMaster::Param& row) {
-    return "速さ" + Pips(row.MoveSpeed(), 3.2f, 5.7f) + "  力" + Pips(row.BulletPower(), 0.7f, 1.55f);
+    std::string line = CommonLibrary::LocalizationManager::GetLocalizedString("CharaSelect", "Stats");
+    for (const auto& [mark, pips] : {std::pair{"{0}", Pips(row.MoveSpeed(), 3.2f, 5.7f)},
+                                     std::pair{"{1}", Pips(row.BulletPower(), 0.7f, 1.55f)}})
+        if (const size_t at = line.find(mark); at != std::string::npos) line.replace(at, 3, pips);
+    return line;
 }
 }  // namespace
 
@@ -47,8 +53,12 @@ void CharaSelectListElement::Setup(const PlayableCharaData& charaData, std::func
                              charaData.CharaMaster().CharaResourceName(), false);
     // The name sits above the character's speed and power, or above the condition tag while locked.
     if (UiText* t = charaNameText.get()) t->gameObject().GetComponent<UiRect>()->anchoredPosition.y = 26;
-    if (Transform* s = transform().Find("StatsText"))
-        s->gameObject().GetComponent<UiText>()->text = StatsLine(charaData.CharaMaster());
+    if (Transform* s = transform().Find("StatsText")) {
+        UiText* stats = s->gameObject().GetComponent<UiText>();
+        stats->text = StatsLine(charaData.CharaMaster());
+        // The English words are wider than the two kanji: a smaller size keeps the line on one row.
+        stats->fontSize = CommonLibrary::LocalizationManager::IsJapanese() ? 24 : 20;
+    }
 
     Ref<CharaSelectListElement> self(this);
     const PlayableCharaData* watched = &charaData;

@@ -38,6 +38,16 @@ protected:
             "Field/Pair": {"kind": "field", "file": "fields/pair.json"},
             "Chara/TestTheme": {"kind": "bgm", "file": "sound/bgm/TestTheme.json"},
             "Chara/FacelessTheme": {"kind": "bgm", "file": "sound/bgm/FacelessTheme.json"}}})");
+        // The player's own effects, a tenth of a second of quiet each, listed before the effects register.
+        for (const char* name : {"Shot", "Charge", "TileWarning"}) {
+            WriteFile(std::string("sound/se/") + name + ".json",
+                      std::string(R"({"clip": "se/)") + name + R"(.wav", "localVolume": 0.6})");
+            eng::WavWriter wav;
+            std::string error;
+            ASSERT_TRUE(wav.Open((root / "sound/se" / (std::string(name) + ".wav")).string(), 48000, error));
+            const std::vector<float> quiet(2 * 4800, 0.01f);
+            wav.Write(quiet.data(), 4800);
+        }
         // Each character's theme: a second of quiet tone with a loop section.
         CommonLibrary::SoundFiles::Register();
         CommonLibrary::SoundManager::CreateInstance();

@@ -8,6 +8,9 @@ namespace eng {
 namespace {
 std::mutex gMutex;
 std::vector<std::string> gLines;
+// A long session that keeps failing the same way must not grow without end: the first lines are the telling
+// ones.
+constexpr size_t MAX_KEPT_LINES = 1000;
 Log::Listener gListener;
 bool gQuiet = false;
 
@@ -15,7 +18,7 @@ void Write(const char* level, const std::string& line) {
     Log::Listener listener;
     {
         std::lock_guard lock(gMutex);
-        if (std::string(level) == "error") gLines.push_back(line);
+        if (std::string(level) == "error" && gLines.size() < MAX_KEPT_LINES) gLines.push_back(line);
         listener = gListener;
         if (!gQuiet) std::fprintf(stderr, "skirmora: %s: %s\n", level, line.c_str());
     }

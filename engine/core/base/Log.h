@@ -12,7 +12,7 @@ public:
     static void Error(const std::string& line);
     static void Warning(const std::string& line);
 
-    // Lines written since the last Clear(); tests read them.
+    // Error lines written since the last Clear() (the first thousand); tests read them.
     static const std::vector<std::string>& ErrorLines();
     static void Clear();
 

@@ -111,7 +111,23 @@ std::optional<SphereCastHit> BulletWorld::SphereCast(glm::vec3 origin, float rad
                     (hit->fraction == best->fraction && c->id < best->collider->id)))
             best = hit;
     };
-    for (const ColliderRec* c : solidsInWorld) consider(c);
+    if (solidListsStale) {
+        // A solid joined or left since the last trigger pass: its lists are not to be trusted yet.
+        for (const ColliderRec* c : solidsInWorld) consider(c);
+    } else {
+        // The tiles resting where the last pass found them are looked up in their grid (a ground probe
+        // meets the one or two under it); the solids that move, or were posed since, are tested one by one.
+        for (const SweepEntry& e : sweepMovingSolids.entries) consider(e.collider);
+        const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+        restingGrid.ForEachNear(
+            {probe.sweepMin.x(), probe.sweepMax.x(), probe.sweepMin.z(), probe.sweepMax.z()},
+            [&](std::uint32_t index) {
+                const ColliderRec* c = resting[index].collider;
+                if (c && c->placed) consider(c);
+            });
+        for (const SweepEntry& e : resting)
+            if (e.collider && !e.collider->placed) consider(e.collider);
+    }
     if (hitTriggers)
         for (const ColliderRec* c : triggersInWorld) consider(c);
     if (!best) return std::nullopt;

@@ -4,8 +4,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/physics/BulletConvert.h"
 #include "engine/core/physics/BulletWorld.h"
@@ -63,7 +65,15 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
         boundsMax = centre + reach;
     } else {
         pose = c.body->rigid->getWorldTransform() * c.local;
-        c.shape->getAabb(pose, boundsMin, boundsMax);
+        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            // Bullet's own bounds of a box, the same to the bit, without the virtual call: the sinking
+            // tiles are placed every step.
+            const auto& box = static_cast<const btBoxShape&>(*c.shape);
+            btTransformAabb(box.getHalfExtentsWithoutMargin(), box.btConvexInternalShape::getMargin(), pose,
+                            boundsMin, boundsMax);
+        } else {
+            c.shape->getAabb(pose, boundsMin, boundsMax);
+        }
     }
 }
 
@@ -78,11 +88,10 @@ void BulletWorld::Place(ColliderRec& c) {
     } else {
         Locate(c, c.pose, c.boundsMin, c.boundsMax);
     }
-    // Resting bodies keep it: their poses change only through SetPose, which clears the mark. A kinematic
-    // body counts as resting once it has kept still for a few steps (a tile moved every frame, not every
-    // step, is still moving).
-    c.placed = c.body->desc.type == BodyType::Static ||
-               (c.body->desc.type == BodyType::Kinematic && c.body->stillSteps >= STILL_STEPS_TO_REST);
+    // Static and kinematic bodies keep it: only SetPose, Teleport, a new description or a new body type
+    // moves them, and each clears the mark. So a bullet moved once a frame, or a tile sinking, is placed
+    // in the step after its move and not again in the frame's other steps. Dynamic bodies move every step.
+    c.placed = c.body->desc.type != BodyType::Dynamic;
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
@@ -98,6 +107,16 @@ bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
     return ConvexDistance(*a.shape, a.pose, *b.shape, b.pose) <= 0;  // touching counts
 }
 
+bool BulletWorld::Touching(const SweepEntry& a, const SweepEntry& b) {
+    if (a.radius >= 0 && b.radius >= 0) {
+        const float reach = a.radius + b.radius;
+        return (a.centre - b.centre).length2() <= reach * reach;
+    }
+    if (a.radius >= 0 && b.collider->desc.shape == ShapeType::Box)  // feet on a tile
+        return SphereMeetsBox(a.centre, a.radius, b.collider->pose, b.collider->desc.halfExtents);
+    return Touching(*a.collider, *b.collider);
+}
+
 void BulletWorld::SweepList::ReadBounds() {
     widest = 0;
     layers = 0;
@@ -108,17 +127,31 @@ void BulletWorld::SweepList::ReadBounds() {
     }
 }
 
-void BulletWorld::SweepList::Refresh(bool sortAnew) {
+bool BulletWorld::SweepList::Before(const SweepEntry& a, const SweepEntry& b) {
+    return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
+}
+
+void BulletWorld::SweepList::ReadAndSort() {
     ReadBounds();
-    const auto before = [](const SweepEntry& a, const SweepEntry& b) {
-        return a.minX < b.minX || (a.minX == b.minX && a.collider->id < b.collider->id);
-    };
-    if (sortAnew) {
-        std::sort(entries.begin(), entries.end(), before);
-        return;
+    std::sort(entries.begin(), entries.end(), Before);
+}
+
+// Only what moved is placed and read again; the widest width and the layers only grow until the list is
+// read whole, which leaves a sweep looking a little further, never missing anything.
+void BulletWorld::SweepList::PlaceMoved() {
+    bool moved = false;
+    for (SweepEntry& e : entries) {
+        if (e.collider->placed) continue;
+        Place(*e.collider);
+        e.Read();
+        widest = std::max(widest, e.maxX - e.minX);
+        layers |= e.layerBit;
+        moved = true;
     }
+    if (!moved) return;
+    // Insertion sort: last step's order is nearly right, and a trigger that just joined sits at the end.
     for (std::size_t i = 1; i < entries.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(entries[j], entries[j - 1]); --j)
+        for (std::size_t j = i; j > 0 && Before(entries[j], entries[j - 1]); --j)
             std::swap(entries[j], entries[j - 1]);
 }
 
@@ -131,6 +164,10 @@ void BulletWorld::SweepEntry::Read() {
     minZ = c.boundsMin.z();
     maxZ = c.boundsMax.z();
     layerBit = 1u << c.desc.layer;
+    body = c.body;
+    const bool sphere = c.desc.shape == ShapeType::Sphere;
+    radius = sphere ? c.desc.radius : -1.0f;
+    centre = sphere ? c.pose.getOrigin() : btVector3(0, 0, 0);
 }
 
 // Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
@@ -192,13 +229,13 @@ void BulletWorld::PrepareSweepLists() {
         if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
     }
     if (regrid) BuildRestingGrid();
-    for (SweepEntry& e : sweepMovingSolids.entries)
-        if (!e.collider->placed) Place(*e.collider);
-    for (ColliderRec* t : triggersInWorld)
-        if (!t->placed) Place(*t);
-    // Both lists keep last step's order, which is nearly right; a trigger that just joined sits at the end.
-    sweepTriggers.Refresh(false);
-    sweepMovingSolids.Refresh(solidsSorted);
+    if (solidsSorted) {
+        // Made anew by SortSolids, with every solid placed: read whole.
+        sweepMovingSolids.ReadAndSort();
+    } else {
+        sweepMovingSolids.PlaceMoved();
+    }
+    sweepTriggers.PlaceMoved();
 }
 
 // Each trigger against the triggers after it along x and against the solids that reach its bounds.
@@ -208,23 +245,27 @@ void BulletWorld::CollectOverlaps() {
     const auto meetAcross = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     };
-    const auto consider = [&](const ColliderRec& trigger, const ColliderRec& other) {
-        if (trigger.body == other.body) return;  // a character's feet never sense its own body
-        if (!Touching(trigger, other)) return;
-        if (other.desc.isTrigger)
-            overlaps.push_back({std::min(trigger.id, other.id), std::max(trigger.id, other.id)});
-        else
-            overlaps.push_back({trigger.id, other.id});
+    const auto considerTrigger = [&](const SweepEntry& trigger, const SweepEntry& other) {
+        if (trigger.body == other.body || !Touching(trigger, other)) return;
+        const std::uint32_t a = trigger.collider->id, b = other.collider->id;
+        overlaps.push_back({std::min(a, b), std::max(a, b)});
+    };
+    const auto considerSolid = [&](const SweepEntry& trigger, const SweepEntry& solid) {
+        if (trigger.body == solid.body) return;  // a character's feet never sense its own body
+        if (Touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
     };
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const SweepEntry& t = triggers[i];
-        const std::uint32_t meets = layerMasks[t.collider->desc.layer];  // layers were checked when set
+        // From the entry's own layer bit (every trigger's is read by now): the record stays unread unless
+        // a pair needs it.
+        if (t.layerBit == 0) continue;
+        const std::uint32_t meets = layerMasks[std::countr_zero(t.layerBit)];
         // Layers meet both ways, so a pair skipped from this side is skipped from the other too.
         if (meets & sweepTriggers.layers)
             for (std::size_t j = i + 1; j < triggers.size() && triggers[j].minX <= t.maxX; ++j)
                 if ((meets & triggers[j].layerBit) && meetAcross(t, triggers[j]))
-                    consider(*t.collider, *triggers[j].collider);
+                    considerTrigger(t, triggers[j]);
         if (meets & sweepMovingSolids.layers) {
             const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
@@ -233,15 +274,14 @@ void BulletWorld::CollectOverlaps() {
                 std::lower_bound(moving.begin(), moving.end(), from,
                                  [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
             for (; s != moving.end() && s->minX <= t.maxX; ++s)
-                if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s))
-                    consider(*t.collider, *s->collider);
+                if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s)) considerSolid(t, *s);
         }
         if (meets & sweepRestingSolids.layers) {
             const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
             restingGrid.ForEachNear({t.minX, t.maxX, t.minZ, t.maxZ}, [&](std::uint32_t index) {
                 const SweepEntry& s = resting[index];
                 if ((meets & s.layerBit) && s.minX <= t.maxX && s.maxX >= t.minX && meetAcross(t, s))
-                    consider(*t.collider, *s.collider);
+                    considerSolid(t, s);
             });
         }
     }

@@ -42,8 +42,8 @@ BulletWorld::BulletWorld() {
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, boxCompound.get());
     broadphase = std::make_unique<SweepBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    world = std::make_unique<ArenaDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                 configuration.get());
     pairFilter.owner = this;
     world->getPairCache()->setOverlapFilterCallback(&pairFilter);
     world->setInternalTickCallback(&BulletWorld::BeforeSolve, this, true);
@@ -224,6 +224,7 @@ void BulletWorld::SetType(BodyId id, BodyType type) {
     RemoveRigid(*body);
     body->desc.type = type;
     solidListsStale = true;  // the trigger pass keeps dynamic bodies' solids apart too
+    for (ColliderRec* c : body->colliders) c->placed = false;  // a resting place is no longer kept
     if (type == BodyType::Kinematic) {
         body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/physics/ArenaDynamicsWorld.h"
 #include "engine/core/physics/CellGrid.h"
 #include "engine/core/physics/PhysicsTypes.h"
 #include "engine/core/physics/SweepBroadphase.h"
@@ -84,7 +85,7 @@ private:
         // Where the overlap pass last found it, in the world.
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        bool placed = false;  // pose and bounds are current while its body rests
+        bool placed = false;  // pose and bounds are current until its body is posed (never when dynamic)
     };
     struct Body {
         std::uint32_t id = 0;
@@ -169,7 +170,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<SweepBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<ArenaDynamicsWorld> world;
     PairFilter pairFilter;
 
     // Looked up by id every step; walks go over the lists in creation order instead.
@@ -182,7 +183,7 @@ private:
     void Stir(Body& body);
     // Hands the rigid body the pending velocity of its last move, so it can be read or replaced.
     static void SettleMoveVelocity(const Body& body);
-    // Steps a kinematic body must keep still to count as resting (the trigger pass keeps its place).
+    // Steps a kinematic body must keep still to count as resting and go to sleep.
     static constexpr int STILL_STEPS_TO_REST = 4;
     // Records of removed bodies and colliders, map nodes included, kept for the next ones: bullets are
     // switched on and off all match long.
@@ -198,23 +199,28 @@ private:
     // The colliders in the world (enabled, with volume), in the order they joined it.
     std::vector<ColliderRec*> triggersInWorld, solidsInWorld;
     // A collider's bounds copied into the list, so the sweep rejects most candidates without reading
-    // the record (a character's feet pass a whole column of tiles along x).
+    // the record (a character's feet pass a whole column of tiles along x), and a sphere's centre and
+    // radius, so two spheres (bullets, detection areas, characters) are settled from the entries alone.
     struct SweepEntry {
+        btVector3 centre{0, 0, 0};  // spheres
         float minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         std::uint32_t layerBit = 0;
+        float radius = -1;  // spheres; -1 for other shapes
+        const Body* body = nullptr;
         ColliderRec* collider = nullptr;
-        void Read();  // the collider's bounds and layer as last placed
+        void Read();  // the collider's bounds, layer and sphere as last placed
     };
+    static bool Touching(const SweepEntry& a, const SweepEntry& b);
     // Colliders sorted along x, with the widest one's width (how far left of a point one may start and
     // still reach it) and the layers in the list (a trigger skips a list it cannot meet at all).
     struct SweepList {
         std::vector<SweepEntry> entries;
         float widest = 0;
         std::uint32_t layers = 0;
-        // Reads the entries' bounds again and sorts them: anew, or by a few swaps when the order of the
-        // last step is nearly right.
-        void Refresh(bool sortAnew);
+        void ReadAndSort();  // every entry's bounds read again, sorted anew
+        void PlaceMoved();   // places and reads the entries that moved, and sorts them back in
         void ReadBounds();
+        static bool Before(const SweepEntry& a, const SweepEntry& b);  // along x, then by id
     };
     // Kept from step to step. Solids of static and kinematic bodies (the tiles) have their own list, an
     // entry read again only when its body moved, and searched through its grid rather than along x.

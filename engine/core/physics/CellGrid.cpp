@@ -2,7 +2,6 @@
 #include "engine/core/physics/CellGrid.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace eng {
 
@@ -28,8 +27,11 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
     cellSize = std::max(widths[widths.size() / 2], 1e-3f);
     // A few boxes spread far apart would make a sparse grid: grow the cells until it fits.
     while (true) {
-        columns = static_cast<int>((maxX - minX) / cellSize) + 1;
-        rows = static_cast<int>((maxZ - minZ) / cellSize) + 1;
+        // Cells are found by multiplying with the inverse (a query per trigger and step); the grid's own
+        // size is measured the same way, so the far edge falls in the last cell.
+        inverseCell = 1.0f / cellSize;
+        columns = static_cast<int>((maxX - minX) * inverseCell) + 1;
+        rows = static_cast<int>((maxZ - minZ) * inverseCell) + 1;
         if (columns * rows <= MAX_CELLS) break;
         cellSize *= 2.0f;
     }
@@ -52,8 +54,15 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
                     boxes[i]};
 }
 
-int CellGrid::RawCellX(float x) const { return static_cast<int>(std::floor((x - originX) / cellSize)); }
-int CellGrid::RawCellZ(float z) const { return static_cast<int>(std::floor((z - originZ) / cellSize)); }
+namespace {
+int FloorToInt(float v) {
+    const int truncated = static_cast<int>(v);
+    return truncated - (v < static_cast<float>(truncated) ? 1 : 0);
+}
+}  // namespace
+
+int CellGrid::RawCellX(float x) const { return FloorToInt((x - originX) * inverseCell); }
+int CellGrid::RawCellZ(float z) const { return FloorToInt((z - originZ) * inverseCell); }
 
 bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
     if (index >= spans.size()) return false;
@@ -67,20 +76,16 @@ bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
            RawCellZ(box.maxZ) == s.z1;
 }
 
-void CellGrid::NextQuery() {
+void CellGrid::NextQuery() const {
     if (++queryStamp == 0) {  // after four billion queries: start the marks afresh
         std::fill(lastQuery.begin(), lastQuery.end(), 0u);
         queryStamp = 1;
     }
 }
 
-int CellGrid::CellX(float x) const {
-    return std::clamp(static_cast<int>(std::floor((x - originX) / cellSize)), 0, columns - 1);
-}
+int CellGrid::CellX(float x) const { return std::clamp(RawCellX(x), 0, columns - 1); }
 
-int CellGrid::CellZ(float z) const {
-    return std::clamp(static_cast<int>(std::floor((z - originZ) / cellSize)), 0, rows - 1);
-}
+int CellGrid::CellZ(float z) const { return std::clamp(RawCellZ(z), 0, rows - 1); }
 
 bool CellGrid::CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const {
     if (columns == 0) return false;

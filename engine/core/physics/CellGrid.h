@@ -19,7 +19,7 @@ public:
     // Calls `found(index)` once for every box in the cells the rectangle covers (a superset of the boxes
     // it meets), in a fixed order.
     template <class F>
-    void ForEachNear(const Box& query, F&& found) {
+    void ForEachNear(const Box& query, F&& found) const {
         int x0, x1, z0, z1;
         if (!CellRange(query, x0, x1, z0, z1)) return;
         NextQuery();
@@ -43,15 +43,16 @@ public:
 
 private:
     bool CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const;
-    void NextQuery();
+    void NextQuery() const;
     int CellX(float x) const;
     int CellZ(float z) const;
 
-    float originX = 0, originZ = 0, cellSize = 1;
+    float originX = 0, originZ = 0, cellSize = 1, inverseCell = 1;
     int columns = 0, rows = 0;
     std::vector<std::uint32_t> cellStart;  // per cell, where its members begin; one more at the end
     std::vector<std::uint32_t> members;    // box indices, cell after cell
-    std::vector<std::uint32_t> lastQuery;  // per box, the query that last reported it
+    // Per box, the query that last reported it: bookkeeping of a query, so queries are const.
+    mutable std::vector<std::uint32_t> lastQuery;
     struct Span {
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         Box built;  // the box as it was sorted in
@@ -60,7 +61,7 @@ private:
     // Cell of a coordinate without clamping to the grid (beside it: below 0 or past the last cell).
     int RawCellX(float x) const;
     int RawCellZ(float z) const;
-    std::uint32_t queryStamp = 0;
+    mutable std::uint32_t queryStamp = 0;
     std::vector<float> widths;          // reused by Build
     std::vector<std::uint32_t> filled;  // reused by Build
 };

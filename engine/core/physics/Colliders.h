@@ -53,9 +53,8 @@ private:
     Ref<Rigidbody> attached_;
     const Transform* bodyNode_ = nullptr;  // the attached body's node, for PlacementKey
     const Transform* node_ = nullptr;      // this object's, kept from registration for the step's checks
-    // On the step's lists (a collider switched off and on again, as pooled ones are, is listed once).
+    // On the step's list (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
-    bool listedStatic_ = false;
 };
 
 class BoxCollider : public Collider {

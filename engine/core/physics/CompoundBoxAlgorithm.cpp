@@ -6,10 +6,13 @@
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <new>
+#include <typeinfo>
 
 namespace eng {
 
@@ -67,15 +70,35 @@ void CompoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
     otherWrap->getCollisionShape()->getAabb(otherWrap->getWorldTransform(), otherMin, otherMax);
     const btTransform& bodyWorld = compoundWrap->getWorldTransform();
     btTransform childWorld[MAX_CACHED_CHILDREN];
+    btVector3 childCentre[MAX_CACHED_CHILDREN];
     bool reaches[MAX_CACHED_CHILDREN];
     const int children = m_childCollisionAlgorithms.size();
+    const btDbvt* tree = compound->getDynamicAabbTree();
+    // A character's spheres on a tile, the pair met most: a sphere needs only its centre, for its bounds
+    // and for the sphere-box test, which is run here without a wrapper and a virtual call per child.
+    // Contacts go through the result as the child's own algorithm would add them; only a contact
+    // callback, which reads the child's wrapper, needs the general way.
+    bool spheresOnBox = !tree && !gContactAddedCallback &&
+                        otherWrap->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    for (int i = 0; i < children && spheresOnBox; ++i)
+        spheresOnBox = compound->getChildShape(i)->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     for (int i = 0; i < children; ++i) {
-        childWorld[i] = bodyWorld * compound->getChildTransform(i);
         btVector3 childMin, childMax;
-        compound->getChildShape(i)->getAabb(childWorld[i], childMin, childMax);
+        if (spheresOnBox) {
+            // The same sums as the child's world transform and btSphereShape::getAabb.
+            childCentre[i] = bodyWorld(compound->getChildTransform(i).getOrigin());
+            const btScalar radius =
+                static_cast<const btSphereShape*>(compound->getChildShape(i))->getRadius();
+            const btVector3 extent(radius, radius, radius);
+            childMin = childCentre[i] - extent;
+            childMax = childCentre[i] + extent;
+        } else {
+            childWorld[i] = bodyWorld * compound->getChildTransform(i);
+            compound->getChildShape(i)->getAabb(childWorld[i], childMin, childMax);
+        }
         reaches[i] = TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax);
     }
-    if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+    if (tree) {
         // The children the tree finds near the box in the body's frame, in the tree's order, as Bullet
         // visits them.
         btTransform otherInBody = bodyWorld.inverse() * otherWrap->getWorldTransform();
@@ -105,8 +128,17 @@ void CompoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
         visit.resultOut = resultOut;
         tree->collideTVNoStackAlloc(tree->m_root, bounds, treeStack, visit);
     } else {
-        for (int i = 0; i < children; ++i)
-            if (reaches[i]) ProcessChild(compoundWrap, otherWrap, i, childWorld[i], dispatchInfo, resultOut);
+        for (int i = 0; i < children; ++i) {
+            if (!reaches[i]) continue;
+            if (!spheresOnBox || !m_childCollisionAlgorithms[i] ||
+                typeid(*m_childCollisionAlgorithms[i]) != typeid(btSphereBoxCollisionAlgorithm)) {
+                if (spheresOnBox) childWorld[i] = bodyWorld * compound->getChildTransform(i);
+                ProcessChild(compoundWrap, otherWrap, i, childWorld[i], dispatchInfo, resultOut);
+                continue;
+            }
+            SphereOnBox(static_cast<btSphereBoxCollisionAlgorithm&>(*m_childCollisionAlgorithms[i]),
+                        compoundWrap, otherWrap, i, childCentre[i], resultOut);
+        }
     }
     // A child that no longer reaches the box lets its contacts go.
     for (int i = 0; i < children; ++i) {
@@ -115,6 +147,30 @@ void CompoundBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body
         m_dispatcher->freeCollisionAlgorithm(m_childCollisionAlgorithms[i]);
         m_childCollisionAlgorithms[i] = nullptr;
     }
+}
+
+// What btSphereBoxCollisionAlgorithm::processCollision does for the child, with its centre already known.
+void CompoundBoxAlgorithm::SphereOnBox(btSphereBoxCollisionAlgorithm& algorithm,
+                                       const btCollisionObjectWrapper* compoundWrap,
+                                       const btCollisionObjectWrapper* otherWrap, int index,
+                                       const btVector3& centre, btManifoldResult* resultOut) {
+    if (resultOut->getBody0Internal() == compoundWrap->getCollisionObject())
+        resultOut->setShapeIdentifiersA(-1, index);
+    else
+        resultOut->setShapeIdentifiersB(-1, index);
+    algorithm.getAllContactManifolds(childManifolds);
+    btPersistentManifold* manifold = childManifolds.size() ? childManifolds[0] : nullptr;
+    childManifolds.resize(0);
+    if (!manifold) return;
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const btScalar radius = static_cast<const btSphereShape*>(compound->getChildShape(index))->getRadius();
+    resultOut->setPersistentManifold(manifold);
+    btVector3 pointOnBox, normal;
+    btScalar depth;
+    if (algorithm.getSphereDistance(otherWrap, pointOnBox, normal, depth, centre, radius,
+                                    manifold->getContactBreakingThreshold()))
+        resultOut->addContactPoint(normal, pointOnBox, depth);
+    if (manifold->getNumContacts()) resultOut->refreshContactPoints();
 }
 
 void CompoundBoxAlgorithm::ProcessChild(const btCollisionObjectWrapper* compoundWrap,

@@ -3,12 +3,15 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
+class btSphereBoxCollisionAlgorithm;
+
 namespace eng {
 
 // Bullet's own compound algorithm, children and manifolds included, with a leaner step: the box's world
 // bounds are worked out once per pair instead of twice per child, and each child's once. The children
 // meet the box through the same algorithms in the same order (the child tree's, where there is one), so
-// the contacts are the ones Bullet's step would make.
+// the contacts are the ones Bullet's step would make. Sphere children (a character's) are met through
+// their sphere-box algorithm's distance test directly.
 class CompoundBoxAlgorithm : public btCompoundCollisionAlgorithm {
 public:
     using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
@@ -27,6 +30,12 @@ public:
     void ProcessChild(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* otherWrap,
                       int index, const btTransform& childWorld, const btDispatcherInfo& dispatchInfo,
                       btManifoldResult* resultOut);
+
+private:
+    // Meets the box with sphere child `index`, centred at `centre`, through its sphere-box algorithm.
+    void SphereOnBox(btSphereBoxCollisionAlgorithm& algorithm, const btCollisionObjectWrapper* compoundWrap,
+                     const btCollisionObjectWrapper* otherWrap, int index, const btVector3& centre,
+                     btManifoldResult* resultOut);
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +20,6 @@ std::map<std::string, int> gLayers{{"Default", 0}};
 // The enabled components the step looks at. A component takes itself off when it is switched off or
 // destroyed (its slot turns null until the next step compacts the list), so the walks need no handles.
 std::vector<Rigidbody*> gBodies;
-std::vector<Collider*> gStaticColliders;
 std::vector<Collider*> gColliders;
 bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
 
@@ -81,6 +81,12 @@ struct ReusedColliderList {
     }
 };
 
+// A field holding NaN reads as unchanged; -0 against 0 costs one Describe, which finds the same shape.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void DeliverToSide(Collider& self, Collider& other, bool enter) {
     Ref<Collider> selfRef(&self), otherRef(&other);
     Deliver(self.gameObject(), other, enter);
@@ -134,7 +140,6 @@ void Physics::Step() {
     if (gListsHaveGaps) {
         std::erase(gBodies, nullptr);
         std::erase(gColliders, nullptr);
-        std::erase(gStaticColliders, nullptr);
         gListsHaveGaps = false;
     }
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
@@ -145,26 +150,30 @@ void Physics::Step() {
         w.SetPoseForStep(rb->body_, node.position(), node.rotation());
         rb->syncedStamp_ = node.worldStamp();
     }
-    // Size, trigger flag, layer or placement in the body changed by code since the last step.
+    // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
+    // static bodies of colliders without a rigidbody (the tiles) moved by code. One walk looks at each
+    // collider once: the step's checks are mostly waiting for memory, not computing. Every input is read
+    // and compared bit for bit (no float compares): nearly every collider comes out unchanged, and then
+    // every input has to be looked at anyway. The static bodies are posed in the order they joined, as
+    // before, and a collider's new description reaches the world before its body is posed.
     for (Collider* c : gColliders) {
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
-        if (key == c->describedKey_ && c->isTrigger == c->describedTrigger_ &&
-            c->center == c->describedCenter_ && c->gameObject().layer() == c->describedLayer_ &&
-            c->ShapeParams() == c->describedParams_)
-            continue;
+        const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
-        c->describedKey_ = key;
-        c->describedParams_ = params;
-        c->describedCenter_ = c->center;
-        c->describedTrigger_ = c->isTrigger;
-        c->describedLayer_ = c->gameObject().layer();
-        const ColliderDesc desc = c->Describe();
-        if (Collider::SameDesc(desc, c->applied_)) continue;
-        w.UpdateCollider(c->id_, desc);
-        c->applied_ = desc;
-    }
-    for (Collider* c : gStaticColliders) {
+        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger != c->describedTrigger_ ||
+            !SameBits(c->center, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
+            c->describedKey_ = key;
+            c->describedParams_ = params;
+            c->describedCenter_ = c->center;
+            c->describedTrigger_ = c->isTrigger;
+            c->describedLayer_ = layer;
+            const ColliderDesc desc = c->Describe();
+            if (!Collider::SameDesc(desc, c->applied_)) {
+                w.UpdateCollider(c->id_, desc);
+                c->applied_ = desc;
+            }
+        }
         if (!c->ownBody_) continue;
         const Transform& node = *c->node_;
         if (node.worldStamp() == c->syncedStamp_) continue;
@@ -207,11 +216,8 @@ void Physics::ResetForTests() {
         if (rb) rb->listed_ = false;
     for (Collider* c : gColliders)
         if (c) c->listed_ = false;
-    for (Collider* c : gStaticColliders)
-        if (c) c->listedStatic_ = false;
     gBodies.clear();
     gColliders.clear();
-    gStaticColliders.clear();
     gWorld.reset();
 }
 
@@ -222,10 +228,13 @@ void Physics::ResetForTests() {
 // their sum changes whenever one of them does; the whole body moving leaves it as it is.
 unsigned Collider::PlacementKey() const {
     const Transform& node = *node_;
-    unsigned key = node.scaleStamp();
+    if (!bodyNode_) return node.scaleStamp();
     // The body node is kept from registration: while the collider has its entry the body carrying it is
-    // alive (switching the body off takes the entry away first).
-    if (!bodyNode_) return key;
+    // alive (switching the body off takes the entry away first). Its scale stamp covers the body and
+    // everything above it; a node between the body and the collider that is scaled or moved to another
+    // parent raises its own local stamp too. So the collider's own node (a character's feet, moved
+    // with the body every step) is never brought up to date just to be checked.
+    unsigned key = bodyNode_->scaleStamp();
     for (const Transform* t = &node; t && t != bodyNode_; t = t->parent()) key += t->localStamp();
     return key;
 }
@@ -272,7 +281,6 @@ void Collider::Register() {
         ownBody_ = w.CreateBody(body);
         id_ = w.AddCollider(ownBody_, desc);
         syncedStamp_ = transform().worldStamp();
-        List(gStaticColliders, this, listedStatic_);
     }
     applied_ = desc;
     List(gColliders, this, listed_);
@@ -280,7 +288,6 @@ void Collider::Register() {
 
 void Collider::Unregister() {
     Unlist(gColliders, this, listed_);
-    Unlist(gStaticColliders, this, listedStatic_);
     if (gWorld) {
         if (ownBody_)
             gWorld->DestroyBody(ownBody_);
@@ -295,10 +302,7 @@ void Collider::Unregister() {
 
 void Collider::OnEnable() { Register(); }
 
-Collider::~Collider() {
-    Unlist(gColliders, this, listed_);
-    Unlist(gStaticColliders, this, listedStatic_);
-}
+Collider::~Collider() { Unlist(gColliders, this, listed_); }
 
 void Collider::OnDisable() { Unregister(); }
 

@@ -30,6 +30,11 @@ bool SweepBroadphase::Overlap(const Proxy& a, const Proxy& b) {
     return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
 }
 
+bool SweepBroadphase::MetAtLastSearch(const Proxy& a, const Proxy& b) {
+    return a.searched && b.searched &&
+           TestAabbAgainstAabb2(a.searchedMin, a.searchedMax, b.searchedMin, b.searchedMax);
+}
+
 btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
                                                 void* userPtr, int collisionFilterGroup,
                                                 int collisionFilterMask, btDispatcher*) {
@@ -40,6 +45,9 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     proxy->m_uniqueId = nextUniqueId++;
+    const auto* object = static_cast<const btCollisionObject*>(userPtr);
+    proxy->fixed = object && object->isStaticOrKinematicObject();
+    if (!proxy->fixed) freeProxies.push_back(proxy);
     Entry entry{.proxy = proxy};
     CopyBounds(entry, aabbMin, aabbMax);
     widest = std::max(widest, entry.maxX - entry.minX);
@@ -61,6 +69,7 @@ void SweepBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispat
     widest = 0;
     for (const Entry& e : sorted) widest = std::max(widest, e.maxX - e.minX);
     std::erase(moving, proxy);
+    if (!proxy->fixed) std::erase(freeProxies, proxy);
     delete proxy;
 }
 
@@ -111,6 +120,10 @@ void SweepBroadphase::SortAlongX() {
 
 // Every proxy whose bounds meet this one's starts no further left than the widest proxy's width.
 void SweepBroadphase::FindNewPairs(Proxy& proxy) {
+    if (proxy.fixed) {
+        FindFreePartners(proxy);
+        return;
+    }
     const float from = proxy.m_aabbMin.x() - widest;
     const float to = proxy.m_aabbMax.x();
     auto it = std::lower_bound(sorted.begin(), sorted.end(), from,
@@ -125,9 +138,30 @@ void SweepBroadphase::FindNewPairs(Proxy& proxy) {
         if (&other == &proxy) continue;
         // Two moved proxies meet once, from the side of the older.
         if (other.moved && other.m_uniqueId < proxy.m_uniqueId) continue;
-        if (BothFixed(proxy, other)) continue;
+        // Pairs that already met (a character on its tiles) are neither filtered nor looked up again.
+        if (MetAtLastSearch(proxy, other) || BothFixed(proxy, other)) continue;
         pairCache->addOverlappingPair(&proxy, &other);  // an existing pair stays as it is
     }
+}
+
+// A fixed proxy (a sinking tile) pairs only with the few free ones, so it looks at those instead of
+// sweeping the tiles around it: the same entries the sweep would accept, taken in the sweep's order.
+void SweepBroadphase::FindFreePartners(Proxy& proxy) {
+    const float from = proxy.m_aabbMin.x() - widest;
+    const btVector3& low = proxy.m_aabbMin;
+    const btVector3& high = proxy.m_aabbMax;
+    partners.clear();
+    for (Proxy* other : freeProxies) {
+        Entry& e = sorted[other->entry];
+        if (e.minX < from || e.minX > high.x() || e.maxX < low.x() || e.minY > high.y() || e.maxY < low.y() ||
+            e.minZ > high.z() || e.maxZ < low.z())
+            continue;
+        if (other->moved && other->m_uniqueId < proxy.m_uniqueId) continue;
+        if (MetAtLastSearch(proxy, *other) || BothFixed(proxy, *other)) continue;
+        partners.push_back(&e);
+    }
+    std::sort(partners.begin(), partners.end());  // entries by their place in the list
+    for (Entry* e : partners) pairCache->addOverlappingPair(&proxy, e->proxy);
 }
 
 void SweepBroadphase::DropLeftPairs(btDispatcher* dispatcher) {
@@ -147,7 +181,12 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SortAlongX();
     for (Proxy* proxy : moving) FindNewPairs(*proxy);
     DropLeftPairs(dispatcher);
-    for (Proxy* proxy : moving) proxy->moved = false;
+    for (Proxy* proxy : moving) {
+        proxy->moved = false;
+        proxy->searched = true;
+        proxy->searchedMin = proxy->m_aabbMin;
+        proxy->searchedMax = proxy->m_aabbMax;
+    }
     moving.clear();
 }
 

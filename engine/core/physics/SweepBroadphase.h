@@ -44,6 +44,14 @@ private:
     struct Proxy : btBroadphaseProxy {
         bool moved = false;     // bounds set since the last pair search
         std::size_t entry = 0;  // where it sits in `sorted`
+        // Its bounds when the last pair search ended (none before its first): every two proxies whose
+        // bounds met then have their pair, unless the filter refused it, and both stay so until one
+        // moves away (a change of the filter's answer re-adds the proxy).
+        // Its object is static or kinematic (it keeps that while it has the proxy: Bullet adds a body
+        // again when its type changes).
+        bool fixed = false;
+        bool searched = false;
+        btVector3 searchedMin{0, 0, 0}, searchedMax{0, 0, 0};
     };
     // A proxy's bounds copied beside it, so a search rejects most candidates without reading the proxy.
     struct Entry {
@@ -51,11 +59,13 @@ private:
         Proxy* proxy = nullptr;
     };
     static bool Overlap(const Proxy& a, const Proxy& b);
+    static bool MetAtLastSearch(const Proxy& a, const Proxy& b);
     void MarkMoved(Proxy& proxy);
     void SortAlongX();
     void Renumber(std::size_t from);
     static void CopyBounds(Entry& entry, const btVector3& aabbMin, const btVector3& aabbMax);
     void FindNewPairs(Proxy& moving);
+    void FindFreePartners(Proxy& moving);
     void DropLeftPairs(btDispatcher* dispatcher);
 
     std::unique_ptr<btHashedOverlappingPairCache> pairCache;
@@ -68,6 +78,8 @@ private:
     float widest = 0;
     int nextUniqueId = 1;
     std::vector<btBroadphasePair> leftPairs;  // reused by DropLeftPairs
+    std::vector<Proxy*> freeProxies;          // the proxies that are not fixed, in no order
+    std::vector<Entry*> partners;             // reused by FindFreePartners
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/physics/CompoundBoxAlgorithm.h"
@@ -23,11 +24,12 @@ struct Scene {
     CompoundBoxAlgorithm::CreateFunc compoundBox, boxCompound;
     btBoxShape tileShape{btVector3(0.96f, 0.25f, 0.96f)};
     btSphereShape sphere{0.4f};
+    btBoxShape headBox{btVector3(0.3f, 0.3f, 0.3f)};
     btCompoundShape body;
     std::vector<std::unique_ptr<btRigidBody>> tiles;
     std::unique_ptr<btRigidBody> chara;
 
-    Scene(bool lean, bool childTree) : body(childTree) {
+    Scene(bool lean, bool childTree, bool boxHead) : body(childTree) {
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -47,7 +49,8 @@ struct Scene {
                 world.addRigidBody(tiles.back().get());
             }
         body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), &sphere);
-        body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.2f, 0)), &sphere);
+        body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.2f, 0)),
+                           boxHead ? static_cast<btCollisionShape*>(&headBox) : &sphere);
         btVector3 inertia;
         body.calculateLocalInertia(1.0f, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &body, inertia);
@@ -71,16 +74,19 @@ struct Scene {
 };
 
 TEST(CompoundBoxAlgorithm, MovesABodyExactlyAsBulletsCompoundAlgorithmDoes) {
-    for (const bool childTree : {false, true}) {
-        Scene stock(false, childTree), lean(true, childTree);
+    // Two spheres (met by the sphere-box test directly), with and without a child tree, and a sphere
+    // under a box (every child through its own algorithm).
+    for (const auto& [childTree, boxHead] :
+         {std::pair(false, false), std::pair(true, false), std::pair(false, true)}) {
+        Scene stock(false, childTree, boxHead), lean(true, childTree, boxHead);
         int stepsTouching = 0;
         for (int i = 0; i < 150; ++i) {
             stock.Step(i);
             lean.Step(i);
             const btTransform& a = stock.chara->getWorldTransform();
             const btTransform& b = lean.chara->getWorldTransform();
-            ASSERT_EQ(a.getOrigin(), b.getOrigin())
-                << "step " << i << (childTree ? " with" : " without") << " tree";
+            ASSERT_EQ(a.getOrigin(), b.getOrigin()) << "step " << i << (childTree ? " with" : " without")
+                                                    << " tree" << (boxHead ? ", box head" : "");
             ASSERT_EQ(stock.chara->getLinearVelocity(), lean.chara->getLinearVelocity()) << "step " << i;
             ASSERT_EQ(stock.dispatcher.getNumManifolds(), lean.dispatcher.getNumManifolds()) << "step " << i;
             int contacts = 0;

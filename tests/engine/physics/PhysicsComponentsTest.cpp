@@ -1,5 +1,7 @@
 // Collider and rigidbody components over the world: transform sync, riding a sinking tile, triggers
 // delivered to both objects, casts answering with the component, removal without exit.
+#include <string>
+
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/Physics.h"
 #include "engine/core/scene/GameObject.h"
@@ -129,4 +131,35 @@ TEST_F(PhysicsComponents, ChangesWithinAMovingBodyReachTheWorld) {
     mover->transform().SetLocalScale({8, 8, 8});
     StepFrames(2);
     EXPECT_EQ(log->enters, 3);
+}
+
+// The scale a collider in a body is seen at comes from every node above it: one between the body and the
+// collider, or one above the body, scaled by code reaches the world by the next step.
+TEST_F(PhysicsComponents, ScaleAboveOrWithinABodyReachesTheWorld) {
+    float z = 0.0f;  // each case far from the other
+    for (const char* scaled : {"Holder", "Root"}) {
+        SCOPED_TRACE(scaled);
+        z += 100.0f;
+        auto* target = GameObject::Create("Target");
+        target->transform().SetPosition({0, 0, z});
+        target->AddComponent<SphereCollider>()->radius = 0.5f;
+        auto* log = target->AddComponent<TriggerLog>();
+        auto* root = GameObject::Create("Root");
+        root->transform().SetPosition({-2.0f, 0, z});
+        auto* mover = GameObject::Create("Mover", &root->transform());
+        auto* body = mover->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        body->Refresh();
+        auto* holder = GameObject::Create("Holder", &mover->transform());
+        auto* probe = GameObject::Create("Probe", &holder->transform());
+        auto* sphere = probe->AddComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 0.25f;
+        StepFrames(2);
+        EXPECT_EQ(log->enters, 0);  // 2 apart, reach 0.75
+        GameObject* node = std::string(scaled) == "Root" ? root : holder;
+        node->transform().SetLocalScale({8, 8, 8});
+        StepFrames(2);
+        EXPECT_EQ(log->enters, 1);
+    }
 }

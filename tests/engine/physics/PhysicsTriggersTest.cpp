@@ -332,6 +332,74 @@ TEST_F(PhysicsWorldTest, TriggersJoiningAnywhereAlongXMeetWhatTheyReach) {
     EXPECT_EQ(Describe(world.TriggerEvents()), "");
 }
 
+// A trigger whose body has kept still is not placed again each step; posed, resized or put on another
+// layer after resting, it is seen as it is now, and each change is told once.
+TEST_F(PhysicsWorldTest, RestingTriggerChangedAfterRestIsSeenAnew) {
+    constexpr int OTHER_LAYER = 6;
+    world.SetLayerCollision(OTHER_LAYER, 0, false);
+    const BodyId chara = Body(BodyType::Dynamic, {0.0f, 0.0f, 0.0f}, false);
+    Add(chara, ColliderDesc::Sphere(0.5f), 1, false);
+    const BodyId held = Body(BodyType::Kinematic, {3.0f, 0.0f, 0.0f});
+    ColliderDesc sphere = ColliderDesc::Sphere(0.3f);
+    sphere.userId = 7;
+    sphere.isTrigger = true;
+    const ColliderId trigger = world.AddCollider(held, sphere);
+    const auto quiet = [&](int steps) {
+        std::string seen;
+        for (int i = 0; i < steps; ++i) {
+            world.Step(STEP);
+            seen += Describe(world.TriggerEvents());
+        }
+        return seen;
+    };
+    EXPECT_EQ(quiet(8), "");  // resting, 3 apart
+
+    struct Change {
+        const char* name;
+        float x, radius;
+        int layer;
+        const char* seen;
+    };
+    const Change changes[] = {
+        {"posed onto it", 0.6f, 0.3f, 0, "enter 7-1 "},
+        {"posed away", 3.0f, 0.3f, 0, "exit 7-1 "},
+        {"grown to reach it", 3.0f, 2.8f, 0, "enter 7-1 "},
+        {"on a layer that meets nothing", 3.0f, 2.8f, OTHER_LAYER, "exit 7-1 "},
+        {"back on its layer", 3.0f, 2.8f, 0, "enter 7-1 "},
+        {"shrunk", 3.0f, 0.3f, 0, "exit 7-1 "},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        world.SetPosition(held, {c.x, 0.0f, 0.0f});
+        sphere.radius = c.radius;
+        sphere.layer = c.layer;
+        world.UpdateCollider(trigger, sphere);
+        EXPECT_EQ(quiet(1), c.seen);
+        EXPECT_EQ(quiet(8), "");  // and it rests again
+    }
+}
+
+// A body that rested as kinematic and is then handed to the simulation falls, and its trigger and solid
+// go with it: the trigger senses the tile it lands on, and a cast finds the solid where it fell.
+TEST_F(PhysicsWorldTest, RestingKinematicBodyTurnedDynamicIsFollowed) {
+    Tile({0.0f, -6.0f, 0.0f}, 100, {4.0f, 0.25f, 4.0f});
+    const BodyId crate = Body(BodyType::Kinematic, {0.0f, 0.0f, 0.0f});
+    Add(crate, ColliderDesc::Sphere(0.5f), 1, false);
+    Add(crate, ColliderDesc::Sphere(0.6f), 2, true);
+    Steps(8);  // kept still long enough to rest
+    world.SetType(crate, BodyType::Dynamic);
+    std::string seen;
+    for (int i = 0; i < 100; ++i) {
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    EXPECT_NEAR(world.Position(crate).y, -5.5f, 0.05f) << "landed on the tile";
+    EXPECT_EQ(seen, "enter 2-100 ");
+    const auto hit = world.SphereCast({0.0f, -1.0f, 0.0f}, 0.1f, {0.0f, -1.0f, 0.0f}, 10.0f, 1u, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userId, 1u);
+}
+
 TEST_F(PhysicsWorldTest, LayersTurnedOffNeitherCollideNorSense) {
     constexpr int GHOST_LAYER = 5;
     world.SetLayerCollision(GHOST_LAYER, FIELD_LAYER, false);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/physics/PhysicsWorld.h"
 
@@ -167,6 +168,62 @@ TEST_F(SphereCastTest, CollidersOfOneBodyAreToldApart) {
     ASSERT_EQ(world.TriggerEvents().size(), 1u);
     EXPECT_EQ(world.TriggerEvents()[0].triggerUserId, 7u);
     EXPECT_EQ(world.TriggerEvents()[0].otherUserId, 42u);
+}
+
+// Once the step has found the tiles resting, casts look them up in their cells: a tile moved, added or
+// removed since the last step is still seen where it is now, and so is a body the simulation moves.
+TEST(SphereCastRestingTilesTest, SeesEachTileWhereItIsNow) {
+    PhysicsWorld world;
+    const auto addTile = [&](glm::vec3 at, std::uint64_t userId) {
+        BodyDesc d;
+        d.type = BodyType::Kinematic;  // as the game's tiles
+        d.position = at;
+        const BodyId tile = world.CreateBody(d);
+        ColliderDesc box = ColliderDesc::Box({1.0f, 0.25f, 1.0f});
+        box.layer = FIELD_LAYER;
+        box.userId = userId;
+        world.AddCollider(tile, box);
+        return tile;
+    };
+    std::vector<BodyId> tiles;
+    for (int i = 0; i < 25; ++i)
+        tiles.push_back(addTile({float(i % 5) * 2.0f, -0.25f, float(i / 5) * 2.0f}, 100 + i));
+    BodyDesc crateDesc;  // simulated, without gravity: it stays where it is
+    crateDesc.position = {4.0f, 3.0f, 4.0f};
+    crateDesc.useGravity = false;
+    ColliderDesc crate = ColliderDesc::Sphere(0.5f);
+    crate.layer = CRATE_LAYER;
+    crate.userId = 7;
+    world.AddCollider(world.CreateBody(crateDesc), crate);
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Step(0.02f);
+    };
+    const auto below = [&](float x, float z, std::uint32_t mask = FIELD) -> std::uint64_t {
+        const auto hit = world.SphereCast({x, 5.0f, z}, 0.1f, {0, -1, 0}, 10.0f, mask);
+        return hit ? hit->userId : 0;
+    };
+    steps(6);  // the tiles have kept still long enough to rest
+    EXPECT_EQ(below(0.0f, 0.0f), 100u);
+    EXPECT_EQ(below(8.0f, 8.0f), 124u);
+    EXPECT_EQ(below(4.5f, 6.5f), 117u);
+    EXPECT_EQ(below(20.0f, 20.0f), 0u);
+    EXPECT_EQ(below(4.0f, 4.0f, CRATE), 7u);
+
+    world.Teleport(tiles[0], {20.0f, -0.25f, 20.0f}, glm::quat(1, 0, 0, 0));  // far from its cells
+    EXPECT_EQ(below(20.0f, 20.0f), 100u);
+    EXPECT_EQ(below(0.0f, 0.0f), 0u);
+    steps(6);  // resting again, beside the field the cells were made for
+    EXPECT_EQ(below(20.0f, 20.0f), 100u);
+    EXPECT_EQ(below(0.0f, 0.0f), 0u);
+
+    addTile({-6.0f, -0.25f, 0.0f}, 200);
+    world.DestroyBody(tiles[24]);
+    EXPECT_EQ(below(-6.0f, 0.0f), 200u);
+    EXPECT_EQ(below(8.0f, 8.0f), 0u);
+    steps(6);
+    EXPECT_EQ(below(-6.0f, 0.0f), 200u);
+    EXPECT_EQ(below(8.0f, 8.0f), 0u);
+    EXPECT_EQ(below(6.0f, 8.0f), 123u);
 }
 
 }  // namespace

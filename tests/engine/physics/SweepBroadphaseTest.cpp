@@ -5,8 +5,11 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/physics/SweepBroadphase.h"
 
@@ -17,7 +20,7 @@ struct SweepBroadphaseTest : ::testing::Test {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     SweepBroadphase broadphase;
-    btCollisionObject objects[8];
+    btCollisionObject objects[40];
 
     // A unit box at x (and y, z) whose object is fixed (static) or free to move.
     btBroadphaseProxy* Add(int index, btVector3 at, bool fixed) {
@@ -90,6 +93,59 @@ TEST_F(SweepBroadphaseTest, TwoMovingBodiesMeetOnceAndADestroyedProxyTakesItsPai
     EXPECT_TRUE(Pairs().empty());
     Move(b, {15, 0, 0});
     EXPECT_EQ(Pairs(), (std::set{Pair(1, 5)}));
+}
+
+TEST_F(SweepBroadphaseTest, PairsThatMetStayWhileTheyMeetAndComeBackWithAProxyMadeAgain) {
+    Add(0, {0, 0, 0}, true);
+    btBroadphaseProxy* tile = Add(1, {1, 0, 0}, true);
+    btBroadphaseProxy* mover = Add(2, {0.5f, 0.9f, 0}, false);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    for (float x : {0.55f, 0.6f, 0.45f}) {  // a character shuffling on its two tiles
+        Move(mover, {x, 0.9f, 0});
+        EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)})) << x;
+    }
+    // A body re-added (its layers changed, say) gets a new proxy in the same place: the pair the old
+    // one took along is found again, while the mover keeps still and then as it moves on.
+    broadphase.destroyProxy(tile, &dispatcher);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0)}));
+    Add(1, {1, 0, 0}, true);
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    Move(mover, {0.5f, 0.9f, 0});
+    EXPECT_EQ(Pairs(), (std::set{Pair(2, 0), Pair(2, 1)}));
+    EXPECT_EQ(broadphase.getOverlappingPairCache()->getNumOverlappingPairs(), 2);
+}
+
+// Tiles in a grid (columns share their left ends) and bodies wandering over them, a few moved at a time
+// and some far: after every search the pairs are exactly the meeting bounds of two bodies that are not
+// both fixed.
+TEST_F(SweepBroadphaseTest, PairsMatchTheMeetingBoundsAsBodiesWanderOverAGrid) {
+    std::vector<btBroadphaseProxy*> proxies;
+    std::vector<btVector3> at;
+    for (int i = 0; i < 40; ++i) {
+        const bool tile = i < 30;
+        at.push_back(tile ? btVector3(float(i % 6), 0, float(i / 6))
+                          : btVector3(float(i - 30) * 0.6f, 0.8f, 2));
+        proxies.push_back(Add(i, at.back(), tile));
+    }
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 300; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            const int i = int(next() % 40);
+            const float reach = next() % 4 == 0 ? 3.0f : 0.3f;  // now and then a long way
+            const auto step = [&] { return (float(next() % 1000) / 500.0f - 1.0f) * reach; };
+            at[i] = btVector3(std::clamp(at[i].x() + step(), -1.0f, 7.0f), i < 30 ? 0.0f : 0.8f,
+                              std::clamp(at[i].z() + step(), -1.0f, 6.0f));
+            Move(proxies[i], at[i]);
+        }
+        std::set<std::pair<const void*, const void*>> expected;
+        for (int a = 0; a < 40; ++a)
+            for (int b = a + 1; b < 40; ++b)
+                if ((a >= 30 || b >= 30) && std::abs(at[a].x() - at[b].x()) <= 1.0f &&
+                    std::abs(at[a].y() - at[b].y()) <= 1.0f && std::abs(at[a].z() - at[b].z()) <= 1.0f)
+                    expected.insert(Pair(a, b));
+        ASSERT_EQ(Pairs(), expected) << "round " << round;
+    }
 }
 
 TEST_F(SweepBroadphaseTest, QueriesReportTheProxiesTheirBoundsMeet) {

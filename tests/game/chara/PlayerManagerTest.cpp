@@ -2,6 +2,7 @@
 // lifted fingers in any state, and picking another character without doubling the wiring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chara/PlayerMarker.h"
@@ -110,6 +111,39 @@ TEST_F(PlayerManagerTest, LiftingTheFingerFiresAChargedBullet) {
     EXPECT_EQ(shots.size(), 1u);
 }
 
+TEST_F(PlayerManagerTest, AShotIsOneSoundWhenTheLiftedFingerIsReadByTwoSteps) {
+    InitializeAll();
+    StartMatch({1});
+    playerManager->StartBattle();
+    StepFrames(1);
+    DragRight(30);
+    auto& sounds = CaptureTrace("se");
+    eng::Input::SetFinger(0, false, {400, 400});
+    eng::Loop::Frame(2 * STEP);  // both steps of the frame see the finger lifted
+    StepFrames(1);
+    EXPECT_TRUE(player->IsAttacking());
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["name"], "Sound/Shot");
+}
+
+TEST_F(PlayerManagerTest, ThePlayerHearsItsBulletStartChargingOnce) {
+    InitializeAll();
+    StartMatch({1});
+    playerManager->StartBattle();
+    StepFrames(1);
+    auto& sounds = CaptureTrace("se");
+    const auto chirps = [&] {
+        return std::count_if(sounds.begin(), sounds.end(),
+                             [](const eng::Json& e) { return e["name"] == "Sound/Charge"; });
+    };
+    DragRight(6);
+    EXPECT_EQ(chirps(), 1) << "one chirp as the charge starts, none while it grows";
+    Lift();  // too little charge to fire: the same bullet goes on charging
+    DragRight(6);
+    EXPECT_GT(player->HeldBullet()->ChargingPower(), 0.6f);
+    EXPECT_EQ(chirps(), 1);
+}
+
 }  // namespace
 
 TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile) {
@@ -133,7 +167,11 @@ TEST_F(PlayerManagerTest, TheRingUnderThePlayerWarnsNearTheEdgeAndOnAWarnedTile)
     eng::GameObject* tile = fieldManager->FieldController()->groundGroups[1].groundTrs[0].get();
     auto* renderer = tile->GetComponent<eng::MeshRenderer>();
     renderer->SetMaterials({renderer->material(), fieldManager->FieldController()->CautionMaterial()});
+    auto& sounds = CaptureTrace("se");
     player->transform().SetPosition({2, 0, 0});
     StepFrames(2);
     EXPECT_TRUE(marker->IsWarning());
+    StepFrames(6);
+    ASSERT_EQ(sounds.size(), 1u) << "one double beep as the player's tile is warned, not one a frame";
+    EXPECT_EQ(sounds[0]["name"], "Sound/TileWarning");
 }

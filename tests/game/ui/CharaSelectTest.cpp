@@ -4,6 +4,7 @@
 
 #include "chara/PlayableCharaManager.h"
 #include "data/GameManager.h"
+#include "engine/core/app/Application.h"
 #include "master/MasterDataHolder.h"
 #include "scenes/MainGameUiScene.h"
 #include "scenes/SequenceManager.h"
@@ -126,6 +127,20 @@ TEST_F(CharaSelectTest, UnlockTexts) {
     }
     CharaSelectPopup* popup = Open();
     EXPECT_EQ(popup->RowOf(3)->unlockConditionText->text, "3回プレイで開放");
+}
+
+TEST_F(CharaSelectTest, EachRowShowsSpeedAndPowerInThePlayersLanguage) {
+    // Pip runs at 4.0 and hits with 1.0: two pips of five each on the table's ranges.
+    for (const auto& [language, line] : {std::pair{eng::SystemLanguage::Japanese, "速さ●●○○○  力●●○○○"},
+                                         std::pair{eng::SystemLanguage::English, "SPD ●●○○○  PWR ●●○○○"}}) {
+        eng::Application::SetSystemLanguage(language);
+        CharaSelectPopup* popup = Open();
+        const eng::Transform* stats = popup->RowOf(1)->transform().Find("StatsText");
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(stats->gameObject().GetComponent<eng::UiText>()->text, line);
+        popup->gameObject().SetActive(false);
+    }
+    eng::Application::SetSystemLanguage(eng::SystemLanguage::English);
 }
 
 TEST_F(CharaSelectTest, TwoDuePlayCountCharactersUnlockOnePerCallInTableOrder) {
