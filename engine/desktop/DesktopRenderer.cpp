@@ -43,14 +43,13 @@ bool DesktopRenderer::Init(std::string& error) {
     particles.reserve(128);
     shadows.reserve(64);
     materialList.reserve(8);
-    kinds.reserve(128);
+    kinds.reserve(256);
     return true;
 }
 
 DesktopRenderer::Kind DesktopRenderer::KindOf(Component& c) {
     const std::type_info* type = &typeid(c);
-    for (const auto& [known, kind] : kinds)
-        if (known == type) return kind;
+    if (const auto known = kinds.find(type); known != kinds.end()) return known->second;
     const Kind kind = dynamic_cast<MeshRenderer*>(&c)        ? Kind::Mesh
                       : dynamic_cast<ParticleSystem*>(&c)    ? Kind::Particles
                       : dynamic_cast<BlobShadow*>(&c)        ? Kind::Shadow
@@ -58,7 +57,7 @@ DesktopRenderer::Kind DesktopRenderer::KindOf(Component& c) {
                       : dynamic_cast<Light*>(&c)             ? Kind::Light
                       : dynamic_cast<PostProcessVolume*>(&c) ? Kind::Volume
                                                              : Kind::Other;
-    kinds.emplace_back(type, kind);
+    kinds.emplace(type, kind);
     return kind;
 }
 
@@ -178,18 +177,32 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
         glClearColor(BAR[0], BAR[1], BAR[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    bool resolvePending = false;
     if (!covered) {
         // The first camera clears what it draws into; with no camera the target shows the bars' colour.
         const PixelRect sceneViewport =
             post.BeginScene(postSettings, vp, Vec4(BAR[0], BAR[1], BAR[2], 1.0f), cameras.empty());
         for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i == 0, sceneViewport);
-        timer.Mark(RenderPass::Post);
-        post.EndScene(vp);
+        resolvePending = post.Active();
+        // A rasteriser on the CPU starts on the scene now, while the interface is laid out, instead of
+        // when the scene is first read.
+        if (resolvePending) {
+            timer.Mark(RenderPass::Post);  // waking the rasteriser's threads is part of bringing the scene in
+            glFlush();
+        }
     }
     scene.CollectUnused(Time::frameCount());
 
     timer.Mark(RenderPass::Ui);
-    batch.Begin(drawableWidth, drawableHeight);
+    // The scene goes into the window under the interface, right before the interface's first draw.
+    std::function<void()> resolve;
+    if (resolvePending)
+        resolve = [this, &vp] {
+            timer.Mark(RenderPass::Post);
+            post.EndScene(vp);
+            timer.Mark(RenderPass::Ui);
+        };
+    batch.Begin(drawableWidth, drawableHeight, std::move(resolve));
     painter.Paint(box, Time::unscaledTime());
     batch.End();
     for (const Camera* camera : overScreens) DrawCamera(*camera, false, vp);

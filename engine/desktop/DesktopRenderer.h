@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/desktop/Letterbox.h"
@@ -62,7 +62,9 @@ private:
     std::vector<ParticleSystem*> particles;
     std::vector<BlobShadow*> shadows;
     std::vector<const Material*> materialList;
-    std::vector<std::pair<const std::type_info*, Kind>> kinds;
+    // By concrete class: a scene has a hundred-odd classes and thousands of components, so a list searched
+    // per component costs a good share of the gathering.
+    std::unordered_map<const std::type_info*, Kind> kinds;
     LightSetup light;
     PostProcessSettings postSettings;
 };

@@ -73,7 +73,9 @@ void main() {
     // Wrapped diffuse keeps the unlit side soft, as on a toy under a bright sky.
     float diffuse = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
     vec3 v = normalize(uCameraPos - vWorld);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim;
+    // Cubed by hand: pow() is a logarithm and an exponential for every pixel on a CPU rasteriser.
+    float grazing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = grazing * grazing * grazing * uRim;
     rgb = base.rgb * (uAmbient + uLightColor * diffuse) + vec3(rim);
 #endif
     rgb += uEmission;

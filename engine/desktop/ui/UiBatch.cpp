@@ -80,20 +80,18 @@ bool UiBatch::Init(std::string& error) {
     return true;
 }
 
-void UiBatch::Begin(int width, int height) {
+void UiBatch::Begin(int width, int height, std::function<void()> before) {
     targetWidth = width;
     targetHeight = height;
     vertices.clear();
     runs.clear();
     drawCalls = 0;
-    glViewport(0, 0, width, height);
+    texture = 0;
+    clip = Clip{};
+    beforeDrawing = std::move(before);
 }
 
-void UiBatch::SetTexture(GLuint newTexture) {
-    if (newTexture == texture) return;
-    Flush();
-    texture = newTexture;
-}
+void UiBatch::SetTexture(GLuint newTexture) { texture = newTexture; }
 
 void UiBatch::Add(const UiQuad& q) {
     const float c = std::cos(q.rotation), s = std::sin(q.rotation);
@@ -110,8 +108,11 @@ void UiBatch::Add(const UiQuad& q) {
         {q.uv2.x, q.uv2.y}, {q.uv2.z, q.uv2.y}, {q.uv2.z, q.uv2.w}, {q.uv2.x, q.uv2.w}};
     const bool outline = q.shape == UiShape::OutlineGlyph;
     const int program = ProgramOf(q.shape);
-    if (runs.empty() || runs.back().program != program) {
-        runs.push_back({program, vertices.size() / 4, 1});
+    // Only the textured build samples; the others draw alike whatever is bound.
+    const GLuint sampled = program == 0 ? texture : 0;
+    if (runs.empty() || runs.back().program != program || runs.back().texture != sampled ||
+        !(runs.back().clip == clip)) {
+        runs.push_back({program, sampled, clip, vertices.size() / 4, 1});
     } else {
         ++runs.back().quadCount;
     }
@@ -126,8 +127,14 @@ void UiBatch::Add(const UiQuad& q) {
 }
 
 void UiBatch::Flush() {
+    if (beforeDrawing) {
+        const std::function<void()> before = std::move(beforeDrawing);
+        beforeDrawing = nullptr;
+        before();
+    }
     if (vertices.empty()) return;
     const std::size_t quads = vertices.size() / 4;
+    glViewport(0, 0, targetWidth, targetHeight);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     if (quads > gpuQuadCapacity) {
@@ -140,41 +147,56 @@ void UiBatch::Flush() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                     vertices.data());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Run& run : runs) {
-        const auto p = static_cast<std::size_t>(run.program);
-        programs[p].Use();
-        glUniform2f(uTargetSize[p], static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-        glUniform1i(uAtlas[p], 0);
+    int program = -1;
+    GLuint bound = 0;
+    Clip applied;
+    glDisable(GL_SCISSOR_TEST);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (run.program == 0 && run.texture != bound) {
+            bound = run.texture;
+            glBindTexture(GL_TEXTURE_2D, bound);
+        }
+        if (!(run.clip == applied)) {
+            if (!run.clip.on) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(run.clip.x, run.clip.y, run.clip.width, run.clip.height);
+            }
+            applied = run.clip;
+        }
+        if (run.program != program) {
+            program = run.program;
+            const auto p = static_cast<std::size_t>(program);
+            programs[p].Use();
+            glUniform2f(uTargetSize[p], static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+            glUniform1i(uAtlas[p], 0);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     vertices.clear();
     runs.clear();
 }
 
 void UiBatch::SetClip(float x, float y, float width, float height) {
-    Flush();
     const auto px = static_cast<GLint>(std::floor(x)), py = static_cast<GLint>(std::floor(y));
-    const auto pw = static_cast<GLsizei>(std::max(0.0f, std::ceil(x + width) - static_cast<float>(px)));
-    const auto ph = static_cast<GLsizei>(std::max(0.0f, std::ceil(y + height) - static_cast<float>(py)));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(px, py, pw, ph);
-    clipped = true;
+    clip.on = true;
+    clip.x = px;
+    clip.y = py;
+    clip.width = static_cast<GLsizei>(std::max(0.0f, std::ceil(x + width) - static_cast<float>(px)));
+    clip.height = static_cast<GLsizei>(std::max(0.0f, std::ceil(y + height) - static_cast<float>(py)));
 }
 
-void UiBatch::ClearClip() {
-    if (!clipped) return;
-    Flush();
-    glDisable(GL_SCISSOR_TEST);
-    clipped = false;
-}
+void UiBatch::ClearClip() { clip = Clip{}; }
 
 void UiBatch::End() {
     Flush();

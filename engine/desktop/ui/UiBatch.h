@@ -2,6 +2,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -49,14 +50,17 @@ class UiBatch {
 public:
     ~UiBatch();
     bool Init(std::string& error);
-    // Starts a frame drawing into a target of this size (pixels).
-    void Begin(int targetWidth, int targetHeight);
+    // Starts a frame drawing into a target of this size (pixels). Quads are only queued until Flush or End;
+    // `beforeDrawing` (when given) runs right before the first of them is drawn, so what goes under the
+    // interface can be drawn after the interface is laid out.
+    void Begin(int targetWidth, int targetHeight, std::function<void()> beforeDrawing = nullptr);
+    // The texture the quads that follow sample.
     void SetTexture(GLuint texture);
     void Add(const UiQuad& quad);
     // Limits what follows to a rectangle of target pixels (origin bottom-left); ClearClip draws everywhere.
     void SetClip(float x, float y, float width, float height);
     void ClearClip();
-    // Draws what is queued; call before the bound texture's contents change.
+    // Draws what is queued; call before the contents of a texture queued quads sample change.
     void Flush();
     void End();
     std::size_t DrawCallsThisFrame() const { return drawCalls; }
@@ -71,10 +75,18 @@ private:
         glm::vec4 borderColor;
     };
     // The UI shader in three builds (textured kinds, plain shapes, drawn figures); a run is a stretch of
-    // queued quads drawn by one of them.
+    // queued quads drawn by one of them with one texture and one clip.
     static constexpr int PROGRAM_COUNT = 3;
+    struct Clip {
+        bool on = false;
+        GLint x = 0, y = 0;
+        GLsizei width = 0, height = 0;
+        bool operator==(const Clip&) const = default;
+    };
     struct Run {
         int program;
+        GLuint texture;
+        Clip clip;
         std::size_t firstQuad, quadCount;
     };
     static int ProgramOf(UiShape shape);
@@ -83,11 +95,12 @@ private:
     std::vector<Run> runs;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint texture = 0;
+    Clip clip;
+    std::function<void()> beforeDrawing;
     std::size_t gpuQuadCapacity = 0;
     std::vector<Vertex> vertices;
     int targetWidth = 0, targetHeight = 0;
     std::size_t drawCalls = 0;
-    bool clipped = false;
 };
 
 }  // namespace eng
