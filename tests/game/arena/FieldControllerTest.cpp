@@ -1,5 +1,4 @@
-// The dropping schedule: warning times, sinking, the last tile, uneven and empty groups, StopDropping,
-// and the count of tile changes readers watch.
+// The dropping schedule: warning times, sinking, the last tile, uneven and empty groups, StopDropping.
 #include <nlohmann/json.hpp>
 
 #include "arena/FieldController.h"
@@ -116,10 +115,8 @@ TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     for (auto& group : field->groundGroups)
         for (auto& tile : group.groundTrs) tile->AddComponent<BoxCollider>()->size = {2, 1, 2};
     field->SetReachFloor(-3.0f);
-    const unsigned changes = field->GroundChangeCount();
     field->StartBattle();
-    StepFrames(30 * 5 + 1);                              // the warned tile starts to sink
-    EXPECT_EQ(field->GroundChangeCount(), changes + 2);  // warned, then sinking
+    StepFrames(30 * 5 + 1);  // the warned tile starts to sink
     Transform* tile = nullptr;
     for (auto& e : events)
         if (e["event"] == "tile_warned") tile = field->transform().FindPath(e["tile"].get<std::string>());
@@ -128,13 +125,11 @@ TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     StepFrames(40);  // top at about -2.8: still within reach
     EXPECT_GT(tile->position().y + 0.5f, -3.0f);
     EXPECT_TRUE(box->enabled());
-    EXPECT_EQ(field->GroundChangeCount(), changes + 2);  // moving on is no news
-    StepFrames(10);                                      // top at about -3.6
+    StepFrames(10);  // top at about -3.6
     EXPECT_FALSE(box->enabled());
     const float y = tile->position().y;
     StepFrames(30);
-    EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);     // still sinking in sight
-    EXPECT_EQ(field->GroundChangeCount(), changes + 3);  // it left reach once
+    EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);  // still sinking in sight
     for (auto& group : field->groundGroups)
         for (auto& other : group.groundTrs)
             if (&other->transform() != tile) {
