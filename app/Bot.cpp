@@ -46,6 +46,9 @@ constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach 
 constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
 constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
 constexpr int DIRECTIONS = 16;
+// The farthest a probe of Clearance lies from where it starts, along either axis (a step past the last
+// look, with a little to spare).
+constexpr float PROBE_REACH = PROBE_STEP * PROBE_STEPS + RIM + 0.05f;
 
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
@@ -141,52 +144,97 @@ void Bot::RefreshCharacters(bool inGame) {
         if (auto* chara = dynamic_cast<CharaControllerBase*>(c)) charas_.emplace_back(chara);
 }
 
+bool Bot::LookAt(TileParts& parts) {
+    GameObject* tile = parts.object.get();
+    if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
+    const Transform& t = tile->transform();
+    const Vec3 size = parts.box->size * t.lossyScale();
+    const Vec3 center = t.position() + parts.box->center;
+    if (center.y + size.y * 0.5f < -0.3f) {  // sinking
+        parts.sunk = true;
+        return false;
+    }
+    // A warned tile wears the striped look on top of its own.
+    const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
+    parts.view = {center, size.x * 0.5f, size.z * 0.5f, warned};
+    return true;
+}
+
 void Bot::SeeGround(const Vec3& around) {
     auto* field = field_.get();
     if (!field) {
         tiles_.clear();
+        groundSeen_ = false;
         for (Component* c : World::AllComponents())
             if (auto* f = dynamic_cast<Skirmora::FieldController*>(c)) field = f;
         field_ = field;
         if (field)
             for (const auto& group : field->groundGroups)
                 for (const auto& ref : group.groundTrs)
-                    if (GameObject* tile = ref.get())
-                        tiles_.push_back(
-                            {tile, tile->GetComponent<BoxCollider>(), tile->GetComponent<MeshRenderer>()});
+                    if (GameObject* tile = ref.get()) {
+                        TileParts& parts = tiles_.emplace_back();
+                        parts.object = tile;
+                        parts.box = tile->GetComponent<BoxCollider>();
+                        parts.renderer = tile->GetComponent<MeshRenderer>();
+                    }
+    }
+    // Only the field warns, sinks and switches off tiles, and only warned tiles move: until it reports a
+    // change, the tiles not warned look as they did, and so does the middle of them.
+    bool lookAtAll = !groundSeen_ || !field || field->GroundChangeCount() != groundChanges_;
+    for (std::size_t i = 0; !lookAtAll && i < tiles_.size(); ++i) {
+        TileParts& parts = tiles_[i];
+        if (!parts.seen || !parts.view.warned) continue;
+        parts.seen = LookAt(parts);
+        lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
+    }
+    if (lookAtAll) {
+        Vec3 sum(0);
+        int count = 0;
+        for (TileParts& parts : tiles_) {
+            parts.seen = LookAt(parts);
+            if (parts.seen && !parts.view.warned) {
+                sum += parts.view.center;
+                ++count;
+            }
+        }
+        if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+        groundSeen_ = field != nullptr;
+        if (field) groundChanges_ = field->GroundChangeCount();
     }
     near_.clear();
-    Vec3 sum(0);
-    int count = 0;
+    probed_.clear();
+    lastTile_ = 0;
     for (const TileParts& parts : tiles_) {
-        GameObject* tile = parts.object.get();
-        if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) continue;
-        const Transform& t = tile->transform();
-        const Vec3 size = parts.box->size * t.lossyScale();
-        const Vec3 center = t.position() + parts.box->center;
-        if (center.y + size.y * 0.5f < -0.3f) continue;  // sinking
-        // A warned tile wears the striped look on top of its own.
-        const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
-        if (!warned) {
-            sum += center;
-            ++count;
-        }
-        if (std::abs(center.x - around.x) > SEE_RANGE + size.x ||
-            std::abs(center.z - around.z) > SEE_RANGE + size.z)
+        if (!parts.seen) continue;
+        const Tile& tile = parts.view;
+        if (std::abs(tile.center.x - around.x) > SEE_RANGE + tile.halfX * 2.0f ||
+            std::abs(tile.center.z - around.z) > SEE_RANGE + tile.halfZ * 2.0f)
             continue;
-        near_.push_back({center, size.x * 0.5f, size.z * 0.5f, warned});
+        near_.push_back(tile);
+        if (std::abs(tile.center.x - around.x) <= PROBE_REACH + tile.halfX &&
+            std::abs(tile.center.z - around.z) <= PROBE_REACH + tile.halfZ)
+            probed_.push_back(tile);
     }
-    if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+    std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
 }
 
 int Bot::GroundAt(const Vec3& point, float margin) const {
+    const auto covers = [&](const Tile& tile) {
+        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
+                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
+    };
+    // A tile that is not warned gives the best level there is, so finding one ends the search, whichever
+    // tile is looked at first; the points probed around the player all lie within probed_.
+    if (lastTile_ < probed_.size() && !probed_[lastTile_].warned && covers(probed_[lastTile_])) return 2;
     int level = 0;
-    for (const Tile& tile : near_) {
-        if (std::abs(point.x - tile.center.x) > tile.halfX - margin ||
-            std::abs(point.z - tile.center.z) > tile.halfZ - margin)
-            continue;
+    for (std::size_t i = 0; i < probed_.size(); ++i) {
+        const Tile& tile = probed_[i];
+        if (!covers(tile)) continue;
         level = std::max(level, tile.warned ? 1 : 2);
-        if (level == 2) break;
+        if (level == 2) {
+            lastTile_ = i;
+            break;
+        }
     }
     return level;
 }
@@ -219,9 +267,9 @@ Vec3 Bot::Dodge(const Vec3& p) {
     Vec3 away(0);
     float soonest = DODGE_TIME;
     for (Transform* child : holder->transform().children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;  // the pool, with the bullets it keeps
         auto* bullet = child->gameObject().GetComponent<Skirmora::BulletController>();
-        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0 ||
-            !child->gameObject().activeInHierarchy())
+        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0)
             continue;
         const Vec3 m = Flat(bullet->MoveDir());
         Vec3 r = p - child->position();
@@ -375,14 +423,15 @@ void Bot::Steer(double) {
             const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
             if (d < best) best = d, dir = Flat(tile.center - p);
         }
-    } else if (Clearance(p, goal) < 2 * PROBE_STEPS) {
+    } else if (const int ahead = Clearance(p, goal); ahead < 2 * PROBE_STEPS) {
         // The goal runs onto warned tiles or off the ground: the direction with the most ground ahead,
         // leaning towards the goal and the present facing (a sharp turn runs a curve the probes did not
         // look at).
         float best = -std::numeric_limits<float>::max();
         for (int i = 0; i <= DIRECTIONS; ++i) {
             const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
-            const float score = static_cast<float>(Clearance(p, d)) * 3.0f - AngleBetween(d, goal) / 12.0f -
+            const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
+            const float score = static_cast<float>(clearance) * 3.0f - AngleBetween(d, goal) / 12.0f -
                                 AngleBetween(d, facing) / 45.0f;
             if (score > best) best = score, dir = d;
         }

@@ -58,12 +58,18 @@ private:
         float halfX = 0, halfZ = 0;
         bool warned = false;
     };
-    // A tile of the field and the parts of it the pilot looks at, found once per field.
+    // A tile of the field and the parts of it the pilot looks at, found once per field, with what it
+    // showed the last time it was looked at.
     struct TileParts {
         eng::Ref<eng::GameObject> object;
         eng::BoxCollider* box = nullptr;
         eng::MeshRenderer* renderer = nullptr;
+        bool sunk = false;  // tiles only move down: one seen sinking is left out from then on
+        bool seen = false;  // standing, switched on and colliding
+        Tile view;
     };
+    // Looks at one tile: whether it is seen standing, and then how (`parts.view`).
+    static bool LookAt(TileParts& parts);
 
     std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
@@ -72,7 +78,13 @@ private:
     eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
     eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
     std::vector<Tile> near_;                           // reused every frame
-    eng::Vec3 groundCenter_{0};                        // middle of the tiles not yet warned
+    // The tiles of near_ that a probe of GroundAt can reach (reused every frame), and the one the last
+    // probe stood on: a run of probes along one way mostly stays on a tile.
+    std::vector<Tile> probed_;
+    mutable std::size_t lastTile_ = 0;
+    eng::Vec3 groundCenter_{0};   // middle of the tiles not yet warned
+    unsigned groundChanges_ = 0;  // the field's count of tile changes when every tile was last looked at
+    bool groundSeen_ = false;
     bool charasInGame_ = false;
     bool styleChosen_ = false;
     bool patient_ = false;  // this match the pilot holds back

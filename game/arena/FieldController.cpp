@@ -115,6 +115,7 @@ void FieldController::LeaveReachIfBelowFloor(SinkingTile& sinking) const {
     if (top >= reachFloorY) return;
     box->SetEnabled(false);
     sinking.box = nullptr;
+    ++groundChanges;
 }
 
 void FieldController::DropGround() {
@@ -133,6 +134,7 @@ void FieldController::DropGround() {
 }
 
 void FieldController::WarnGround(GameObject& tile) {
+    ++groundChanges;
     if (auto* renderer = tile.GetComponent<MeshRenderer>()) {
         const auto& list = renderer->materials();
         warnedMaterials.clear();
@@ -149,6 +151,7 @@ void FieldController::WarnGround(GameObject& tile) {
 }
 
 void FieldController::SinkGround(GameObject& tile) {
+    ++groundChanges;
     if (Trace::Enabled()) Trace::Emit("tile_sinking", {{"tile", tile.name()}});
     sinkingTiles.push_back({Ref<GameObject>(&tile), Ref<BoxCollider>(tile.GetComponent<BoxCollider>())});
 }

@@ -41,6 +41,9 @@ public:
     eng::Transform* PlayerStartPointTr() const;
     std::vector<eng::Transform*> EnemyStartPointTrs() const;
     int TotalGroundCount() const { return totalGroundCount; }
+    // Rises whenever a tile is warned, starts sinking or leaves reach: a reader that remembers the tiles
+    // as they were need only look again at the warned ones (the only ones that move) until it changes.
+    unsigned GroundChangeCount() const { return groundChanges; }
     const std::shared_ptr<eng::Material>& CautionMaterial() const { return cautionMaterial; }
 
     void OnDestroy() override { disposable.Clear(); }
@@ -68,6 +71,7 @@ private:
     std::vector<eng::Ref<eng::GameObject>> droppingGroundTrs;
     int totalGroundCount = 0;
     int totalDroppedGroundCount = 0;
+    mutable unsigned groundChanges = 0;
     std::shared_ptr<eng::Material> cautionMaterial;
     int droppingGroupIndex = 0;
     int droppingGroundIndex = 0;

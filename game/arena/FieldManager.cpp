@@ -107,6 +107,7 @@ FieldManager* FieldManager::Build(eng::Transform* parent, const MasterDataManage
     auto* root = eng::GameObject::Create("FieldManager", parent);
     auto* manager = root->AddComponent<FieldManager>();
     manager->masterData = masterData;
+    manager->falling.reserve(16);  // a whole roster falling at once still allocates nothing mid-match
     manager->fieldHolderTr = eng::GameObject::Create("FieldHolder", &root->transform());
     auto* area = eng::GameObject::Create("DeadArea", &root->transform());
     area->SetLayer(GameLayers::DeadArea());

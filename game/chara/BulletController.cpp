@@ -38,6 +38,8 @@ void BulletController::Awake() {
         found.clear();
         node->GetComponentsInChildren<eng::ParticleSystem>(found, true);
         for (eng::ParticleSystem* effect : found) {
+            // Nothing of the game waits for a bullet's own effects: it ends on its own clock.
+            effect->lookOnly = true;
             parts->systems.emplace_back(effect);
             parts->looping.push_back(effect->settings().looping);
         }
@@ -46,9 +48,11 @@ void BulletController::Awake() {
     if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
     // Made once for the bullet's whole life, so a bullet made ready while loading costs nothing later;
     // it is not even called until Initialize and again once the bullet is finished (waiting in the pool).
-    eng::AddTo(eng::Loop::AddCallbackWhile(
-                   eng::FramePhase::Update, [this] { EveryFrame(); }, &initialized),
-               *this);
+    eng::Loop::SwitchedCallback everyFrame =
+        eng::Loop::AddSwitchedCallback(eng::FramePhase::Update, [this] { EveryFrame(); });
+    running = everyFrame.running;
+    *running = initialized;
+    eng::AddTo(std::move(everyFrame.subscription), *this);
 }
 
 void BulletController::Initialize(eng::Transform* holderTr, int ownerId, float power, float headingSpeed) {
@@ -57,11 +61,16 @@ void BulletController::Initialize(eng::Transform* holderTr, int ownerId, float p
     basePower = power;
     speed = headingSpeed;
     ShowEffect(chargeParticle.get());
-    initialized = true;
+    SetInitialized(true);
     // The growth reports the power it starts with at once: a new bullet (power 0) is invisible and has no
     // reach until its first charge.
     lastGrowthPower = chargingPower;
     if (state == BulletState::Charging) Grow(chargingPower);
+}
+
+void BulletController::SetInitialized(bool on) {
+    initialized = on;
+    if (running) *running = on;
 }
 
 void BulletController::EveryFrame() {
@@ -201,7 +210,7 @@ void BulletController::RemoveLater() {
 BulletPool* BulletController::Pool() const { return pool.get(); }
 
 void BulletController::Finish() {
-    initialized = false;
+    SetInitialized(false);
     if (BulletPool* home = pool.get())
         home->Return(*this);
     else
@@ -216,7 +225,7 @@ void BulletController::ResetForReuse() {
     chargingPower = 0.0f;
     moveDir = eng::Vec3(0);
     lifeTimer = 0.0f;
-    initialized = false;
+    SetInitialized(false);
     removalScheduled = false;
     removalWait = {};
     lastGrowthPower = 0.0f;
@@ -243,6 +252,13 @@ void BulletController::ResetForReuse() {
         sphere->radius = colliderBasicRadius;
         sphere->SetEnabled(true);
     }
+}
+
+void BulletController::DrawDeferredSeeds() {
+    seedsPending = false;
+    for (EffectParts* parts : {&chargeParts, &projectileParts, &hitParts})
+        for (const auto& effect : parts->systems)
+            if (eng::ParticleSystem* system = effect.get()) system->DrawSeed();
 }
 
 BulletController::EffectParts* BulletController::PartsOf(eng::GameObject* node) {

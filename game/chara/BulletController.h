@@ -95,9 +95,14 @@ private:
     };
 
     void EveryFrame();
+    // Also switches the per-frame callback, which runs only while the bullet is initialised.
+    void SetInitialized(bool on);
     void Grow(float power);
     // Back to how the template built it, for the pool to hand it out again.
     void ResetForReuse();
+    // Draws the seeds its effects left pending (ParticleSimulation::DeferSeeds), in the order a bullet
+    // built now would draw them: the effect nodes and their systems as the template makes them.
+    void DrawDeferredSeeds();
     void Finish();
     void HandleHit(eng::GameObject& other);
     void EndWithHit();
@@ -123,6 +128,7 @@ private:
     float lifeTimer = 0.0f;
     // Between Initialize and the end of its removal delay; a waiting pooled bullet does nothing.
     bool initialized = false;
+    bool* running = nullptr;  // the per-frame callback's switch
     bool removalScheduled = false;
     CommonLibrary::FrameWait removalWait;
     // The growth reports the power when the bullet is initialised and then each change.
@@ -130,6 +136,8 @@ private:
 
     eng::Ref<BulletPool> pool;
     eng::Ref<BulletController> poolKey;
+    // Kept in reserve by its pool, its effects' seeds not drawn yet.
+    bool seedsPending = false;
     // Placement and looks as the template built them, restored on reuse.
     eng::Vec3 authoredLocalPosition{0, 0, 0};
     eng::Quat authoredLocalRotation{1, 0, 0, 0};

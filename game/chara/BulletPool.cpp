@@ -3,6 +3,7 @@
 
 #include "chara/PoolHost.h"
 #include "engine/core/assets/ObjectTemplate.h"
+#include "engine/core/render/ParticleSimulation.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace Skirmora {
@@ -26,6 +27,7 @@ BulletController* BulletPool::Take(const BulletController* prototype, eng::Trans
             BulletController* bullet = list->bullets.back().get();
             list->bullets.pop_back();
             if (!bullet) continue;  // destroyed while waiting
+            if (bullet->seedsPending) bullet->DrawDeferredSeeds();
             eng::GameObject& object = bullet->gameObject();
             object.transform().SetParent(parent, false);
             bullet->ResetForReuse();
@@ -51,6 +53,26 @@ void BulletPool::Prewarm(const BulletController* prototype, int count) {
     eng::Transform* host = transform().parent();
     for (int i = 0; i < count; ++i)
         if (BulletController* bullet = Make(prototype, host)) Return(*bullet);
+}
+
+void BulletPool::Reserve(const BulletController* prototype, int count) {
+    if (!prototype || count <= 0) return;
+    eng::Transform* host = transform().parent();
+    std::vector<eng::Ref<BulletController>>& bullets = ListFor(prototype).bullets;
+    bullets.reserve(bullets.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        BulletController* bullet = nullptr;
+        {
+            const eng::ParticleSimulation::DeferSeeds deferred;
+            bullet = Make(prototype, host);
+        }
+        if (!bullet) return;
+        bullet->seedsPending = true;
+        eng::GameObject& object = bullet->gameObject();
+        object.SetActive(false);
+        object.transform().SetParent(&transform(), false);
+        bullets.insert(bullets.begin(), eng::Ref<BulletController>(bullet));
+    }
 }
 
 void BulletPool::Return(BulletController& bullet) {

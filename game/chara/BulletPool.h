@@ -15,6 +15,10 @@ public:
     // within a bullet's whole life (charge, flight and the wait after its end), so a match in full swing
     // finds one waiting instead of building it.
     static constexpr int PREWARM_PER_CHARACTER = 8;
+    // And as many more kept in reserve, for the busiest character's bursts late in a match: handed out
+    // only once every ready one is taken, each then draws its effects' seeds from the game's generator
+    // just where building it there would have, so keeping them changes nothing in a match.
+    static constexpr int RESERVE_PER_CHARACTER = 4;
 
     // The pool kept under `host`: a switched-off child object made on first use, which takes the bullets
     // waiting to be reused and destroys them with itself (and so with the scene).
@@ -28,6 +32,9 @@ public:
     void Return(BulletController& bullet);
     // Builds `count` more bullets of that template and keeps them waiting.
     void Prewarm(const BulletController* prototype, int count);
+    // Builds `count` bullets of that template whose effects draw their seeds only when first handed out,
+    // and keeps them beneath every waiting one, so they come out only where a new copy would be built.
+    void Reserve(const BulletController* prototype, int count);
     // Bullets of that template waiting to be reused.
     int FreeCount(const BulletController* prototype) const;
     // Whether the bullet is waiting here.

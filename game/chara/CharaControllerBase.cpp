@@ -66,6 +66,7 @@ eng::Task<> CharaControllerBase::Initialize(::Skirmora::CharaMaster::Param row, 
     leavingColliders.assign(colliders.begin(), colliders.end());
     SubscribeGroundSensor();
     Pool().Prewarm(bulletTemplate.get(), BulletPool::PREWARM_PER_CHARACTER);
+    Pool().Reserve(bulletTemplate.get(), BulletPool::RESERVE_PER_CHARACTER);
     // This character's bullet shows its damaged effect on whoever it hits; the copies wait in the shared
     // pool, so any character hit by it is handed one.
     if (BulletController* bullet = bulletTemplate.get(); bullet && bullet->damagedParticleTemplate)

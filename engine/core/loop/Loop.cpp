@@ -2,6 +2,7 @@
 #include "engine/core/loop/Loop.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/core/anim/Animator.h"
@@ -20,12 +21,24 @@ namespace eng {
 namespace {
 struct Callback {
     std::function<void()> fn;
-    const bool* runs = nullptr;  // when set, the callback is passed over while it reads false
     bool alive = true;
     std::uint64_t id = 0;
 };
+// Read by every entry that has no condition of its own, and by ended ones, so a pass looks at neither
+// an ended callback nor the flag of whatever owned it.
+const bool ALWAYS = true;
+const bool NEVER = false;
+struct Entry {
+    std::shared_ptr<Callback> callback;
+    // The callback is passed over while this reads false: a pass over switched-off entries reads only
+    // their flags, which sit side by side in gSwitches.
+    const bool* runs = &ALWAYS;
+};
+// The flags of switched callbacks, a byte each and never reused, so an owner that writes its flag late
+// switches nothing else; a deque keeps each in place as more are added.
+std::deque<bool> gSwitches;
 struct PhaseList {
-    std::vector<std::shared_ptr<Callback>> items;
+    std::vector<Entry> items;
     bool dirty = false;
 };
 PhaseList gPhases[7];
@@ -40,27 +53,23 @@ void RunPhase(FramePhase phase) {
     for (size_t i = 0; i < n && i < list.items.size(); ++i) {
         // A callback may add to the list and move its storage, but the callbacks themselves stay put until
         // the compaction below: a plain pointer will do (no shared count touched per callback and frame).
-        Callback* cb = list.items[i].get();
-        if (cb->alive && (cb->runs == nullptr || *cb->runs)) cb->fn();
+        if (!*list.items[i].runs) continue;
+        Callback* cb = list.items[i].callback.get();
+        if (cb->alive) cb->fn();
     }
     if (list.dirty) {
-        std::erase_if(list.items, [](auto& c) { return !c->alive; });
+        std::erase_if(list.items, [](const Entry& e) { return !e.callback->alive; });
         list.dirty = false;
     }
 }
 }  // namespace
 
 Subscription Loop::AddCallback(FramePhase phase, std::function<void()> fn) {
-    return AddCallbackWhile(phase, std::move(fn), nullptr);
-}
-
-Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, const bool* runs) {
     auto cb = std::make_shared<Callback>();
     cb->fn = std::move(fn);
-    cb->runs = runs;
     cb->id = gNextId++;
     PhaseList* list = &gPhases[static_cast<int>(phase)];
-    list->items.push_back(cb);
+    list->items.push_back(Entry{cb, &ALWAYS});
     std::weak_ptr<Callback> weak = cb;
     return Subscription([weak, list] {
         if (auto c = weak.lock()) {
@@ -69,6 +78,26 @@ Subscription Loop::AddCallbackWhile(FramePhase phase, std::function<void()> fn, 
             list->dirty = true;
         }
     });
+}
+
+Loop::SwitchedCallback Loop::AddSwitchedCallback(FramePhase phase, std::function<void()> fn) {
+    bool* running = &gSwitches.emplace_back(false);
+    auto cb = std::make_shared<Callback>();
+    cb->fn = std::move(fn);
+    cb->id = gNextId++;
+    PhaseList* list = &gPhases[static_cast<int>(phase)];
+    list->items.push_back(Entry{cb, running});
+    std::weak_ptr<Callback> weak = cb;
+    Subscription subscription([weak, list] {
+        if (auto c = weak.lock()) {
+            c->alive = false;
+            list->dirty = true;
+            // Passed over until the list is compacted, whatever its owner still writes to the flag.
+            for (Entry& e : list->items)
+                if (e.callback == c) e.runs = &NEVER;
+        }
+    });
+    return {std::move(subscription), running};
 }
 
 void Loop::SetPresentationSkipped(bool skipped) { gPresentationSkipped = skipped; }
@@ -136,7 +165,7 @@ void Loop::ResetForTests() {
     AssetStore::CancelPending();
     Scheduler::Clear();
     for (auto& p : gPhases) {
-        for (auto& c : p.items) c->alive = false;
+        for (auto& e : p.items) e.callback->alive = false;
         p.items.clear();
     }
     gAccumulator = 0;

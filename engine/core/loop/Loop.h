@@ -16,11 +16,15 @@ public:
 
     // Per-phase callbacks, run in the order added; one added during its own phase runs from the next one.
     [[nodiscard]] static Subscription AddCallback(FramePhase phase, std::function<void()> fn);
-    // The same, called only while `*runs` is true (read at the callback's turn); it keeps its place in
-    // the order while it is passed over. For an object that waits idle in a pool for most of its life.
-    // `*runs` must outlive the subscription.
-    [[nodiscard]] static Subscription AddCallbackWhile(FramePhase phase, std::function<void()> fn,
-                                                       const bool* runs);
+    // The same, switched on and off by its owner through `running`, a flag the loop keeps beside the
+    // flags of the other switched callbacks, so a pass over many switched-off ones (bullets waiting in
+    // their pool) reads a few lines of flags. Off at first; while off it keeps its place in the order.
+    // The flag is the owner's to write until the subscription ends.
+    struct SwitchedCallback {
+        Subscription subscription;
+        bool* running = nullptr;
+    };
+    [[nodiscard]] static SwitchedCallback AddSwitchedCallback(FramePhase phase, std::function<void()> fn);
 
     // Hooks the backend and the engine's subsystems set once.
     static void SetInputHook(std::function<void()> hook);        // step 1

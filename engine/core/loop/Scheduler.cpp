@@ -21,6 +21,15 @@ struct PassBuffers {
     std::vector<Waiter> current, keep;
 };
 PassBuffers gUpdatePass, gFixedPass, gEndPass;
+// Room from the start for a busy match's waits (every fighter blinks, searches and waits out its states),
+// so the first crowded frame of a match does not grow the lists.
+constexpr std::size_t RESERVED_WAITS = 128;
+[[maybe_unused]] const bool gReserved = [] {
+    for (auto* list : {&gUpdate, &gFixed, &gEnd, &gUpdatePass.current, &gUpdatePass.keep, &gFixedPass.current,
+                       &gFixedPass.keep, &gEndPass.current, &gEndPass.keep})
+        list->reserve(RESERVED_WAITS);
+    return true;
+}();
 
 std::vector<Waiter>& ListFor(WaitKind k) {
     if (k == WaitKind::EndOfFrame) return gEnd;

@@ -25,6 +25,9 @@ btVector3 Factors(glm::bvec3 locked) {
 
 BulletWorld::BulletWorld() {
     layerMasks.fill(0xFFFFFFFFu);
+    // Full size from the start, so keeping a removed record never allocates mid-match.
+    spareBodies.reserve(MAX_SPARES);
+    spareColliders.reserve(MAX_SPARES);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     // A character's spheres on the box tiles are the most common contact: the direct sphere-box test is

@@ -69,7 +69,12 @@ void Deliver(GameObject& to, Collider& other, bool enter) {
 // A collider list borrowed from a spare and handed back, so switching bodies on and off allocates nothing
 // once warm; a nested use finds the spare taken and makes its own.
 struct ReusedColliderList {
-    static inline std::vector<Collider*> spare;
+    // Room for a character's colliders from the start, so the first one to leave mid-match allocates nothing.
+    static inline std::vector<Collider*> spare = [] {
+        std::vector<Collider*> v;
+        v.reserve(32);
+        return v;
+    }();
     std::vector<Collider*> list;
     ReusedColliderList() {
         list.swap(spare);

@@ -9,13 +9,24 @@
 namespace eng {
 namespace {
 constexpr float PI = 3.14159265358979f;
-}
+int gDeferDepth = 0;
+}  // namespace
+
+ParticleSimulation::DeferSeeds::DeferSeeds() { ++gDeferDepth; }
+ParticleSimulation::DeferSeeds::~DeferSeeds() { --gDeferDepth; }
 
 ParticleSimulation::ParticleSimulation(const ParticleSettings& s, std::uint64_t seed) : settings(s) {
     // A private stream keeps the game's own sequence independent of how many particles a frame emits.
-    rng = (seed != 0 ? seed : Random::NextU64()) | 1u;
+    seedPending = seed == 0 && gDeferDepth > 0;
+    rng = (seed != 0 ? seed : seedPending ? 0 : Random::NextU64()) | 1u;
     particles.reserve(static_cast<std::size_t>(std::max(settings.maxParticles, 0)));
     lives.reserve(particles.capacity());
+}
+
+void ParticleSimulation::DrawSeed() {
+    if (!seedPending) return;
+    seedPending = false;
+    rng = Random::NextU64() | 1u;
 }
 
 void ParticleSimulation::SetSettings(const ParticleSettings& newSettings) {
@@ -91,6 +102,8 @@ void ParticleSimulation::EmitTimeline(int count) {
 }
 
 void ParticleSimulation::Emit(int count, const glm::vec3& emitterPosition, const glm::quat& emitterRotation) {
+    // A copy nobody drew a seed for still gets one of the game's, if later than it should have.
+    if (seedPending && count > 0) DrawSeed();
     if (timelineOnly) {
         EmitTimeline(count);
         return;

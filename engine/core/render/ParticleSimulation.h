@@ -56,6 +56,20 @@ public:
     // (effects that are not part of the game, so the game's sequence stays untouched).
     explicit ParticleSimulation(const ParticleSettings& settings = {}, std::uint64_t seed = 0);
 
+    // While one is alive, simulations made with seed 0 leave their draw to DrawSeed(): an effect made
+    // ahead of need (a pooled copy) then takes its seed when first handed out, at the point of the
+    // game's sequence where making it then would have drawn it.
+    class DeferSeeds {
+    public:
+        DeferSeeds();
+        ~DeferSeeds();
+        DeferSeeds(const DeferSeeds&) = delete;
+        DeferSeeds& operator=(const DeferSeeds&) = delete;
+    };
+    // Draws a seed left pending by DeferSeeds from the game's generator; nothing when none is pending.
+    void DrawSeed();
+    bool SeedPending() const { return seedPending; }
+
     const ParticleSettings& Settings() const { return settings; }
     // Changing the capacity clears the living particles.
     void SetSettings(const ParticleSettings& newSettings);
@@ -109,6 +123,7 @@ private:
     float emitCarry = 0.0f;
     float scale = 1.0f;
     bool timelineOnly = false;
+    bool seedPending = false;
     std::uint64_t rng;
 };
 

@@ -20,6 +20,7 @@ void ParticleSystem::Update() {
     if (!simulation_.IsPlaying()) return;
     // Headless nothing draws: the effect keeps its timeline (what the game reads) and skips its look.
     if (Loop::presentationSkipped()) {
+        if (lookOnly) return;
         simulation_.SetTimelineOnly(true);
         simulation_.Update(Time::deltaTime(), Vec3(0), QuatIdentity());
         return;

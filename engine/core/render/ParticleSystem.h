@@ -1,4 +1,5 @@
-// A particle effect on a scene object: simulated every frame on game time; headless only its timeline.
+// A particle effect on a scene object: simulated every frame on game time; headless only its timeline,
+// and nothing of an effect that is only looked at.
 #pragma once
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/core/scene/Component.h"
@@ -24,8 +25,13 @@ public:
     void SetLooping(bool looping) { simulation_.SetLooping(looping); }
     // Size, speed and emitter radius multiplier, on top of the object's own scale.
     float scale = 1.0f;
+    // For an effect that is only looked at, whose timeline nothing reads: where nothing draws (headless)
+    // it is not advanced at all, so its IsPlaying() and particles then stay as they were.
+    bool lookOnly = false;
 
     const ParticleSimulation& simulation() const { return simulation_; }
+    // See ParticleSimulation::DeferSeeds.
+    void DrawSeed() { simulation_.DrawSeed(); }
 
     // Becoming active restarts the effect when it plays on awake (a pooled effect replays on reuse).
     void OnEnable() override;

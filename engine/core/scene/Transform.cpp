@@ -2,6 +2,7 @@
 #include "engine/core/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/scene/GameObject.h"
@@ -42,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        basisStale_ = true;
     }
     ++localStamp_;
     MarkScaleChanged();
@@ -84,8 +86,14 @@ void Transform::MarkStale() {
 void Transform::Refresh() const {
     if (!dirty_) return;
     // Translation × rotation × scale, written out: the rotation's columns scaled, the position beside.
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    const Vec4 c0(r[0] * localScale_.x, 0), c1(r[1] * localScale_.y, 0), c2(r[2] * localScale_.z, 0);
+    if (basisStale_) {
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        basis_[0] = Vec4(r[0] * localScale_.x, 0);
+        basis_[1] = Vec4(r[1] * localScale_.y, 0);
+        basis_[2] = Vec4(r[2] * localScale_.z, 0);
+        basisStale_ = false;
+    }
+    const Vec4 &c0 = basis_[0], &c1 = basis_[1], &c2 = basis_[2];
     if (parent_) {
         // Both are affine (last row 0 0 0 1), so the parent's translation only reaches the last column.
         const Mat4& p = parent_->localToWorldRef();
@@ -93,18 +101,17 @@ void Transform::Refresh() const {
         world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
         world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
         world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
         worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
         worldScaledAt_ = std::max(parent_->worldScaledAt_, scaledAt_);
     } else {
         world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1));
-        worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldMovedAt_ = movedAt_;
         worldScaledAt_ = scaledAt_;
     }
     dirty_ = false;
+    rotationStale_ = true;
     inverseStale_ = true;
 }
 
@@ -132,6 +139,11 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Refresh();
+    if (rotationStale_) {
+        // The parent's own world rotation is up to date: this node's refresh refreshed it first.
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationStale_ = false;
+    }
     return worldRotation_;
 }
 
@@ -154,6 +166,7 @@ void Transform::Translate(const Vec3& worldDelta) {
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    basisStale_ = true;
     ++localStamp_;
     MarkDirty();
 }
@@ -164,6 +177,8 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
         glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
+    // Bit for bit, so a rotation that only flips the sign of a zero still gets its own columns.
+    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) basisStale_ = true;
     localRotation_ = rotation;
     ++localStamp_;
     MarkDirty();

@@ -33,11 +33,13 @@ public:
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
+        basisStale_ = true;
         ++localStamp_;
         MarkDirty();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
+        basisStale_ = true;
         ++localStamp_;
         MarkScaleChanged();
         MarkDirty();
@@ -105,6 +107,12 @@ private:
     unsigned localStamp_ = 0;
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
+    // The local rotation's columns times the local scale, kept until either changes: a node carried by a
+    // moving parent (every part of a running character) refreshes without converting its rotation again.
+    mutable bool basisStale_ = true;
+    mutable Vec4 basis_[3]{};
+    // Worked out on the first read after a refresh: most refreshed nodes are only asked where they are.
+    mutable bool rotationStale_ = false;
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool inverseStale_ = true;

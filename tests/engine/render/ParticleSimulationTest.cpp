@@ -1,6 +1,9 @@
 // Particle emission over time, stopping, looping off, capacity, colour and size over life, scale.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/core/base/Random.h"
 #include "engine/core/loop/Loop.h"
 #include "engine/core/render/ParticleSimulation.h"
 #include "engine/core/render/ParticleSystem.h"
@@ -242,4 +245,64 @@ TEST_F(ParticleSystemTest, WhereNothingDrawsAnEffectKeepsOnlyItsTimeline) {
     EXPECT_TRUE(hiddenTimelineOnly);
     EXPECT_EQ(hidden, drawn);
     EXPECT_NEAR(drawn, 24, 1);
+
+    // An effect only looked at is left alone where nothing draws, and simulated where something does.
+    for (const bool skipped : {true, false}) {
+        Loop::SetPresentationSkipped(skipped);
+        auto* effect = GameObject::Create("Looks")->AddComponent<ParticleSystem>(s, 5);
+        effect->lookOnly = true;
+        testing_support::StepFrames(3);
+        EXPECT_EQ(effect->simulation().ParticleCount(), skipped ? 0u : 4u) << skipped;
+    }
+}
+
+TEST(ParticleSimulation, ADeferredSeedIsDrawnWhenAskedForAsIfTheEffectWereMadeThen) {
+    ParticleSettings s = LongLived();
+    s.burstCount = 6;
+    s.lifetimeMin = 0.5f;
+    s.lifetimeMax = 3.0f;
+    s.speedMin = 1.0f;
+    s.speedMax = 4.0f;
+    Random::Seed(11);
+    const float first = Random::Value();
+
+    // Made while deferring, it leaves the game's sequence where it was.
+    Random::Seed(11);
+    std::optional<ParticleSimulation> deferred;
+    {
+        const ParticleSimulation::DeferSeeds scope;
+        deferred.emplace(s);
+        EXPECT_FALSE(ParticleSimulation(s, 5).SeedPending());  // its own seed: nothing to draw
+    }
+    EXPECT_TRUE(deferred->SeedPending());
+    EXPECT_FALSE(ParticleSimulation(s).SeedPending());  // the scope is over: drawn at once again
+    Random::Seed(11);
+    {
+        const ParticleSimulation::DeferSeeds scope;
+        ParticleSimulation another(s);
+    }
+    EXPECT_EQ(Random::Value(), first);
+
+    // Drawn later, it takes exactly the draw a copy made at that moment takes.
+    Random::Seed(23);
+    deferred->DrawSeed();
+    deferred->DrawSeed();  // nothing left to draw
+    const float afterDeferred = Random::Value();
+    Random::Seed(23);
+    ParticleSimulation madeNow(s);
+    EXPECT_EQ(Random::Value(), afterDeferred);
+    EXPECT_FALSE(deferred->SeedPending());
+
+    deferred->Play();
+    madeNow.Play();
+    for (int frame = 0; frame < 40; ++frame) {
+        deferred->Update(1.0f / 30.0f, ORIGIN, NO_TURN);
+        madeNow.Update(1.0f / 30.0f, ORIGIN, NO_TURN);
+    }
+    ASSERT_FALSE(madeNow.Particles().empty());
+    ASSERT_EQ(deferred->Particles().size(), madeNow.Particles().size());
+    for (std::size_t i = 0; i < madeNow.Particles().size(); ++i) {
+        EXPECT_EQ(deferred->Particles()[i].velocity, madeNow.Particles()[i].velocity) << i;
+        EXPECT_EQ(deferred->Particles()[i].lifetime, madeNow.Particles()[i].lifetime) << i;
+    }
 }

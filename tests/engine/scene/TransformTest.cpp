@@ -74,6 +74,10 @@ Mat4 ReferenceWorld(const Transform& t) {
     return t.parent() ? ReferenceWorld(*t.parent()) * local : local;
 }
 
+Quat ReferenceRotation(const Transform& t) {
+    return t.parent() ? ReferenceRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
 float Gap(const Mat4& a, const Mat4& b) {
     float worst = 0;
     for (int c = 0; c < 4; ++c)
@@ -117,6 +121,14 @@ TEST_F(TransformTest, WorldMatricesMatchTheChainOfLocalMatricesAfterMixedMoves) 
          4},
         {"middle turned twice unread", [&] { c->transform().SetRotation(turn * turn); }, 0},
         {"again", [&] { c->transform().SetLocalRotation(glm::inverse(turn)); }, -1},
+        {"leaf turned, then its grandparent",
+         [&] {
+             (void)d->transform().rotation();
+             d->transform().SetLocalRotation(turn * glm::inverse(turn * turn));
+             (void)d->transform().position();
+             b->transform().SetRotation(glm::inverse(turn));
+         },
+         -1},
         {"branch translated",
          [&] {
              side->transform().Translate({0.5f, -1, 2});
@@ -149,6 +161,8 @@ TEST_F(TransformTest, WorldMatricesMatchTheChainOfLocalMatricesAfterMixedMoves) 
             EXPECT_LT(Gap(t->localToWorldMatrix(), ReferenceWorld(*t)), 1e-4f)
                 << m.what << ": " << t->gameObject().name();
             EXPECT_LT(glm::distance(t->position(), Vec3(ReferenceWorld(*t)[3])), 1e-4f) << m.what;
+            EXPECT_GT(std::abs(glm::dot(t->rotation(), ReferenceRotation(*t))), 1.0f - 1e-5f)
+                << m.what << ": " << t->gameObject().name();
         }
     }
     // The leaf kept its world pose when it changed parents; its stamp moves with any ancestor's move.

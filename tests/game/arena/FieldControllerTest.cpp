@@ -1,4 +1,5 @@
-// The dropping schedule: warning times, sinking, the last tile, uneven and empty groups, StopDropping.
+// The dropping schedule: warning times, sinking, the last tile, uneven and empty groups, StopDropping,
+// and the count of tile changes readers watch.
 #include <nlohmann/json.hpp>
 
 #include "arena/FieldController.h"
@@ -115,8 +116,10 @@ TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     for (auto& group : field->groundGroups)
         for (auto& tile : group.groundTrs) tile->AddComponent<BoxCollider>()->size = {2, 1, 2};
     field->SetReachFloor(-3.0f);
+    const unsigned changes = field->GroundChangeCount();
     field->StartBattle();
-    StepFrames(30 * 5 + 1);  // the warned tile starts to sink
+    StepFrames(30 * 5 + 1);                              // the warned tile starts to sink
+    EXPECT_EQ(field->GroundChangeCount(), changes + 2);  // warned, then sinking
     Transform* tile = nullptr;
     for (auto& e : events)
         if (e["event"] == "tile_warned") tile = field->transform().FindPath(e["tile"].get<std::string>());
@@ -125,11 +128,13 @@ TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     StepFrames(40);  // top at about -2.8: still within reach
     EXPECT_GT(tile->position().y + 0.5f, -3.0f);
     EXPECT_TRUE(box->enabled());
-    StepFrames(10);  // top at about -3.6
+    EXPECT_EQ(field->GroundChangeCount(), changes + 2);  // moving on is no news
+    StepFrames(10);                                      // top at about -3.6
     EXPECT_FALSE(box->enabled());
     const float y = tile->position().y;
     StepFrames(30);
-    EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);  // still sinking in sight
+    EXPECT_NEAR(tile->position().y, y - 2.5f, 0.1f);     // still sinking in sight
+    EXPECT_EQ(field->GroundChangeCount(), changes + 3);  // it left reach once
     for (auto& group : field->groundGroups)
         for (auto& other : group.groundTrs)
             if (&other->transform() != tile) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "chara/BulletPool.h"
+#include "engine/core/base/Random.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "support/CombatFixture.h"
 
@@ -156,4 +157,41 @@ TEST_F(Pool, WaitingBulletsAreKeptPerTemplateSwitchedOffAndGoWithTheirPool) {
     eng::GameObject::DestroyImmediate(globalBulletHolder);
     globalBulletHolder = nullptr;
     EXPECT_FALSE(waiting);
+}
+
+TEST_F(Pool, ReservedBulletsComeOutLastAndDrawTheirSeedsJustWhereANewCopyWould) {
+    const BulletController* test = Prototype("Bullet/Test");
+    BulletPool& pool = BulletPool::Of(*globalBulletHolder);
+    eng::Transform* holder = &globalBulletHolder->transform();
+    // What building a copy does to the game's sequence: its effects each draw a seed.
+    const auto valueAfter = [](std::uint64_t seed, const auto& work) {
+        eng::Random::Seed(seed);
+        work();
+        return eng::Random::Value();
+    };
+    const auto nothing = [] {};
+    const auto build = [&] {
+        eng::GameObject::DestroyImmediate(eng::ObjectTemplate::InstantiateFrom(test, holder));
+    };
+    ASSERT_NE(valueAfter(5, build), valueAfter(5, nothing));
+
+    EXPECT_EQ(valueAfter(5, [&] { pool.Reserve(test, 2); }), valueAfter(5, nothing));
+    pool.Prewarm(test, 1);
+    EXPECT_EQ(pool.FreeCount(test), 3);
+
+    BulletController* ready = nullptr;
+    EXPECT_EQ(valueAfter(7, [&] { ready = pool.Take(test, holder); }), valueAfter(7, nothing));
+    BulletController* reserved = nullptr;
+    EXPECT_EQ(valueAfter(7, [&] { reserved = pool.Take(test, holder); }), valueAfter(7, build));
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_NE(reserved, ready);
+    std::vector<eng::ParticleSystem*> effects;
+    reserved->gameObject().GetComponentsInChildren<eng::ParticleSystem>(effects, true);
+    ASSERT_EQ(effects.size(), 3u);
+    for (eng::ParticleSystem* effect : effects) EXPECT_FALSE(effect->simulation().SeedPending());
+
+    // Back in the pool it is an ordinary waiting bullet: the next Take hands it out, drawing nothing.
+    pool.Return(*reserved);
+    EXPECT_EQ(valueAfter(9, [&] { EXPECT_EQ(pool.Take(test, holder), reserved); }), valueAfter(9, nothing));
+    EXPECT_EQ(pool.FreeCount(test), 1);
 }
