@@ -42,6 +42,17 @@ std::uint64_t GlyphKey(std::uint32_t cp, int size, int outline, bool bold) {
            (static_cast<std::uint64_t>(outline & 0x3F) << 31) |
            (static_cast<std::uint64_t>(bold ? 1 : 0) << 37);
 }
+// A texture for glyph coverage, bound: filtered for scaled text, clamped so no glyph bleeds at the edges.
+GLuint NewAtlasTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
 }  // namespace
 
 std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
@@ -85,12 +96,7 @@ bool TextRenderer::Init(std::string& error) {
         error = "the font " + fontFile.path + " could not be opened: " + TTF_GetError();
         return false;
     }
-    glGenTextures(1, &atlas);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlas = NewAtlasTexture();
     ResetAtlas();
     glyphs.reserve(2048);
     lines.reserve(64);
@@ -127,13 +133,7 @@ void TextRenderer::GrowAtlas() {
     if (activeBatch != nullptr) activeBatch->Flush();
     const int oldHeight = atlasHeight;
     atlasHeight = std::min(atlasHeight * 2, ATLAS_SIZE);
-    GLuint grown = 0;
-    glGenTextures(1, &grown);
-    glBindTexture(GL_TEXTURE_2D, grown);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint grown = NewAtlasTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ATLAS_SIZE, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     // The old rows come across on the GPU side, so no copy of the atlas is ever held in memory here.
     GLint readFramebuffer = 0;
