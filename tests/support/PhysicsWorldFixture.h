@@ -53,6 +53,8 @@ struct PhysicsWorldTest : ::testing::Test {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(STEP);
     }
+    // Steps `n` times and describes every trigger event on the way ("" when nothing changed).
+    std::string StepsSeen(int n);
 };
 
 inline std::string Describe(const std::vector<TriggerEvent>& events) {
@@ -63,6 +65,15 @@ inline std::string Describe(const std::vector<TriggerEvent>& events) {
         s += e.otherIsTrigger ? "(t) " : " ";
     }
     return s;
+}
+
+inline std::string PhysicsWorldTest::StepsSeen(int n) {
+    std::string seen;
+    for (int i = 0; i < n; ++i) {
+        world.Step(STEP);
+        seen += Describe(world.TriggerEvents());
+    }
+    return seen;
 }
 
 }  // namespace eng::physics_test

@@ -272,15 +272,7 @@ TEST_F(PhysicsWorldTest, TileMovedBetweenStepsIsSensedWhereItIsNow) {
     Add(sensors, feet, 3, true);
     world.Step(STEP);
     ASSERT_EQ(Describe(world.TriggerEvents()), "enter 1-100 enter 2-114 ");
-    const auto quiet = [&](int steps) {
-        std::string seen;
-        for (int i = 0; i < steps; ++i) {
-            world.Step(STEP);
-            seen += Describe(world.TriggerEvents());
-        }
-        return seen;
-    };
-    EXPECT_EQ(quiet(6), "");
+    EXPECT_EQ(StepsSeen(6), "");
 
     // Sinking: a little per step, the way a dropped tile goes; the sensor loses it once.
     std::string seen;
@@ -290,13 +282,13 @@ TEST_F(PhysicsWorldTest, TileMovedBetweenStepsIsSensedWhereItIsNow) {
         seen += Describe(world.TriggerEvents());
     }
     EXPECT_EQ(seen, "exit 1-100 ");
-    EXPECT_EQ(quiet(6), "");
+    EXPECT_EQ(StepsSeen(6), "");
 
     // Set aside into other cells: under sensor 3 beside the field, then back home under sensor 1.
     world.SetPosition(tiles[0], {20.0f, -0.25f, 0.0f});
     world.Step(STEP);
     EXPECT_EQ(Describe(world.TriggerEvents()), "enter 3-100 ");
-    EXPECT_EQ(quiet(6), "");
+    EXPECT_EQ(StepsSeen(6), "");
     world.Teleport(tiles[0], {0.0f, -0.25f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     world.Step(STEP);
     EXPECT_EQ(Describe(world.TriggerEvents()), "exit 3-100 enter 1-100 ");
@@ -306,9 +298,9 @@ TEST_F(PhysicsWorldTest, TileMovedBetweenStepsIsSensedWhereItIsNow) {
     const BodyId laid = Tile({4.0f, 0.0f, 8.0f}, 200);
     world.Step(STEP);
     EXPECT_EQ(Describe(world.TriggerEvents()), "enter 2-200 ");
-    EXPECT_EQ(quiet(6), "");
+    EXPECT_EQ(StepsSeen(6), "");
     world.DestroyBody(laid);
-    EXPECT_EQ(quiet(2), "");  // a removed collider's overlaps end silently
+    EXPECT_EQ(StepsSeen(2), "");  // a removed collider's overlaps end silently
 }
 
 // Bullets join and leave all match long: each one that joins is sorted in among the others and meets
@@ -344,15 +336,7 @@ TEST_F(PhysicsWorldTest, RestingTriggerChangedAfterRestIsSeenAnew) {
     sphere.userId = 7;
     sphere.isTrigger = true;
     const ColliderId trigger = world.AddCollider(held, sphere);
-    const auto quiet = [&](int steps) {
-        std::string seen;
-        for (int i = 0; i < steps; ++i) {
-            world.Step(STEP);
-            seen += Describe(world.TriggerEvents());
-        }
-        return seen;
-    };
-    EXPECT_EQ(quiet(8), "");  // resting, 3 apart
+    EXPECT_EQ(StepsSeen(8), "");  // resting, 3 apart
 
     struct Change {
         const char* name;
@@ -374,8 +358,8 @@ TEST_F(PhysicsWorldTest, RestingTriggerChangedAfterRestIsSeenAnew) {
         sphere.radius = c.radius;
         sphere.layer = c.layer;
         world.UpdateCollider(trigger, sphere);
-        EXPECT_EQ(quiet(1), c.seen);
-        EXPECT_EQ(quiet(8), "");  // and it rests again
+        EXPECT_EQ(StepsSeen(1), c.seen);
+        EXPECT_EQ(StepsSeen(8), "");  // and it rests again
     }
 }
 
