@@ -24,8 +24,11 @@ GLuint Compile(GLenum type, const char* source, std::string& log) {
 }
 }  // namespace
 
-GlProgram::~GlProgram() {
+GlProgram::~GlProgram() { Release(); }
+
+void GlProgram::Release() {
     if (program != 0) glDeleteProgram(program);
+    program = 0;
 }
 
 bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource,

@@ -18,6 +18,8 @@ public:
     bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource,
                std::string& error);
     void Use() const { glUseProgram(program); }
+    // Deletes the program (Id() becomes 0); the driver's copy of it goes too.
+    void Release();
     GLuint Id() const { return program; }
     // -1 when the program has no such active uniform; look these up at start, not per frame.
     GLint Uniform(const char* name) const { return glGetUniformLocation(program, name); }

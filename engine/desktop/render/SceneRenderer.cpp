@@ -22,6 +22,7 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
         if (features & (1 << f)) defines += std::string("#define ") + FEATURE_DEFINES[f] + "\n";
     MeshProgram& mp = meshPrograms[features];
     mp.tried = true;
+    mp.setUpFor = 0;  // a new build holds none of the camera's uniforms
     const std::string fragment = shaders::Specialise(shaders::MESH_FRAGMENT, defines);
     if (!mp.program.Build("mesh", shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
     const GlProgram& m = mp.program;
@@ -36,9 +37,13 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
 
 bool SceneRenderer::Init(std::string& error) {
     // Every feature once, so a fault in the source shows at start; the other combinations are built when
-    // a material first needs them (each build the driver keeps costs memory).
-    for (int features : {0, (1 << MESH_FEATURE_COUNT) - 1})
+    // a material first needs them (each build the driver keeps costs memory, about a megabyte). No
+    // material of the game has every feature, so that build goes again once it has been checked.
+    constexpr int every = (1 << MESH_FEATURE_COUNT) - 1;
+    for (int features : {0, every})
         if (!BuildMeshProgram(features, error)) return false;
+    meshPrograms[every].program.Release();
+    meshPrograms[every].tried = false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
     for (int sprite = 0; sprite < PARTICLE_SPRITES; ++sprite) {
