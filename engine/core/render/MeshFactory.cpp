@@ -50,9 +50,9 @@ void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float
     }
 }
 
-// A level is drawn while its outline stays within this many pixels of the true curve: below a pixel's
-// half, the smoothing pass shows no difference.
-constexpr float LEVEL_TOLERANCE_PIXELS = 0.3f;
+// A level is drawn while its outline stays within half a pixel of the true curve, which the edge smoothing
+// spreads over a pixel anyway: side by side, the pictures show no difference.
+constexpr float LEVEL_TOLERANCE_PIXELS = 0.5f;
 // The coarser levels a round mesh gets, by slices around; a level finer than the mesh itself is skipped.
 constexpr int LEVEL_SLICES[] = {16, 12, 8, 6};
 
