@@ -217,6 +217,7 @@ void BulletWorld::ReshapeTrigger(ColliderRec& c) {
 }
 
 void BulletWorld::OnSolidsChanged(Body& body) {
+    body.contactReach = -1;
     std::uint32_t layers = 0;
     for (const ColliderRec* c : body.colliders)
         if (c->inWorld && !c->desc.isTrigger) layers |= 1u << c->desc.layer;
