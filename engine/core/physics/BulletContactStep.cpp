@@ -124,11 +124,11 @@ void BulletWorld::OwnAddContact(int a, const ColliderRec& sphere, const btVector
     OwnContact& k = ownContacts.emplace_back();
     k.key = std::uint64_t(sphere.id) << 32 | other.id;
     k.a = a;
-    k.fixedVelocity = owner.desc.type == BodyType::Kinematic && owner.inWorld ? owner.rigid->getLinearVelocity()
-                                                                              : btVector3(0, 0, 0);
-    k.friction = std::min(ownBodies[static_cast<std::size_t>(a)].rigid->getFriction() *
-                              owner.rigid->getFriction(),
-                          10.0f);
+    k.fixedVelocity = owner.desc.type == BodyType::Kinematic && owner.inWorld
+                          ? owner.rigid->getLinearVelocity()
+                          : btVector3(0, 0, 0);
+    k.friction = std::min(
+        ownBodies[static_cast<std::size_t>(a)].rigid->getFriction() * owner.rigid->getFriction(), 10.0f);
     OwnSetup(k, normal, distance, seconds);
 }
 
@@ -168,7 +168,8 @@ void BulletWorld::OwnContactStep(float seconds) {
     for (btRigidBody* rigidPtr : world->DynamicBodies()) {
         btRigidBody& rigid = *rigidPtr;
         Body* body = static_cast<Body*>(rigid.getUserPointer());
-        rigid.setLinearVelocity(rigid.getLinearVelocity() * std::pow(1.0f - rigid.getLinearDamping(), seconds));
+        rigid.setLinearVelocity(rigid.getLinearVelocity() *
+                                std::pow(1.0f - rigid.getLinearDamping(), seconds));
         const int index = static_cast<int>(ownBodies.size());
         OwnBody& own = ownBodies.emplace_back();
         own.rigid = &rigid;
@@ -243,15 +244,16 @@ void BulletWorld::OwnContactStep(float seconds) {
             if (other.lo.x() > own.hi.x() || other.hi.x() < own.lo.x() || other.lo.y() > own.hi.y() ||
                 other.hi.y() < own.lo.y() || other.lo.z() > own.hi.z() || other.hi.z() < own.lo.z())
                 continue;
-            if (LayerSetsMeet(body->solidLayers, other.body->solidLayers)) ownNearBodies.push_back(static_cast<int>(o));
+            if (LayerSetsMeet(body->solidLayers, other.body->solidLayers))
+                ownNearBodies.push_back(static_cast<int>(o));
         }
         ownNear.clear();
         if (!solidListsStale)
             restingGrid.ForEachNear({lo.x(), hi.x(), lo.z(), hi.z()}, [&](std::uint32_t i) {
                 const SweepEntry& e = resting[i];
                 if (!e.collider || !e.collider->placed) return;
-                if (e.minY > hi.y() || e.maxY < lo.y() || e.minX > hi.x() || e.maxX < lo.x() || e.minZ > hi.z() ||
-                    e.maxZ < lo.z())
+                if (e.minY > hi.y() || e.maxY < lo.y() || e.minX > hi.x() || e.maxX < lo.x() ||
+                    e.minZ > hi.z() || e.maxZ < lo.z())
                     return;
                 if (!LayerSetsMeet(body->solidLayers, e.collider->body->solidLayers)) return;
                 ownNear.push_back(&e);
@@ -279,8 +281,8 @@ void BulletWorld::OwnContactStep(float seconds) {
                     continue;
                 const float reach = sphere.collider->desc.radius + other.collider->desc.radius;
                 if ((other.centre - centre).length2() > reach * reach) continue;
-                OwnAddSpherePair(bodyIndex, other.body, *sphere.collider, centre, *other.collider, other.centre,
-                                 seconds);
+                OwnAddSpherePair(bodyIndex, other.body, *sphere.collider, centre, *other.collider,
+                                 other.centre, seconds);
             }
         }
         first = end;

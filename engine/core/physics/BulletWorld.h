@@ -105,8 +105,8 @@ private:
         bool moveVelocityPending = false;
         btTransform moveFrom = btTransform::getIdentity();
         float moveSeconds = 0.0f;
-        int stillSteps = 0;    // kinematic bodies: steps since the last move (counts to a few, then stays)
-        bool stirred = false;  // on the list of kinematic bodies the next step looks at
+        int stillSteps = 0;       // kinematic bodies: steps since the last move (counts to a few, then stays)
+        bool stirred = false;     // on the list of kinematic bodies the next step looks at
         float contactReach = -1;  // Bullet's contact breaking threshold of its shape; -1 until worked out
     };
     static float ContactReach(Body& body);
@@ -252,8 +252,8 @@ private:
     };
     struct OwnContact {
         std::uint64_t key = 0;
-        int a = -1, b = -1;           // solver bodies; b = -1 for a fixed one
-        btVector3 normal{0, 1, 0};    // from b to a
+        int a = -1, b = -1;         // solver bodies; b = -1 for a fixed one
+        btVector3 normal{0, 1, 0};  // from b to a
         btVector3 fixedVelocity{0, 0, 0};
         btVector3 frictionDir{1, 0, 0};
         float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
