@@ -26,6 +26,7 @@ float BulletWorld::ContactReach(Body& body) {
 }
 
 bool BulletWorld::OwnStepFits() const {
+    if (solidsOfOtherShapes > 0) return false;
     for (const btRigidBody* rigid : world->DynamicBodies()) {
         const Body& body = *static_cast<const Body*>(rigid->getUserPointer());
         const btVector3 turn = rigid->getAngularFactor();

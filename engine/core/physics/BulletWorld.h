@@ -239,6 +239,7 @@ private:
     // The arena's own contact step (ArenaContactStep.cpp): translation-only sequential impulses for dynamic
     // bodies made of spheres against boxes and spheres, in place of Bullet's general pipeline.
     bool ownStep = true;
+    int solidsOfOtherShapes = 0;  // solids in the world that are neither spheres nor boxes
     bool OwnStepFits() const;
     void OwnContactStep(float seconds);
     struct OwnBody {

@@ -139,6 +139,20 @@ TEST(ArenaContactStepTest, CharacterFallsThroughAGapWiderThanItself) {
         }
 }
 
+// A shape the arena's step does not know (a capsule post) hands the whole step to Bullet's.
+TEST(ArenaContactStepTest, CharacterStandsOnACapsulePostThroughBulletsStep) {
+    Arena arena(false);
+    BodyDesc d;
+    d.type = BodyType::Static;
+    const BodyId post = arena.world.CreateBody(d);
+    ColliderDesc capsule = ColliderDesc::Capsule(0.5f, 2.0f);
+    capsule.center = {0.0f, 1.0f, 0.0f};  // its top at 2
+    arena.world.AddCollider(post, capsule);
+    const BodyId chara = arena.Chara({0.0f, 2.5f, 0.0f});
+    arena.Steps(100);
+    EXPECT_NEAR(arena.world.Position(chara).y, 2.0f, 0.03f);
+}
+
 // A knock-back (a kick of speed, or the game's moves towards a shrinking offset every step) carries a
 // character as far with the arena's step as with Bullet's.
 TEST(ArenaContactStepTest, KnockBackTravelsAsFarAsWithBulletsStep) {
