@@ -1,6 +1,8 @@
 // The arena's own contact step: dynamic bodies of spheres that only translate, against boxes and spheres,
 // solved by sequential impulses with the solver settings Bullet's step uses (10 iterations, warm start,
 // split impulse for deep contacts).
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -67,13 +69,10 @@ void BulletWorld::OwnSetup(OwnContact& k, const btVector3& normal, float distanc
         btPlaneSpace1(normal, k.frictionDir, other);
     }
     k.frictionRhs = -k.frictionDir.dot(vel) * k.jacInv;
-    // Warm start from the last step's impulses of the same pair.
-    const auto cached = std::lower_bound(ownCache.begin(), ownCache.end(), k.key,
-                                         [](const OwnCached& c, std::uint64_t key) { return c.key < key; });
-    if (cached != ownCache.end() && cached->key == k.key) {
-        k.applied = cached->applied * WARM_START;
-        k.frictionApplied = cached->lateral * WARM_START;
-    }
+    // Warm start from the impulses the point kept from the last step.
+    const OwnPoint& point = ownManifolds[static_cast<std::size_t>(k.manifold)].points[k.point];
+    k.applied = point.applied * WARM_START;
+    k.frictionApplied = point.lateral * WARM_START;
     const btVector3 impulse = normal * k.applied + k.frictionDir * k.frictionApplied;
     ownBodies[static_cast<std::size_t>(k.a)].delta += impulse * a.invMass;
     if (k.b >= 0) {
@@ -87,65 +86,139 @@ void BulletWorld::OwnAddContact(int a, const ColliderRec& sphere, const btVector
     Body& owner = *other.body;
     const float radius = sphere.desc.radius;
     const float reach = std::min(threshold, ContactReach(owner));
-    btVector3 normal;
-    float distance;
+    btVector3 normal(0, 1, 0), pointOnB(0, 0, 0);
+    float distance = 0;
+    bool found = false;
     if (other.desc.shape == ShapeType::Box) {
+        // Bullet's sphere-box test: the box is its inner box rounded by the collision margin, so an edge
+        // pushes a sphere out along the line from the rounded edge.
+        const auto& box = static_cast<const btBoxShape&>(*other.shape);
+        const btVector3& h = box.getHalfExtentsWithoutMargin();
+        const float margin = box.getMargin();
         const btVector3 local = use.invXform(centre);
-        const glm::vec3 h = other.desc.halfExtents;
-        const btVector3 nearest(std::clamp(local.x(), -h.x, h.x), std::clamp(local.y(), -h.y, h.y),
-                                std::clamp(local.z(), -h.z, h.z));
+        btVector3 nearest(std::clamp(local.x(), -h.x(), h.x()), std::clamp(local.y(), -h.y(), h.y()),
+                          std::clamp(local.z(), -h.z(), h.z()));
         btVector3 n = local - nearest;
         const float d2 = n.length2();
-        const float contactDist = radius + reach;
-        if (d2 > contactDist * contactDist) return;
-        if (d2 <= FLT_EPSILON) {
-            // Centre inside: out through the nearest face.
-            const float faces[6] = {h.x - local.x(), h.x + local.x(), h.y - local.y(),
-                                    h.y + local.y(), h.z - local.z(), h.z + local.z()};
-            int best = 0;
-            for (int i = 1; i < 6; ++i)
-                if (faces[i] < faces[best]) best = i;
-            n.setZero();
-            n[best / 2] = best % 2 == 0 ? 1.0f : -1.0f;
-            distance = -faces[best] - radius;
-        } else {
-            const float len = std::sqrt(d2);
-            n /= len;
-            distance = len - radius;
+        const float contactDist = radius + margin + reach;
+        if (d2 <= contactDist * contactDist) {
+            found = true;
+            float centreDistance;
+            if (d2 <= FLT_EPSILON) {
+                // Centre inside: out through the nearest face.
+                const float faces[6] = {h.x() - local.x(), h.x() + local.x(), h.y() - local.y(),
+                                        h.y() + local.y(), h.z() - local.z(), h.z() + local.z()};
+                int best = 0;
+                for (int i = 1; i < 6; ++i)
+                    if (faces[i] < faces[best]) best = i;
+                n.setZero();
+                n[best / 2] = best % 2 == 0 ? 1.0f : -1.0f;
+                nearest = local;
+                nearest[best / 2] = best % 2 == 0 ? h[best / 2] : -h[best / 2];
+                centreDistance = -faces[best];
+            } else {
+                centreDistance = std::sqrt(d2);
+                n /= centreDistance;
+            }
+            distance = centreDistance - radius - margin;
+            normal = use.getBasis() * n;
+            pointOnB = use * (nearest + n * margin);
         }
-        normal = use.getBasis() * n;
     } else {
         const btVector3& otherCentre = use.getOrigin();
         btVector3 diff = centre - otherCentre;
         const float len = diff.length();
-        if (len > radius + other.desc.radius) return;
-        normal = len > FLT_EPSILON ? diff / len : btVector3(1, 0, 0);
-        distance = len - radius - other.desc.radius;
+        if (len <= radius + other.desc.radius) {
+            found = true;
+            normal = len > FLT_EPSILON ? diff / len : btVector3(1, 0, 0);
+            distance = len - radius - other.desc.radius;
+            pointOnB = otherCentre + normal * other.desc.radius;
+        }
     }
-    OwnContact& k = ownContacts.emplace_back();
-    k.key = std::uint64_t(sphere.id) << 32 | other.id;
-    k.a = a;
-    k.fixedVelocity = owner.desc.type == BodyType::Kinematic && owner.inWorld
-                          ? owner.rigid->getLinearVelocity()
-                          : btVector3(0, 0, 0);
-    k.friction = std::min(
+    const btVector3 fixedVelocity = owner.desc.type == BodyType::Kinematic && owner.inWorld
+                                        ? owner.rigid->getLinearVelocity()
+                                        : btVector3(0, 0, 0);
+    const float friction = std::min(
         ownBodies[static_cast<std::size_t>(a)].rigid->getFriction() * owner.rigid->getFriction(), 10.0f);
-    OwnSetup(k, normal, distance, seconds);
+    OwnManifoldContacts(a, -1, std::uint64_t(sphere.id) << 32 | other.id, use, found, pointOnB, normal,
+                        distance, reach, friction, fixedVelocity, seconds);
 }
 
-bool BulletWorld::OwnAddSpherePair(int a, int b, const ColliderRec& ca, const btVector3& pa,
+void BulletWorld::OwnAddSpherePair(int a, int b, const ColliderRec& ca, const btVector3& pa,
                                    const ColliderRec& cb, const btVector3& pb, float seconds) {
     const btVector3 diff = pa - pb;
     const float len = diff.length();
-    if (len > ca.desc.radius + cb.desc.radius) return false;
-    OwnContact& k = ownContacts.emplace_back();
-    k.key = std::uint64_t(ca.id) << 32 | cb.id;
-    k.a = a;
-    k.b = b;
-    k.friction = std::min(ca.body->rigid->getFriction() * cb.body->rigid->getFriction(), 10.0f);
-    OwnSetup(k, len > FLT_EPSILON ? diff / len : btVector3(1, 0, 0), len - ca.desc.radius - cb.desc.radius,
-             seconds);
-    return true;
+    const bool found = len <= ca.desc.radius + cb.desc.radius;
+    const btVector3 normal = len > FLT_EPSILON ? diff / len : btVector3(1, 0, 0);
+    const float reach = std::min(ContactReach(*ca.body), ContactReach(*cb.body));
+    const float friction = std::min(ca.body->rigid->getFriction() * cb.body->rigid->getFriction(), 10.0f);
+    OwnManifoldContacts(a, b, std::uint64_t(ca.id) << 32 | cb.id, cb.body->rigid->getWorldTransform(), found,
+                        pb + normal * cb.desc.radius, normal, len - ca.desc.radius - cb.desc.radius, reach,
+                        friction, btVector3(0, 0, 0), seconds);
+}
+
+// A pair's contact points, kept from step to step as Bullet's manifolds keep them: the points of the last
+// step are moved with both sides and dropped once they part by the breaking distance or slide apart by as
+// much; a new point replaces the one it is near on the sphere (keeping its impulses) or joins them, up to
+// four. Every point is solved, so a sphere rolling over an edge is pushed by the two or three it leaves
+// behind as well.
+void BulletWorld::OwnManifoldContacts(int a, int b, std::uint64_t key, const btTransform& poseB, bool found,
+                                      const btVector3& pointOnB, const btVector3& normal, float distance,
+                                      float reach, float friction, const btVector3& fixedVelocity,
+                                      float seconds) {
+    const btTransform& poseA = ownBodies[static_cast<std::size_t>(a)].rigid->getWorldTransform();
+    OwnManifold& m = ownManifolds.emplace_back();
+    m.key = key;
+    const auto old = std::lower_bound(ownManifoldsLast.begin(), ownManifoldsLast.end(), key,
+                                      [](const OwnManifold& x, std::uint64_t k) { return x.key < k; });
+    float distances[4];
+    if (old != ownManifoldsLast.end() && old->key == key) {
+        for (int i = 0; i < old->count; ++i) {
+            const OwnPoint& p = old->points[i];
+            const btVector3 worldA = poseA * p.localA;
+            const btVector3 worldB = poseB * p.localB;
+            const float d = (worldA - worldB).dot(p.normal);
+            if (d > reach) continue;
+            const btVector3 drift = worldB - (worldA - p.normal * d);
+            if (drift.length2() > reach * reach) continue;
+            distances[m.count] = d;
+            m.points[m.count++] = p;
+        }
+    }
+    if (found) {
+        OwnPoint fresh;
+        fresh.localA = poseA.invXform(pointOnB + normal * distance);
+        fresh.localB = poseB.invXform(pointOnB);
+        fresh.normal = normal;
+        int slot = -1;
+        float nearest = reach * reach;
+        for (int i = 0; i < m.count; ++i) {
+            const float d2 = (m.points[i].localA - fresh.localA).length2();
+            if (d2 < nearest) {
+                nearest = d2;
+                slot = i;
+            }
+        }
+        if (slot >= 0) {
+            fresh.applied = m.points[slot].applied;
+            fresh.lateral = m.points[slot].lateral;
+        } else {
+            slot = m.count < 4 ? m.count++ : 0;
+        }
+        m.points[slot] = fresh;
+        distances[slot] = distance;
+    }
+    const int manifold = static_cast<int>(ownManifolds.size()) - 1;
+    for (int i = 0; i < m.count; ++i) {
+        OwnContact& k = ownContacts.emplace_back();
+        k.a = a;
+        k.b = b;
+        k.manifold = manifold;
+        k.point = i;
+        k.fixedVelocity = fixedVelocity;
+        k.friction = friction;
+        OwnSetup(k, m.points[i].normal, distances[i], seconds);
+    }
 }
 
 void BulletWorld::OwnContactStep(float seconds) {
@@ -166,6 +239,7 @@ void BulletWorld::OwnContactStep(float seconds) {
     ownBodies.clear();
     ownSpheres.clear();
     ownContacts.clear();
+    ownManifolds.clear();
     for (btRigidBody* rigidPtr : world->DynamicBodies()) {
         btRigidBody& rigid = *rigidPtr;
         Body* body = static_cast<Body*>(rigid.getUserPointer());
@@ -262,9 +336,13 @@ void BulletWorld::OwnContactStep(float seconds) {
         for (std::size_t s = first; s < end; ++s) {
             const OwnSphere& sphere = ownSpheres[s];
             const btVector3& centre = sphere.centre;
-            const float r = sphere.collider->desc.radius + 0.1f;
+            // As in Bullet's pipeline, a sphere meets a solid only while its bounds meet the solid's (a
+            // contact within the breaking distance is then kept, from a corner or an edge).
+            const float r = sphere.collider->desc.radius;
             for (const SweepEntry* e : ownNear) {
-                if (e->minY > centre.y() + r || e->maxY < centre.y() - r) continue;
+                if (e->minY > centre.y() + r || e->maxY < centre.y() - r || e->minX > centre.x() + r ||
+                    e->maxX < centre.x() - r || e->minZ > centre.z() + r || e->maxZ < centre.z() - r)
+                    continue;
                 OwnAddContact(bodyIndex, *sphere.collider, centre, threshold, *e->collider, e->collider->pose,
                               seconds);
             }
@@ -281,7 +359,9 @@ void BulletWorld::OwnContactStep(float seconds) {
                 if (std::find(ownNearBodies.begin(), ownNearBodies.end(), other.body) == ownNearBodies.end())
                     continue;
                 const float reach = sphere.collider->desc.radius + other.collider->desc.radius;
-                if ((other.centre - centre).length2() > reach * reach) continue;
+                const btVector3 apart = other.centre - centre;
+                if (std::abs(apart.x()) > reach || std::abs(apart.y()) > reach || std::abs(apart.z()) > reach)
+                    continue;
                 OwnAddSpherePair(bodyIndex, other.body, *sphere.collider, centre, *other.collider,
                                  other.centre, seconds);
             }
@@ -289,13 +369,25 @@ void BulletWorld::OwnContactStep(float seconds) {
         first = end;
     }
 
-    // Sequential impulses: normals first, then friction bounded by the normal impulse.
+    // Sequential impulses: normals first, then friction bounded by the normal impulse. Each row reads the
+    // bodies' velocity changes through pointers and its impulse directions scaled by each side's mass.
+    for (OwnContact& k : ownContacts) {
+        OwnBody& a = ownBodies[static_cast<std::size_t>(k.a)];
+        k.bodyA = &a;
+        k.normalA = k.normal * a.invMass;
+        k.frictionA = k.frictionDir * a.invMass;
+        if (k.b >= 0) {
+            OwnBody& b = ownBodies[static_cast<std::size_t>(k.b)];
+            k.bodyB = &b;
+            k.normalB = k.normal * b.invMass;
+            k.frictionB = k.frictionDir * b.invMass;
+        }
+    }
     for (int iteration = 0; iteration < ITERATIONS; ++iteration) {
         float residual = 0;
         for (OwnContact& k : ownContacts) {
-            OwnBody& a = ownBodies[static_cast<std::size_t>(k.a)];
-            float dv = k.normal.dot(a.delta);
-            if (k.b >= 0) dv -= k.normal.dot(ownBodies[static_cast<std::size_t>(k.b)].delta);
+            float dv = k.normal.dot(k.bodyA->delta);
+            if (k.bodyB) dv -= k.normal.dot(k.bodyB->delta);
             float delta = k.rhs - dv * k.jacInv;
             const float sum = k.applied + delta;
             if (sum < 0) {
@@ -304,28 +396,21 @@ void BulletWorld::OwnContactStep(float seconds) {
             } else {
                 k.applied = sum;
             }
-            a.delta += k.normal * a.invMass * delta;
-            if (k.b >= 0) {
-                OwnBody& b = ownBodies[static_cast<std::size_t>(k.b)];
-                b.delta -= k.normal * b.invMass * delta;
-            }
+            k.bodyA->delta += k.normalA * delta;
+            if (k.bodyB) k.bodyB->delta -= k.normalB * delta;
             residual = std::max(residual, delta * delta);
         }
         for (OwnContact& k : ownContacts) {
             if (!(k.applied > 0)) continue;
             const float limit = k.friction * k.applied;
-            OwnBody& a = ownBodies[static_cast<std::size_t>(k.a)];
-            float dv = k.frictionDir.dot(a.delta);
-            if (k.b >= 0) dv -= k.frictionDir.dot(ownBodies[static_cast<std::size_t>(k.b)].delta);
+            float dv = k.frictionDir.dot(k.bodyA->delta);
+            if (k.bodyB) dv -= k.frictionDir.dot(k.bodyB->delta);
             float delta = k.frictionRhs - dv * k.jacInv;
             const float sum = std::clamp(k.frictionApplied + delta, -limit, limit);
             delta = sum - k.frictionApplied;
             k.frictionApplied = sum;
-            a.delta += k.frictionDir * a.invMass * delta;
-            if (k.b >= 0) {
-                OwnBody& b = ownBodies[static_cast<std::size_t>(k.b)];
-                b.delta -= k.frictionDir * b.invMass * delta;
-            }
+            k.bodyA->delta += k.frictionA * delta;
+            if (k.bodyB) k.bodyB->delta -= k.frictionB * delta;
             residual = std::max(residual, delta * delta);
         }
         if (residual <= 0) break;
@@ -335,9 +420,8 @@ void BulletWorld::OwnContactStep(float seconds) {
         float residual = 0;
         for (OwnContact& k : ownContacts) {
             if (k.rhsPenetration == 0) continue;
-            OwnBody& a = ownBodies[static_cast<std::size_t>(k.a)];
-            float dv = k.normal.dot(a.push);
-            if (k.b >= 0) dv -= k.normal.dot(ownBodies[static_cast<std::size_t>(k.b)].push);
+            float dv = k.normal.dot(k.bodyA->push);
+            if (k.bodyB) dv -= k.normal.dot(k.bodyB->push);
             float delta = k.rhsPenetration - dv * k.jacInv;
             const float sum = k.pushApplied + delta;
             if (sum < 0) {
@@ -346,21 +430,21 @@ void BulletWorld::OwnContactStep(float seconds) {
             } else {
                 k.pushApplied = sum;
             }
-            a.push += k.normal * a.invMass * delta;
-            if (k.b >= 0) {
-                OwnBody& b = ownBodies[static_cast<std::size_t>(k.b)];
-                b.push -= k.normal * b.invMass * delta;
-            }
+            k.bodyA->push += k.normalA * delta;
+            if (k.bodyB) k.bodyB->push -= k.normalB * delta;
             residual = std::max(residual, delta * delta);
         }
         if (residual <= 0) break;
     }
 
-    ownCacheNext.clear();
-    for (const OwnContact& k : ownContacts) ownCacheNext.push_back({k.key, k.applied, k.frictionApplied});
-    std::sort(ownCacheNext.begin(), ownCacheNext.end(),
-              [](const OwnCached& x, const OwnCached& y) { return x.key < y.key; });
-    ownCache.swap(ownCacheNext);
+    for (const OwnContact& k : ownContacts) {
+        OwnPoint& point = ownManifolds[static_cast<std::size_t>(k.manifold)].points[k.point];
+        point.applied = k.applied;
+        point.lateral = k.frictionApplied;
+    }
+    std::sort(ownManifolds.begin(), ownManifolds.end(),
+              [](const OwnManifold& x, const OwnManifold& y) { return x.key < y.key; });
+    ownManifoldsLast.swap(ownManifolds);
 
     for (OwnBody& own : ownBodies) {
         btRigidBody& rigid = *own.rigid;

@@ -252,18 +252,32 @@ private:
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of its spheres
     };
     struct OwnContact {
-        std::uint64_t key = 0;
-        int a = -1, b = -1;         // solver bodies; b = -1 for a fixed one
+        int manifold = 0, point = 0;
+        int a = -1, b = -1;
+        OwnBody* bodyA = nullptr;
+        OwnBody* bodyB = nullptr;  // null for a fixed one
+        btVector3 normalA{0, 0, 0}, normalB{0, 0, 0}, frictionA{0, 0, 0},
+            frictionB{0, 0, 0};     // solver bodies; b = -1 for a fixed one
         btVector3 normal{0, 1, 0};  // from b to a
         btVector3 fixedVelocity{0, 0, 0};
         btVector3 frictionDir{1, 0, 0};
         float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
         float frictionRhs = 0, frictionApplied = 0, friction = 0;
     };
-    struct OwnCached {
-        std::uint64_t key = 0;
+    struct OwnPoint {
+        btVector3 localA{0, 0, 0}, localB{0, 0, 0};  // on each side, in its own frame
+        btVector3 normal{0, 1, 0};
         float applied = 0, lateral = 0;
     };
+    struct OwnManifold {
+        std::uint64_t key = 0;  // sphere collider id, other collider id
+        int count = 0;
+        OwnPoint points[4];
+    };
+    std::vector<OwnManifold> ownManifolds, ownManifoldsLast;  // this step's and the last step's, by key
+    void OwnManifoldContacts(int a, int b, std::uint64_t key, const btTransform& poseB, bool found,
+                             const btVector3& pointOnB, const btVector3& normal, float distance, float reach,
+                             float friction, const btVector3& fixedVelocity, float seconds);
     std::vector<OwnBody> ownBodies;
     struct OwnSphere {
         int body = 0;
@@ -272,7 +286,6 @@ private:
     };
     std::vector<OwnSphere> ownSpheres;
     std::vector<OwnContact> ownContacts;
-    std::vector<OwnCached> ownCache, ownCacheNext;
     struct OwnFixed {
         ColliderRec* collider = nullptr;
         btTransform pose;
@@ -284,7 +297,7 @@ private:
     std::vector<int> ownNearBodies;
     void OwnAddContact(int a, const ColliderRec& sphere, const btVector3& centre, float threshold,
                        const ColliderRec& other, const btTransform& pose, float seconds);
-    bool OwnAddSpherePair(int a, int b, const ColliderRec& ca, const btVector3& pa, const ColliderRec& cb,
+    void OwnAddSpherePair(int a, int b, const ColliderRec& ca, const btVector3& pa, const ColliderRec& cb,
                           const btVector3& pb, float seconds);
     void OwnSetup(OwnContact& k, const btVector3& normal, float distance, float seconds);
 

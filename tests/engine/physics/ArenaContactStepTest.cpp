@@ -139,6 +139,37 @@ TEST(ArenaContactStepTest, CharacterFallsThroughAGapWiderThanItself) {
         }
 }
 
+// Over a tile's edge the rounded edge pushes a character off: as soon and as far as in Bullet's step,
+// whether it stands there or walks off.
+TEST(ArenaContactStepTest, CharacterOverAnEdgeRollsOffAsWithBulletsStep) {
+    struct Case {
+        float x;     // where the feet start, the tile's edge at 1
+        float walk;  // moved on by this much every step
+    };
+    for (const Case c : {Case{1.2f, 0.0f}, Case{1.3f, 0.0f}, Case{0.5f, 0.02f}}) {
+        SCOPED_TRACE("from " + std::to_string(c.x) + " walking " + std::to_string(c.walk));
+        int fell[2];
+        float x[2];
+        for (bool general : {false, true}) {
+            Arena arena(general);
+            arena.Tile({0.0f, 0.0f, 0.0f});
+            const BodyId chara = arena.Chara({c.x, 0.0f, 0.0f});
+            fell[general] = -1;
+            for (int i = 0; i < 80; ++i) {
+                const glm::vec3 p = arena.world.Position(chara);
+                if (c.walk > 0 && i < 60)
+                    arena.world.SetPose(chara, p + glm::vec3(c.walk, 0, 0), glm::quat(1, 0, 0, 0));
+                arena.world.Step(STEP);
+                if (fell[general] < 0 && arena.world.Position(chara).y < -0.5f) fell[general] = i;
+            }
+            x[general] = arena.world.Position(chara).x;
+        }
+        ASSERT_GE(fell[1], 0);
+        EXPECT_EQ(fell[0], fell[1]) << "steps until it drops below the top";
+        EXPECT_NEAR(x[0], x[1], 0.01f * x[1]) << "how far out it went";
+    }
+}
+
 // A shape the arena's step does not know (a capsule post) hands the whole step to Bullet's.
 TEST(ArenaContactStepTest, CharacterStandsOnACapsulePostThroughBulletsStep) {
     Arena arena(false);
