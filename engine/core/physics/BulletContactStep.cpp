@@ -187,6 +187,7 @@ void BulletWorld::OwnManifoldContacts(int a, int b, std::uint64_t key, const btT
     }
     if (found) {
         OwnPoint fresh;
+        fresh.applied = fresh.lateral = 0;
         fresh.localA = poseA.invXform(pointOnB + normal * distance);
         fresh.localB = poseB.invXform(pointOnB);
         fresh.normal = normal;
@@ -207,6 +208,10 @@ void BulletWorld::OwnManifoldContacts(int a, int b, std::uint64_t key, const btT
         }
         m.points[slot] = fresh;
         distances[slot] = distance;
+    }
+    if (m.count == 0) {
+        ownManifolds.pop_back();  // nothing to keep for the next step
+        return;
     }
     const int manifold = static_cast<int>(ownManifolds.size()) - 1;
     for (int i = 0; i < m.count; ++i) {

@@ -264,12 +264,14 @@ private:
         float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
         float frictionRhs = 0, frictionApplied = 0, friction = 0;
     };
+    // Left unset until a manifold takes it in: a manifold is made for every pair each step.
     struct OwnPoint {
-        btVector3 localA{0, 0, 0}, localB{0, 0, 0};  // on each side, in its own frame
-        btVector3 normal{0, 1, 0};
-        float applied = 0, lateral = 0;
+        btVector3 localA, localB;  // on each side, in its own frame
+        btVector3 normal;
+        float applied, lateral;
     };
     struct OwnManifold {
+        OwnManifold() {}        // leaves the points unset (a user-provided constructor is not zeroed first)
         std::uint64_t key = 0;  // sphere collider id, other collider id
         int count = 0;
         OwnPoint points[4];
