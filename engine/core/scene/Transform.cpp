@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ++localStamp_;
     MarkScaleChanged();
+    MarkRotated();
     MarkDirty();
     owner_.OnHierarchyChanged();
 }
@@ -69,6 +70,7 @@ unsigned Transform::scaleStamp() const {
 }
 
 void Transform::MarkScaleChanged() { scaledAt_ = ++gTicks; }
+void Transform::MarkRotated() { rotatedAt_ = ++gTicks; }
 
 void Transform::MarkDirty() {
     movedAt_ = ++gTicks;
@@ -104,14 +106,15 @@ void Transform::Refresh() const {
         worldScale_ = parent_->worldScale_ * localScale_;
         worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
         worldScaledAt_ = std::max(parent_->worldScaledAt_, scaledAt_);
+        worldRotatedAt_ = std::max(parent_->worldRotatedAt_, rotatedAt_);
     } else {
         world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1));
         worldScale_ = localScale_;
         worldMovedAt_ = movedAt_;
         worldScaledAt_ = scaledAt_;
+        worldRotatedAt_ = rotatedAt_;
     }
     dirty_ = false;
-    rotationStale_ = true;
     inverseStale_ = true;
 }
 
@@ -139,10 +142,10 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Refresh();
-    if (rotationStale_) {
+    if (rotationAt_ != worldRotatedAt_) {
         // The parent's own world rotation is up to date: this node's refresh refreshed it first.
         worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationStale_ = false;
+        rotationAt_ = worldRotatedAt_;
     }
     return worldRotation_;
 }
@@ -168,6 +171,7 @@ void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     basisStale_ = true;
     ++localStamp_;
+    MarkRotated();
     MarkDirty();
 }
 
@@ -178,7 +182,10 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
     // Bit for bit, so a rotation that only flips the sign of a zero still gets its own columns.
-    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) basisStale_ = true;
+    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) {
+        basisStale_ = true;
+        MarkRotated();
+    }
     localRotation_ = rotation;
     ++localStamp_;
     MarkDirty();
