@@ -57,17 +57,8 @@ namespace {
 std::uint64_t gTicks = 0;
 }  // namespace
 
-// A stale node's stamps are computed with its pose: the physics reads the pose of anything whose stamp
-// moved on anyway, and a node that is up to date answers at once.
-unsigned Transform::worldStamp() const {
-    Refresh();
-    return static_cast<unsigned>(worldMovedAt_);
-}
-
-unsigned Transform::scaleStamp() const {
-    Refresh();
-    return static_cast<unsigned>(worldScaledAt_);
-}
+// A stale node's stamps (Transform.h) are computed with its pose: the physics reads the pose of anything
+// whose stamp moved on anyway, and a node that is up to date answers at once.
 
 void Transform::MarkScaleChanged() { scaledAt_ = ++gTicks; }
 void Transform::MarkRotated() { rotatedAt_ = ++gTicks; }
@@ -133,12 +124,6 @@ const Mat4& Transform::worldToLocalMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const { return localToWorldRef(); }
-
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    Refresh();
-    return Vec3(world_[3]);
-}
 
 Quat Transform::rotation() const {
     Refresh();

@@ -46,7 +46,12 @@ public:
         MarkDirty();
     }
 
-    Vec3 position() const;
+    // Inline too: asked for by nearly everything every frame.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        if (dirty_) Refresh();
+        return Vec3(world_[3]);
+    }
     Quat rotation() const;
     Vec3 lossyScale() const;
     void SetPosition(const Vec3& world);
@@ -76,13 +81,20 @@ public:
 
     // Rises whenever this node's world placement may have changed (its own or an ancestor's move), so
     // a reader can tell "unchanged" without recomputing the pose. Only equality means anything.
-    unsigned worldStamp() const;
+    // Inline: the physics asks every collider's stamps every step, and nearly all are up to date.
+    unsigned worldStamp() const {
+        if (dirty_) Refresh();
+        return static_cast<unsigned>(worldMovedAt_);
+    }
     // Rise when this node's own placement under its parent changes (localStamp), and when its world
     // scale may have changed: its own or an ancestor's scale, or a new parent (scaleStamp). A collider
     // reads them to tell its whole body moving, which leaves it as it was within the body, from a change
     // within the body.
     unsigned localStamp() const { return localStamp_; }
-    unsigned scaleStamp() const;
+    unsigned scaleStamp() const {
+        if (dirty_) Refresh();
+        return static_cast<unsigned>(worldScaledAt_);
+    }
 
 private:
     // World values are cached; a change marks this node and every descendant stale.
