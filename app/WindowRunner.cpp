@@ -6,6 +6,7 @@
 #if SKIRMORA_HAS_DESKTOP
 #include <algorithm>
 
+#include "app/DrawingHeap.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/audio/AudioClip.h"
 #include "engine/core/audio/WavWriter.h"
@@ -20,6 +21,7 @@ namespace app {
 
 #if SKIRMORA_HAS_DESKTOP
 int RunWindow(const Options& options, const eng::FrameStep& step) {
+    KeepDrawingBuffersInTheHeap();
     // Movies are decoded only where they are seen.
     eng::MovieDecoder::SetFactory([] { return std::make_unique<eng::WebmMovieDecoder>(); });
     eng::DesktopRunSettings settings;
