@@ -140,8 +140,9 @@ void Bot::RefreshCharacters(bool inGame) {
     if (!gone && !charas_.empty() && inGame == charasInGame_) return;
     charasInGame_ = inGame;
     charas_.clear();
+    // The cast remembered per type: until a match starts this runs every frame over every component.
     for (Component* c : World::AllComponents())
-        if (auto* chara = dynamic_cast<CharaControllerBase*>(c)) charas_.emplace_back(chara);
+        if (auto* chara = c ? GameObject::As<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
 }
 
 bool Bot::LookAt(TileParts& parts) {
@@ -166,7 +167,7 @@ void Bot::SeeGround(const Vec3& around) {
         tiles_.clear();
         groundSeen_ = false;
         for (Component* c : World::AllComponents())
-            if (auto* f = dynamic_cast<Skirmora::FieldController*>(c)) field = f;
+            if (auto* f = c ? GameObject::As<Skirmora::FieldController>(c) : nullptr) field = f;
         field_ = field;
         if (field)
             for (const auto& group : field->groundGroups)

@@ -197,8 +197,14 @@ int GameMain(int argc, char** argv) {
     if (options.enemyLevel == "Normal") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Normal;
     if (options.enemyLevel == "Strong") Skirmora::EnemyManager::forcedLevel = Skirmora::EnemyAi::Strong;
     // The window's sound device plays 16-bit buffers, so its clips are kept as 16-bit from the start; only
-    // the software mixer (headless) renders the decoded floats.
-    if (!options.headless) eng::AudioClip::SetStorage(eng::AudioClip::Storage::Pcm16);
+    // the software mixer (headless) renders the decoded floats, and only for --audio-out: without it the
+    // mixer moves sources on by their clips' lengths alone, so nothing is decoded.
+    // Set either way: a run in the same process must not inherit the last run's choice.
+    if (!options.headless)
+        eng::AudioClip::SetStorage(eng::AudioClip::Storage::Pcm16);
+    else
+        eng::AudioClip::SetStorage(options.audioOut.empty() ? eng::AudioClip::Storage::LengthOnly
+                                                            : eng::AudioClip::Storage::Float);
     Skirmora::MainGameModel::Instance()->Initialize();  // a run in the same process starts from a clean model
     Skirmora::GameSetup::Register();
     // A run that could never play must not start (and, headless, must not look like success).

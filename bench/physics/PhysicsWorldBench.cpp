@@ -1,5 +1,6 @@
 // Cost of one physics step with a full field (100 tiles, 14 characters, bullets, dead area) and of sphere
-// casts.
+// casts. The characters are capsules (Bullet's general step) or, as in the game, two stacked spheres, which
+// step through the arena's own contact solver or, for comparison on the same frames, Bullet's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,7 +22,10 @@ struct Match {
     std::vector<BodyId> bullets;
     int step = 0;
 
-    Match() {
+    enum class Bodies { Capsules, Spheres, SpheresGeneralStep };
+
+    explicit Match(Bodies kind = Bodies::Capsules) {
+        world.UseGeneralStep(kind == Bodies::SpheresGeneralStep);
         for (int i = 0; i < 100; ++i) {
             BodyDesc d;
             d.type = BodyType::Kinematic;
@@ -37,10 +41,19 @@ struct Match {
             d.position = {float(i % 5) * 3.0f - 6.0f, 0.0f, float(i / 5) * 3.0f - 3.0f};
             d.lockRotation = glm::bvec3(true);
             charas.push_back(world.CreateBody(d));
-            ColliderDesc capsule = ColliderDesc::Capsule(0.5f, 2.0f);
-            capsule.center = {0.0f, 1.0f, 0.0f};
-            capsule.userId = i + 1;
-            world.AddCollider(charas.back(), capsule);
+            if (kind == Bodies::Capsules) {
+                ColliderDesc capsule = ColliderDesc::Capsule(0.5f, 2.0f);
+                capsule.center = {0.0f, 1.0f, 0.0f};
+                capsule.userId = i + 1;
+                world.AddCollider(charas.back(), capsule);
+            } else {
+                for (float y : {0.5f, 1.5f}) {
+                    ColliderDesc sphere = ColliderDesc::Sphere(0.5f);
+                    sphere.center = {0.0f, y, 0.0f};
+                    sphere.userId = i + 1;
+                    world.AddCollider(charas.back(), sphere);
+                }
+            }
             ColliderDesc feet = ColliderDesc::Sphere(0.2f);
             feet.isTrigger = true;
             feet.userId = 100 + i;
@@ -96,7 +109,7 @@ struct Match {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Match match;
+    Match match(static_cast<Match::Bodies>(state.range(0)));
     std::size_t events = 0;
     for (auto _ : state) {
         match.Step();
@@ -104,7 +117,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.counters["events/step"] = benchmark::Counter(double(events) / double(state.iterations()));
 }
-BENCHMARK(BM_PhysicsStep);
+// 0: capsules; 1: spheres, the arena's step; 2: spheres, Bullet's step.
+BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Arg(2);
 
 // The eight ground probes an enemy casts when it looks for the way back to the field.
 void BM_BackToStageProbes(benchmark::State& state) {

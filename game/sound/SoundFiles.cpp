@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/assets/AssetStore.h"
 #include "engine/core/base/AssetPaths.h"
@@ -16,13 +17,15 @@ namespace CommonLibrary {
 std::shared_ptr<eng::AudioClip> SoundFiles::DecodeClip(const std::string& relative) {
     // A theme loaded again while the last copy still plays (the next match's player) shares its samples
     // instead of decoding the file a second time.
-    static std::map<std::string, std::weak_ptr<eng::AudioClip>> decoded;
+    // Kept apart by storage: a clip holding only its length must never stand in for one that is mixed.
+    static std::map<std::pair<std::string, eng::AudioClip::Storage>, std::weak_ptr<eng::AudioClip>> decoded;
     const std::string path = eng::AssetPaths::Path("sound/" + relative);
-    if (auto alive = decoded[path].lock()) return alive;
+    std::weak_ptr<eng::AudioClip>& entry = decoded[{path, eng::AudioClip::storage()}];
+    if (auto alive = entry.lock()) return alive;
     std::string error;
     auto clip = eng::AudioClip::LoadFile(path, std::filesystem::path(relative).stem().string(), error);
     if (!clip) throw std::runtime_error(error);
-    decoded[path] = clip;
+    entry = clip;
     return clip;
 }
 

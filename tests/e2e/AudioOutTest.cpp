@@ -78,5 +78,18 @@ TEST(AudioOut, TwoMatchesCarryTheThemeAndTheHitsAndRepeatByteForByte) {
     EXPECT_GT(withHit, quietest * 1.2);
 
     EXPECT_TRUE(RunPilot(dir, "b") == first) << "the same seed and pilot mix the same sound";
+
+    // Without --audio-out no file is decoded (clips keep only their lengths): the run plays the same.
+    const std::string quiet =
+        std::string(SKIRMORA_BINARY_DIR) + "/skirmora --headless --bot --matches 2 --seed 1 --data-dir " +
+        (dir / "c-data").string() + " --trace " + (dir / "c.jsonl").string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(quiet.c_str()), 0) << quiet;
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string played = read(dir / "a.jsonl");
+    EXPECT_FALSE(played.empty());
+    EXPECT_TRUE(read(dir / "c.jsonl") == played) << "a run without --audio-out traces the same";
     std::filesystem::remove_all(dir);
 }

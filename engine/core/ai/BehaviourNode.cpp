@@ -5,12 +5,16 @@
 
 namespace eng {
 
-const std::string& BehaviourNode::Parameter(std::string_view name) const {
-    static const std::string none;
+const NodeParameter* BehaviourNode::FindParameter(std::string_view name) const {
     auto it = parameters_.find(name);
-    if (it == parameters_.end()) return none;
-    if (!it->second.bound) return it->second.value;
-    return runner_ ? runner_->Variable(it->second.value) : none;
+    return it == parameters_.end() ? nullptr : &it->second;
+}
+
+const std::string& BehaviourNode::ParameterValue(const NodeParameter* parameter) const {
+    static const std::string none;
+    if (!parameter) return none;
+    if (!parameter->bound) return parameter->value;
+    return runner_ ? runner_->Variable(parameter->value) : none;
 }
 
 GameObject& BehaviourNode::gameObject() const { return runner_->gameObject(); }

@@ -37,7 +37,11 @@ public:
     // reaches the node. Empty when the node has no such parameter.
     // Looked up by a view over a map that compares with one, so a node asking every update with a
     // literal builds no string and copies none.
-    const std::string& Parameter(std::string_view name) const;
+    const std::string& Parameter(std::string_view name) const { return ParameterValue(FindParameter(name)); }
+    // The same in two halves, for a node that asks every update: the entry, found once (entries stay
+    // put once the node is bound; nullptr when it has no such parameter), and its text now.
+    const NodeParameter* FindParameter(std::string_view name) const;
+    const std::string& ParameterValue(const NodeParameter* parameter) const;
     bool HasParameter(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
 
     // The authored name, or the type when the file gives none.

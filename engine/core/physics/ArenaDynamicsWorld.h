@@ -25,6 +25,7 @@ public:
     // The kinematic bodies the next step may find awake (set before each step by the owner, who keeps
     // every kinematic body that is not asleep on it); the others sleep and Bullet leaves them alone.
     std::vector<btRigidBody*>& AwakeKinematics() { return awakeKinematics; }
+    const std::vector<btRigidBody*>& DynamicBodies() const { return dynamicBodies; }
 
     void updateAabbs() override;
 

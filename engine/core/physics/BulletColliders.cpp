@@ -180,6 +180,7 @@ void BulletWorld::Attach(ColliderRec& c) {
         triggersInWorld.push_back(&c);
     } else {
         solidListsStale = true;
+        if (c.desc.shape != ShapeType::Sphere && c.desc.shape != ShapeType::Box) ++solidsOfOtherShapes;
         c.shape = MakeShape(c.desc);
         c.shape->setUserPointer(&c);
         c.body->compound->addChildShape(LocalTransform(c.desc), c.shape.get());
@@ -195,6 +196,7 @@ void BulletWorld::Detach(ColliderRec& c) {
         std::erase_if(sweepTriggers.entries, [&c](const SweepEntry& e) { return e.collider == &c; });
     } else {
         solidListsStale = true;
+        if (c.desc.shape != ShapeType::Sphere && c.desc.shape != ShapeType::Box) --solidsOfOtherShapes;
         c.body->compound->removeChildShape(c.shape.get());
         std::erase(solidsInWorld, &c);
         OnSolidsChanged(*c.body);
@@ -217,6 +219,7 @@ void BulletWorld::ReshapeTrigger(ColliderRec& c) {
 }
 
 void BulletWorld::OnSolidsChanged(Body& body) {
+    body.contactReach = -1;
     std::uint32_t layers = 0;
     for (const ColliderRec* c : body.colliders)
         if (c->inWorld && !c->desc.isTrigger) layers |= 1u << c->desc.layer;

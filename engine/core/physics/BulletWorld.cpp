@@ -133,6 +133,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->inWorld = false;
     body->stillSteps = 0;
     body->stirred = false;
+    body->contactReach = -1;
     body->moveVelocityPending = false;
     // Without Bullet's tree over the children: a body has one or two (a character's two spheres), and
     // culling them through the tree costs more per character-tile pair than testing each child's bounds.

@@ -65,6 +65,7 @@ public:
 
     void Step(float seconds);
     const std::vector<TriggerEvent>& TriggerEvents() const { return events; }
+    void UseGeneralStep(bool general) { ownStep = !general; }
 
     std::optional<SphereCastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                             float maxDistance, std::uint32_t layerMask,
@@ -104,9 +105,11 @@ private:
         bool moveVelocityPending = false;
         btTransform moveFrom = btTransform::getIdentity();
         float moveSeconds = 0.0f;
-        int stillSteps = 0;    // kinematic bodies: steps since the last move (counts to a few, then stays)
-        bool stirred = false;  // on the list of kinematic bodies the next step looks at
+        int stillSteps = 0;       // kinematic bodies: steps since the last move (counts to a few, then stays)
+        bool stirred = false;     // on the list of kinematic bodies the next step looks at
+        float contactReach = -1;  // Bullet's contact breaking threshold of its shape; -1 until worked out
     };
+    static float ContactReach(Body& body);
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
     static constexpr int TRIGGER_TAG = 1;  // a ColliderRec (a trigger's own object)
@@ -232,6 +235,73 @@ private:
     std::vector<SweepEntry> sortedRestingSolids;  // reused by SortSolids
     bool SortSolids();
     void BuildRestingGrid();
+
+    // The arena's own contact step (ArenaContactStep.cpp): translation-only sequential impulses for dynamic
+    // bodies made of spheres against boxes and spheres, in place of Bullet's general pipeline.
+    bool ownStep = true;
+    int solidsOfOtherShapes = 0;  // solids in the world that are neither spheres nor boxes
+    bool OwnStepFits() const;
+    void OwnContactStep(float seconds);
+    struct OwnBody {
+        btRigidBody* rigid = nullptr;
+        Body* body = nullptr;
+        btVector3 velocity{0, 0, 0};  // damped, with the step's gravity
+        btVector3 invMass{0, 0, 0};   // per axis (position locks)
+        btVector3 delta{0, 0, 0};
+        btVector3 push{0, 0, 0};
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of its spheres
+    };
+    struct OwnContact {
+        int manifold = 0, point = 0;
+        int a = -1, b = -1;
+        OwnBody* bodyA = nullptr;
+        OwnBody* bodyB = nullptr;  // null for a fixed one
+        btVector3 normalA{0, 0, 0}, normalB{0, 0, 0}, frictionA{0, 0, 0},
+            frictionB{0, 0, 0};     // solver bodies; b = -1 for a fixed one
+        btVector3 normal{0, 1, 0};  // from b to a
+        btVector3 fixedVelocity{0, 0, 0};
+        btVector3 frictionDir{1, 0, 0};
+        float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
+        float frictionRhs = 0, frictionApplied = 0, friction = 0;
+    };
+    // Left unset until a manifold takes it in: a manifold is made for every pair each step.
+    struct OwnPoint {
+        btVector3 localA, localB;  // on each side, in its own frame
+        btVector3 normal;
+        float applied, lateral;
+    };
+    struct OwnManifold {
+        OwnManifold() {}        // leaves the points unset (a user-provided constructor is not zeroed first)
+        std::uint64_t key = 0;  // sphere collider id, other collider id
+        int count = 0;
+        OwnPoint points[4];
+    };
+    std::vector<OwnManifold> ownManifolds, ownManifoldsLast;  // this step's and the last step's, by key
+    void OwnManifoldContacts(int a, int b, std::uint64_t key, const btTransform& poseB, bool found,
+                             const btVector3& pointOnB, const btVector3& normal, float distance, float reach,
+                             float friction, const btVector3& fixedVelocity, float seconds);
+    std::vector<OwnBody> ownBodies;
+    struct OwnSphere {
+        int body = 0;
+        ColliderRec* collider = nullptr;
+        btVector3 centre;
+    };
+    std::vector<OwnSphere> ownSpheres;
+    std::vector<OwnContact> ownContacts;
+    struct OwnFixed {
+        ColliderRec* collider = nullptr;
+        btTransform pose;
+        btVector3 boundsMin, boundsMax;
+    };
+    std::vector<OwnFixed> ownCandidates;  // fixed solids posed since the last trigger pass, where they are
+    std::vector<const SweepEntry*> ownNear;
+    std::vector<const OwnFixed*> ownNearFixed;
+    std::vector<int> ownNearBodies;
+    void OwnAddContact(int a, const ColliderRec& sphere, const btVector3& centre, float threshold,
+                       const ColliderRec& other, const btTransform& pose, float seconds);
+    void OwnAddSpherePair(int a, int b, const ColliderRec& ca, const btVector3& pa, const ColliderRec& cb,
+                          const btVector3& pb, float seconds);
+    void OwnSetup(OwnContact& k, const btVector3& normal, float distance, float seconds);
 
     TriggerTracker tracker;
     std::vector<TriggerTracker::Pair> overlapBuffer;  // reused every step

@@ -113,7 +113,10 @@ void BulletWorld::Step(float seconds) {
     awake.clear();
     for (Body* body : stirredKinematics)
         if (body->inWorld) awake.push_back(body->rigid.get());
-    world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
+    if (ownStep && OwnStepFits())
+        OwnContactStep(seconds);
+    else
+        world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
     for (Body* body : movingKinematics) {
         body->rigid->setWorldTransform(body->targetPose);
         body->rigid->setInterpolationWorldTransform(body->targetPose);

@@ -67,6 +67,8 @@ glm::vec3 PhysicsWorld::AngularVelocity(BodyId body) const { return impl->Angula
 void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 v) { impl->SetAngularVelocity(body, v); }
 
 void PhysicsWorld::Step(float seconds) { impl->Step(seconds); }
+
+void PhysicsWorld::UseGeneralStep(bool general) { impl->UseGeneralStep(general); }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return impl->TriggerEvents(); }
 
 std::optional<SphereCastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,

@@ -92,6 +92,10 @@ public:
     // Colliders of one body never meet each other.
     void Step(float seconds);
     const std::vector<TriggerEvent>& TriggerEvents() const;
+    // Steps with Bullet's general pipeline even where the arena's own contact step fits (dynamic bodies
+    // of spheres that only translate, against boxes and spheres): for comparing the two in tests and
+    // benches. The game never switches it.
+    void UseGeneralStep(bool general);
 
     // Sweeps a sphere of `radius` from `origin` along `direction` for up to `maxDistance` and
     // returns the first collider it runs into whose layer bit is in `layerMask`. Colliders the

@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ++localStamp_;
     MarkScaleChanged();
+    MarkRotated();
     MarkDirty();
     owner_.OnHierarchyChanged();
 }
@@ -56,19 +57,11 @@ namespace {
 std::uint64_t gTicks = 0;
 }  // namespace
 
-// A stale node's stamps are computed with its pose: the physics reads the pose of anything whose stamp
-// moved on anyway, and a node that is up to date answers at once.
-unsigned Transform::worldStamp() const {
-    Refresh();
-    return static_cast<unsigned>(worldMovedAt_);
-}
-
-unsigned Transform::scaleStamp() const {
-    Refresh();
-    return static_cast<unsigned>(worldScaledAt_);
-}
+// A stale node's stamps (Transform.h) are computed with its pose: the physics reads the pose of anything
+// whose stamp moved on anyway, and a node that is up to date answers at once.
 
 void Transform::MarkScaleChanged() { scaledAt_ = ++gTicks; }
+void Transform::MarkRotated() { rotatedAt_ = ++gTicks; }
 
 void Transform::MarkDirty() {
     movedAt_ = ++gTicks;
@@ -104,14 +97,15 @@ void Transform::Refresh() const {
         worldScale_ = parent_->worldScale_ * localScale_;
         worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
         worldScaledAt_ = std::max(parent_->worldScaledAt_, scaledAt_);
+        worldRotatedAt_ = std::max(parent_->worldRotatedAt_, rotatedAt_);
     } else {
         world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1));
         worldScale_ = localScale_;
         worldMovedAt_ = movedAt_;
         worldScaledAt_ = scaledAt_;
+        worldRotatedAt_ = rotatedAt_;
     }
     dirty_ = false;
-    rotationStale_ = true;
     inverseStale_ = true;
 }
 
@@ -131,18 +125,12 @@ const Mat4& Transform::worldToLocalMatrix() const {
 
 Mat4 Transform::localToWorldMatrix() const { return localToWorldRef(); }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    Refresh();
-    return Vec3(world_[3]);
-}
-
 Quat Transform::rotation() const {
     Refresh();
-    if (rotationStale_) {
+    if (rotationAt_ != worldRotatedAt_) {
         // The parent's own world rotation is up to date: this node's refresh refreshed it first.
         worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationStale_ = false;
+        rotationAt_ = worldRotatedAt_;
     }
     return worldRotation_;
 }
@@ -168,6 +156,7 @@ void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     basisStale_ = true;
     ++localStamp_;
+    MarkRotated();
     MarkDirty();
 }
 
@@ -178,7 +167,10 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
     // Bit for bit, so a rotation that only flips the sign of a zero still gets its own columns.
-    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) basisStale_ = true;
+    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) {
+        basisStale_ = true;
+        MarkRotated();
+    }
     localRotation_ = rotation;
     ++localStamp_;
     MarkDirty();

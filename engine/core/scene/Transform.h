@@ -35,6 +35,7 @@ public:
         localRotation_ = glm::normalize(q);
         basisStale_ = true;
         ++localStamp_;
+        MarkRotated();
         MarkDirty();
     }
     void SetLocalScale(const Vec3& s) {
@@ -45,7 +46,12 @@ public:
         MarkDirty();
     }
 
-    Vec3 position() const;
+    // Inline too: asked for by nearly everything every frame.
+    Vec3 position() const {
+        if (!parent_) return localPosition_;
+        if (dirty_) Refresh();
+        return Vec3(world_[3]);
+    }
     Quat rotation() const;
     Vec3 lossyScale() const;
     void SetPosition(const Vec3& world);
@@ -75,18 +81,26 @@ public:
 
     // Rises whenever this node's world placement may have changed (its own or an ancestor's move), so
     // a reader can tell "unchanged" without recomputing the pose. Only equality means anything.
-    unsigned worldStamp() const;
+    // Inline: the physics asks every collider's stamps every step, and nearly all are up to date.
+    unsigned worldStamp() const {
+        if (dirty_) Refresh();
+        return static_cast<unsigned>(worldMovedAt_);
+    }
     // Rise when this node's own placement under its parent changes (localStamp), and when its world
     // scale may have changed: its own or an ancestor's scale, or a new parent (scaleStamp). A collider
     // reads them to tell its whole body moving, which leaves it as it was within the body, from a change
     // within the body.
     unsigned localStamp() const { return localStamp_; }
-    unsigned scaleStamp() const;
+    unsigned scaleStamp() const {
+        if (dirty_) Refresh();
+        return static_cast<unsigned>(worldScaledAt_);
+    }
 
 private:
     // World values are cached; a change marks this node and every descendant stale.
     void MarkDirty();
     void MarkScaleChanged();
+    void MarkRotated();
     void MarkStale();
     void Refresh() const;
     const Mat4& localToWorldRef() const;
@@ -102,8 +116,10 @@ private:
     // not walk a subtree nobody has read since its last move.
     std::uint64_t movedAt_ = 0;
     std::uint64_t scaledAt_ = 0;
+    std::uint64_t rotatedAt_ = 0;  // also a new parent
     mutable std::uint64_t worldMovedAt_ = 0;
     mutable std::uint64_t worldScaledAt_ = 0;
+    mutable std::uint64_t worldRotatedAt_ = 0;
     unsigned localStamp_ = 0;
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
@@ -111,8 +127,10 @@ private:
     // moving parent (every part of a running character) refreshes without converting its rotation again.
     mutable bool basisStale_ = true;
     mutable Vec4 basis_[3]{};
-    // Worked out on the first read after a refresh: most refreshed nodes are only asked where they are.
-    mutable bool rotationStale_ = false;
+    // Worked out on the first read after the rotation along the chain of parents changed: most refreshed
+    // nodes are only asked where they are, and most moves (a bullet's flight, a sinking tile) turn nothing.
+    // Holds the worldRotatedAt_ it was worked out at; none matches the initial value.
+    mutable std::uint64_t rotationAt_ = UINT64_MAX;
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool inverseStale_ = true;

@@ -11,8 +11,18 @@ public:
 
     bool CanExecute() override {
         EnemyController* enemy = Controller();
-        return enemy && MainGameModel::Instance()->IsInGameState() && enemy->IsState(Parameter(STATE_NAME));
+        if (!enemy || !MainGameModel::Instance()->IsInGameState()) return false;
+        // Asked every update by every enemy's selector: the parameter's entry is looked up once.
+        if (!stateNameFound) {
+            stateName = FindParameter(STATE_NAME);
+            stateNameFound = true;
+        }
+        return enemy->IsState(ParameterValue(stateName));
     }
+
+private:
+    const eng::NodeParameter* stateName = nullptr;
+    bool stateNameFound = false;
 };
 
 }  // namespace Skirmora

@@ -144,6 +144,9 @@ TEST_F(TransformTest, WorldMatricesMatchTheChainOfLocalMatricesAfterMixedMoves) 
              d->transform().SetPositionAndRotation({2, 2, 2}, turn);
          },
          -1},
+        // Only the new parent's turn changes the leaf's world rotation: no setter runs on the leaf.
+        {"leaf reparented keeping its local placement",
+         [&] { d->transform().SetParent(&b->transform(), false); }, -1},
         {"leaf reparented to the branch", [&] { d->transform().SetParent(&side->transform(), true); }, -1},
         {"root moved last",
          [&] {

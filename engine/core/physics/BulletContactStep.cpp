@@ -1,0 +1,266 @@
+// The arena's own contact step: dynamic bodies of spheres that only translate, against boxes and spheres,
+// solved by sequential impulses with the solver settings Bullet's step uses (10 iterations, warm start,
+// split impulse for deep contacts).
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/physics/BulletWorld.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int ITERATIONS = 10;  // Bullet's solver's
+
+}  // namespace
+
+bool BulletWorld::OwnStepFits() const {
+    if (solidsOfOtherShapes > 0) return false;
+    for (const btRigidBody* rigid : world->DynamicBodies()) {
+        const Body& body = *static_cast<const Body*>(rigid->getUserPointer());
+        const btVector3 turn = rigid->getAngularFactor();
+        if (turn.x() != 0 || turn.y() != 0 || turn.z() != 0) return false;
+        for (const ColliderRec* c : body.colliders)
+            if (c->inWorld && !c->desc.isTrigger && c->desc.shape != ShapeType::Sphere) return false;
+    }
+    return true;
+}
+
+void BulletWorld::OwnContactStep(float seconds) {
+    // Kinematic bodies hand what they carry the velocity of their move.
+    for (Body* body : movingKinematics) {
+        if (!body->inWorld) continue;
+        btRigidBody& rigid = *body->rigid;
+        if (rigid.getWorldTransform().getBasis() == body->steppedPose.getBasis()) {
+            rigid.setLinearVelocity((rigid.getWorldTransform().getOrigin() - body->steppedPose.getOrigin()) /
+                                    seconds);
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+        } else {
+            rigid.saveKinematicState(seconds);
+        }
+    }
+
+    ownBodies.clear();
+    ownSpheres.clear();
+    ownContacts.clear();
+    ownManifolds.clear();
+    for (btRigidBody* rigidPtr : world->DynamicBodies()) {
+        btRigidBody& rigid = *rigidPtr;
+        Body* body = static_cast<Body*>(rigid.getUserPointer());
+        rigid.setLinearVelocity(rigid.getLinearVelocity() *
+                                std::pow(1.0f - rigid.getLinearDamping(), seconds));
+        const int index = static_cast<int>(ownBodies.size());
+        OwnBody& own = ownBodies.emplace_back();
+        own.rigid = &rigid;
+        own.body = body;
+        const btVector3 factor = rigid.getLinearFactor();
+        own.invMass = factor * rigid.getInvMass();
+        own.velocity = rigid.getLinearVelocity() + rigid.getGravity() * factor * seconds;
+        const btTransform& pose = rigid.getWorldTransform();
+        own.lo = own.hi = pose.getOrigin();
+        bool anySphere = false;
+        for (ColliderRec* c : body->colliders) {
+            if (!c->inWorld || c->desc.isTrigger) continue;
+            const btVector3 centre = pose * c->local.getOrigin();
+            ownSpheres.push_back({index, c, centre});
+            const btVector3 r(c->desc.radius, c->desc.radius, c->desc.radius);
+            if (!anySphere) {
+                own.lo = centre - r;
+                own.hi = centre + r;
+                anySphere = true;
+            } else {
+                own.lo.setMin(centre - r);
+                own.hi.setMax(centre + r);
+            }
+        }
+    }
+
+    // Fixed solids posed since the last trigger pass (sinking tiles), where the step finds them.
+    ownCandidates.clear();
+    const auto addCandidate = [&](ColliderRec& c) {
+        const Body& owner = *c.body;
+        if (owner.desc.type == BodyType::Dynamic) return;
+        OwnFixed& f = ownCandidates.emplace_back();
+        f.collider = &c;
+        if (c.placed) {
+            f.pose = c.pose;
+            f.boundsMin = c.boundsMin;
+            f.boundsMax = c.boundsMax;
+            return;
+        }
+        f.pose =
+            (owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform()) *
+            c.local;
+        c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
+    };
+    if (solidListsStale) {
+        for (ColliderRec* c : solidsInWorld) addCandidate(*c);
+    } else {
+        for (const SweepEntry& e : sweepRestingSolids.entries)
+            if (e.collider && !e.collider->placed) addCandidate(*e.collider);
+    }
+
+    // Contacts: each body's spheres against the fixed solids near them (one grid query covers the body), then
+    // against the spheres of later bodies.
+    const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+    for (std::size_t first = 0; first < ownSpheres.size();) {
+        const int bodyIndex = ownSpheres[first].body;
+        std::size_t end = first;
+        while (end < ownSpheres.size() && ownSpheres[end].body == bodyIndex) ++end;
+        Body* body = ownBodies[static_cast<std::size_t>(bodyIndex)].body;
+        const float threshold = ContactReach(*body);
+        const OwnBody& own = ownBodies[static_cast<std::size_t>(bodyIndex)];
+        const btVector3 lo = own.lo - btVector3(0.1f, 0.1f, 0.1f), hi = own.hi + btVector3(0.1f, 0.1f, 0.1f);
+        ownNearFixed.clear();
+        for (const OwnFixed& f : ownCandidates)
+            if (!(f.boundsMin.x() > hi.x() || f.boundsMax.x() < lo.x() || f.boundsMin.y() > hi.y() ||
+                  f.boundsMax.y() < lo.y() || f.boundsMin.z() > hi.z() || f.boundsMax.z() < lo.z()) &&
+                LayerSetsMeet(body->solidLayers, f.collider->body->solidLayers))
+                ownNearFixed.push_back(&f);
+        ownNearBodies.clear();
+        for (std::size_t o = static_cast<std::size_t>(bodyIndex) + 1; o < ownBodies.size(); ++o) {
+            const OwnBody& other = ownBodies[o];
+            if (other.lo.x() > own.hi.x() || other.hi.x() < own.lo.x() || other.lo.y() > own.hi.y() ||
+                other.hi.y() < own.lo.y() || other.lo.z() > own.hi.z() || other.hi.z() < own.lo.z())
+                continue;
+            if (LayerSetsMeet(body->solidLayers, other.body->solidLayers))
+                ownNearBodies.push_back(static_cast<int>(o));
+        }
+        ownNear.clear();
+        if (!solidListsStale)
+            restingGrid.ForEachNear({lo.x(), hi.x(), lo.z(), hi.z()}, [&](std::uint32_t i) {
+                const SweepEntry& e = resting[i];
+                if (!e.collider || !e.collider->placed) return;
+                if (e.minY > hi.y() || e.maxY < lo.y() || e.minX > hi.x() || e.maxX < lo.x() ||
+                    e.minZ > hi.z() || e.maxZ < lo.z())
+                    return;
+                if (!LayerSetsMeet(body->solidLayers, e.collider->body->solidLayers)) return;
+                ownNear.push_back(&e);
+            });
+        for (std::size_t s = first; s < end; ++s) {
+            const OwnSphere& sphere = ownSpheres[s];
+            const btVector3& centre = sphere.centre;
+            // As in Bullet's pipeline, a sphere meets a solid only while its bounds meet the solid's (a
+            // contact within the breaking distance is then kept, from a corner or an edge).
+            const float r = sphere.collider->desc.radius;
+            for (const SweepEntry* e : ownNear) {
+                if (e->minY > centre.y() + r || e->maxY < centre.y() - r || e->minX > centre.x() + r ||
+                    e->maxX < centre.x() - r || e->minZ > centre.z() + r || e->maxZ < centre.z() - r)
+                    continue;
+                OwnAddContact(bodyIndex, *sphere.collider, centre, threshold, *e->collider, e->collider->pose,
+                              seconds);
+            }
+            for (const OwnFixed* f : ownNearFixed) {
+                if (f->boundsMin.x() > centre.x() + r || f->boundsMax.x() < centre.x() - r ||
+                    f->boundsMin.y() > centre.y() + r || f->boundsMax.y() < centre.y() - r ||
+                    f->boundsMin.z() > centre.z() + r || f->boundsMax.z() < centre.z() - r)
+                    continue;
+                OwnAddContact(bodyIndex, *sphere.collider, centre, threshold, *f->collider, f->pose, seconds);
+            }
+            if (ownNearBodies.empty()) continue;
+            for (std::size_t t = end; t < ownSpheres.size(); ++t) {
+                const OwnSphere& other = ownSpheres[t];
+                if (std::find(ownNearBodies.begin(), ownNearBodies.end(), other.body) == ownNearBodies.end())
+                    continue;
+                const float reach = sphere.collider->desc.radius + other.collider->desc.radius;
+                const btVector3 apart = other.centre - centre;
+                if (std::abs(apart.x()) > reach || std::abs(apart.y()) > reach || std::abs(apart.z()) > reach)
+                    continue;
+                OwnAddSpherePair(bodyIndex, other.body, *sphere.collider, centre, *other.collider,
+                                 other.centre, seconds);
+            }
+        }
+        first = end;
+    }
+
+    // Sequential impulses: normals first, then friction bounded by the normal impulse. Each row reads the
+    // bodies' velocity changes through pointers and its impulse directions scaled by each side's mass.
+    for (OwnContact& k : ownContacts) {
+        OwnBody& a = ownBodies[static_cast<std::size_t>(k.a)];
+        k.bodyA = &a;
+        k.normalA = k.normal * a.invMass;
+        k.frictionA = k.frictionDir * a.invMass;
+        if (k.b >= 0) {
+            OwnBody& b = ownBodies[static_cast<std::size_t>(k.b)];
+            k.bodyB = &b;
+            k.normalB = k.normal * b.invMass;
+            k.frictionB = k.frictionDir * b.invMass;
+        }
+    }
+    for (int iteration = 0; iteration < ITERATIONS; ++iteration) {
+        float residual = 0;
+        for (OwnContact& k : ownContacts) {
+            float dv = k.normal.dot(k.bodyA->delta);
+            if (k.bodyB) dv -= k.normal.dot(k.bodyB->delta);
+            float delta = k.rhs - dv * k.jacInv;
+            const float sum = k.applied + delta;
+            if (sum < 0) {
+                delta = -k.applied;
+                k.applied = 0;
+            } else {
+                k.applied = sum;
+            }
+            k.bodyA->delta += k.normalA * delta;
+            if (k.bodyB) k.bodyB->delta -= k.normalB * delta;
+            residual = std::max(residual, delta * delta);
+        }
+        for (OwnContact& k : ownContacts) {
+            if (!(k.applied > 0)) continue;
+            const float limit = k.friction * k.applied;
+            float dv = k.frictionDir.dot(k.bodyA->delta);
+            if (k.bodyB) dv -= k.frictionDir.dot(k.bodyB->delta);
+            float delta = k.frictionRhs - dv * k.jacInv;
+            const float sum = std::clamp(k.frictionApplied + delta, -limit, limit);
+            delta = sum - k.frictionApplied;
+            k.frictionApplied = sum;
+            k.bodyA->delta += k.frictionA * delta;
+            if (k.bodyB) k.bodyB->delta -= k.frictionB * delta;
+            residual = std::max(residual, delta * delta);
+        }
+        if (residual <= 0) break;
+    }
+    // Deep contacts are pushed out by a separate velocity that moves the body but is not kept.
+    for (int iteration = 0; iteration < ITERATIONS; ++iteration) {
+        float residual = 0;
+        for (OwnContact& k : ownContacts) {
+            if (k.rhsPenetration == 0) continue;
+            float dv = k.normal.dot(k.bodyA->push);
+            if (k.bodyB) dv -= k.normal.dot(k.bodyB->push);
+            float delta = k.rhsPenetration - dv * k.jacInv;
+            const float sum = k.pushApplied + delta;
+            if (sum < 0) {
+                delta = -k.pushApplied;
+                k.pushApplied = 0;
+            } else {
+                k.pushApplied = sum;
+            }
+            k.bodyA->push += k.normalA * delta;
+            if (k.bodyB) k.bodyB->push -= k.normalB * delta;
+            residual = std::max(residual, delta * delta);
+        }
+        if (residual <= 0) break;
+    }
+
+    for (const OwnContact& k : ownContacts) {
+        OwnPoint& point = ownManifolds[static_cast<std::size_t>(k.manifold)].points[k.point];
+        point.applied = k.applied;
+        point.lateral = k.frictionApplied;
+    }
+    std::sort(ownManifolds.begin(), ownManifolds.end(),
+              [](const OwnManifold& x, const OwnManifold& y) { return x.key < y.key; });
+    ownManifoldsLast.swap(ownManifolds);
+
+    for (OwnBody& own : ownBodies) {
+        btRigidBody& rigid = *own.rigid;
+        rigid.setLinearVelocity(own.velocity + own.delta);
+        btTransform pose = rigid.getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + (own.push + rigid.getLinearVelocity()) * seconds);
+        rigid.setWorldTransform(pose);
+        rigid.setInterpolationWorldTransform(pose);
+        rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
+    }
+}
+
+}  // namespace eng
