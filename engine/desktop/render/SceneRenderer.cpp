@@ -14,15 +14,19 @@ int SceneRenderer::MeshFeatures(const Material& m) {
            (m.edgeDarken > 0.0f ? 8 : 0) | (m.blinkFrequency > 0.0f ? 16 : 0);
 }
 
-bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
+std::string SceneRenderer::MeshFragment(int features) {
     static const char* const FEATURE_DEFINES[MESH_FEATURE_COUNT] = {"LIT", "VERTEX_COLOR", "STRIPES", "EDGE",
                                                                     "BLINK"};
     std::string defines;
     for (int f = 0; f < MESH_FEATURE_COUNT; ++f)
         if (features & (1 << f)) defines += std::string("#define ") + FEATURE_DEFINES[f] + "\n";
+    return shaders::Specialise(shaders::MESH_FRAGMENT, defines);
+}
+
+bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
     MeshProgram& mp = meshPrograms[features];
     mp.tried = true;
-    const std::string fragment = shaders::Specialise(shaders::MESH_FRAGMENT, defines);
+    const std::string fragment = MeshFragment(features);
     if (!mp.program.Build("mesh", shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
     const GlProgram& m = mp.program;
     mp.u = {m.Uniform("uModel"),        m.Uniform("uViewProj"),    m.Uniform("uNormalMatrix"),
@@ -35,10 +39,11 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    // Every feature once, so a fault in the source shows at start; the other combinations are built when
-    // a material first needs them (each build the driver keeps costs memory).
+    // Every feature once, so a fault in the source shows at start; the combinations are built when a
+    // material first needs them (each build the driver keeps costs memory, and no material uses these).
     for (int features : {0, (1 << MESH_FEATURE_COUNT) - 1})
-        if (!BuildMeshProgram(features, error)) return false;
+        if (!GlProgram::Check("mesh", shaders::MESH_VERTEX, MeshFragment(features).c_str(), error))
+            return false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
     for (int sprite = 0; sprite < PARTICLE_SPRITES; ++sprite) {
