@@ -22,9 +22,11 @@ add_library(engine_desktop STATIC ${ENGINE_DESKTOP_SOURCES})
 skirmora_publish_folder(engine_desktop engine/desktop)
 target_link_libraries(engine_desktop
   PUBLIC engine_core SDL2::SDL2 PkgConfig::EPOXY
-  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::OPENAL PkgConfig::LIBNOTIFY
+  PRIVATE SDL2_ttf::SDL2_ttf PkgConfig::FONTCONFIG PNG::PNG PkgConfig::OPENAL
           PkgConfig::VPX ${WEBM_LIBRARY})
-target_include_directories(engine_desktop PRIVATE ${WEBM_INCLUDE_DIR})
+# libnotify is loaded when the first notification is due (DesktopNotifications): only its headers at build time.
+target_include_directories(engine_desktop PRIVATE ${WEBM_INCLUDE_DIR} ${LIBNOTIFY_INCLUDE_DIRS})
+target_link_libraries(engine_desktop PRIVATE ${CMAKE_DL_LIBS})
 if(SKIRMORA_DEVELOPMENT_BUILD)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   target_link_libraries(engine_desktop PRIVATE PkgConfig::IMGUI ${CMAKE_DL_LIBS})

@@ -1,6 +1,8 @@
-// Desktop notifications with libnotify; a timer thread waits out each interval.
+// Desktop notifications with libnotify, loaded when the first one is due; a timer thread waits out each
+// interval.
 #include "engine/desktop/DesktopNotifications.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <chrono>
@@ -20,9 +22,28 @@ std::int32_t IntArg(const std::vector<PlatformArg>& args, size_t i, const std::s
         throw PlatformCallError(method + ": argument " + std::to_string(i + 1) + " must be an integer");
     return std::get<std::int32_t>(args[i]);
 }
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
 }  // namespace
 
-DesktopNotifications::DesktopNotifications() : timer_([this] { Run(); }) {}
+// Most runs never show a notification (they are scheduled for when the player has been away), so the
+// libraries stay out of memory until one is due. GObject's and GLib's functions are found through
+// libnotify's handle, which brings them in.
+struct DesktopNotifications::Library {
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) create = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_close) close = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_error_free) freeError = nullptr;
+};
+
+DesktopNotifications::DesktopNotifications() = default;
 
 DesktopNotifications::~DesktopNotifications() {
     {
@@ -30,15 +51,16 @@ DesktopNotifications::~DesktopNotifications() {
         stop_ = true;
     }
     wake_.notify_one();
-    timer_.join();
-    for (auto& [id, n] : shown_) g_object_unref(G_OBJECT(n));
-    if (ready_) notify_uninit();
+    if (timer_.joinable()) timer_.join();
+    if (!library_) return;
+    for (auto& [id, n] : shown_) library_->unref(n);
+    library_->uninit();
+    // The library stays loaded: GObject's type system cannot be unloaded once started.
 }
 
 void* DesktopNotifications::Open(const std::string&) {
     std::lock_guard lock(mutex_);
-    if (!ready_) ready_ = notify_init("Skirmora");
-    if (!ready_) return nullptr;  // no notification service: the open fails and the caller hears of it
+    if (!timer_.joinable()) timer_ = std::thread([this] { Run(); });
     ++openHandles_;
     return this;
 }
@@ -71,15 +93,40 @@ void DesktopNotifications::CallStatic(void*, const std::string& method,
     }
 }
 
+// Loads libnotify on the first call; a failure is reported once and later notifications are dropped.
+bool DesktopNotifications::Load() {
+    if (loadTried_) return library_ != nullptr;
+    loadTried_ = true;
+    void* handle = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        Log::Error(std::string("desktop notifications are off: ") + dlerror());
+        return false;
+    }
+    auto library = std::make_unique<Library>();
+    const bool found =
+        Find(handle, "notify_init", library->init) && Find(handle, "notify_uninit", library->uninit) &&
+        Find(handle, "notify_notification_new", library->create) &&
+        Find(handle, "notify_notification_show", library->show) &&
+        Find(handle, "notify_notification_close", library->close) &&
+        Find(handle, "g_object_unref", library->unref) && Find(handle, "g_error_free", library->freeError);
+    if (!found || !library->init("Skirmora")) {
+        Log::Error("desktop notifications are off: libnotify could not be started");
+        return false;
+    }
+    library_ = std::move(library);
+    return true;
+}
+
 void DesktopNotifications::Show(int id, const std::string& message) {
     Close(id);
-    NotifyNotification* n = notify_notification_new("Skirmora", message.c_str(), nullptr);
+    if (!Load()) return;
+    NotifyNotification* n = library_->create("Skirmora", message.c_str(), nullptr);
     GError* error = nullptr;
-    if (!notify_notification_show(n, &error)) {
+    if (!library_->show(n, &error)) {
         Log::Error(std::string("a desktop notification could not be shown: ") +
                    (error ? error->message : "?"));
-        if (error) g_error_free(error);
-        g_object_unref(G_OBJECT(n));
+        if (error) library_->freeError(error);
+        library_->unref(n);
         return;
     }
     shown_[id] = n;
@@ -87,10 +134,10 @@ void DesktopNotifications::Show(int id, const std::string& message) {
 
 void DesktopNotifications::Close(int id) {
     auto it = shown_.find(id);
-    if (it == shown_.end()) return;
+    if (it == shown_.end()) return;  // nothing shown: also the case while libnotify is not loaded
     auto* n = static_cast<NotifyNotification*>(it->second);
-    notify_notification_close(n, nullptr);
-    g_object_unref(G_OBJECT(n));
+    library_->close(n, nullptr);
+    library_->unref(n);
     shown_.erase(it);
 }
 

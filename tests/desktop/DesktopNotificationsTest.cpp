@@ -1,5 +1,7 @@
 // The desktop notification plug-in: the two methods with their arguments are accepted, anything else is
-// refused with an error that reaches the caller after the handle is released.
+// refused with an error that reaches the caller after the handle is released; libnotify is not loaded
+// until a notification is due.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/services/PlatformClass.h"
@@ -13,6 +15,7 @@ TEST(DesktopNotifications, AcceptsTheTwoMethodsAndRefusesWhatItDoesNotKnow) {
         EXPECT_NO_THROW(plugin.CallStatic("sendNotification", {3600, 1, std::string("test")}));
         EXPECT_NO_THROW(plugin.CallStatic("clearNotification", {1}));
     }
+    EXPECT_EQ(dlopen("libnotify.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
     struct Bad {
         const char* method;
         std::vector<eng::PlatformArg> args;

@@ -28,7 +28,13 @@ BulletWorld::BulletWorld() {
     // Full size from the start, so keeping a removed record never allocates mid-match.
     spareBodies.reserve(MAX_SPARES);
     spareColliders.reserve(MAX_SPARES);
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, every page
+    // written when the free lists are built). The busiest field peaks near 45 manifolds and 90
+    // algorithms over sixty matches; past these sizes Bullet takes the extra from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     // A character's spheres on the box tiles are the most common contact: the direct sphere-box test is
     // several times cheaper than the general convex one Bullet picks by default.

@@ -1,6 +1,7 @@
 // GLSL compile and link with readable errors.
 #include "engine/desktop/render/GlProgram.h"
 
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -24,11 +25,24 @@ GLuint Compile(GLenum type, const char* source, std::string& log) {
 }
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
-
-void GlProgram::Release() {
+GlProgram::~GlProgram() {
     if (program != 0) glDeleteProgram(program);
-    program = 0;
+}
+
+bool GlProgram::Check(const std::string& label, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
+    std::string log;
+    for (const auto& [type, source, stage] :
+         {std::tuple{GL_VERTEX_SHADER, vertexSource, " vertex shader: "},
+          std::tuple{GL_FRAGMENT_SHADER, fragmentSource, " fragment shader: "}}) {
+        const GLuint shader = Compile(type, source, log);
+        if (shader == 0) {
+            error = label + stage + log;
+            return false;
+        }
+        glDeleteShader(shader);
+    }
+    return true;
 }
 
 bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource,

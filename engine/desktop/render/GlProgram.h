@@ -17,9 +17,11 @@ public:
     // Compiles and links; false with the compiler's message in `error` (prefixed by `label`).
     bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource,
                std::string& error);
+    // Compiles both stages without linking: a fault in the source shows, and the driver keeps nothing (on
+    // the software rasteriser each linked program is machine code and memory that stay for the run).
+    static bool Check(const std::string& label, const char* vertexSource, const char* fragmentSource,
+                      std::string& error);
     void Use() const { glUseProgram(program); }
-    // Deletes the program (Id() becomes 0); the driver's copy of it goes too.
-    void Release();
     GLuint Id() const { return program; }
     // -1 when the program has no such active uniform; look these up at start, not per frame.
     GLint Uniform(const char* name) const { return glGetUniformLocation(program, name); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/base/Log.h"
 #include "engine/desktop/render/Shaders.h"
 
 namespace eng {
@@ -15,9 +16,17 @@ PostProcess::~PostProcess() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
-bool PostProcess::BuildPass(Pass& pass, const std::string& defines, std::string& error) {
-    const std::string fragment = shaders::Specialise(shaders::POST_FRAGMENT, defines);
-    if (!pass.program.Build("post-process", shaders::POST_VERTEX, fragment.c_str(), error)) return false;
+std::string PostProcess::PassFragment(int index) {
+    std::string defines;
+    if (index & 1) defines += "#define SMOOTH\n";
+    if (index & 2) defines += "#define ABERRATION\n";
+    return shaders::Specialise(shaders::POST_FRAGMENT, defines);
+}
+
+bool PostProcess::BuildPass(Pass& pass, int index, std::string& error) {
+    pass.tried = true;
+    if (!pass.program.Build("post-process", shaders::POST_VERTEX, PassFragment(index).c_str(), error))
+        return false;
     pass.scene = pass.program.Uniform("uScene");
     pass.intensity = pass.program.Uniform("uIntensity");
     pass.texel = pass.program.Uniform("uTexel");
@@ -25,12 +34,11 @@ bool PostProcess::BuildPass(Pass& pass, const std::string& defines, std::string&
 }
 
 bool PostProcess::Init(std::string& error) {
-    for (int i = 0; i < 4; ++i) {
-        std::string defines;
-        if (i & 1) defines += "#define SMOOTH\n";
-        if (i & 2) defines += "#define ABERRATION\n";
-        if (!BuildPass(passes[i], defines, error)) return false;
-    }
+    // Checked here, built when first drawn: a window uses two of the four (a full-size scene smooths, a
+    // scaled one does not), and the warm-up draws those before the first frame.
+    for (int i = 0; i < 4; ++i)
+        if (!GlProgram::Check("post-process", shaders::POST_VERTEX, PassFragment(i).c_str(), error))
+            return false;
     glGenVertexArrays(1, &emptyVao);
     return true;
 }
@@ -105,7 +113,13 @@ void PostProcess::EndScene(const PixelRect& viewport) {
     // A scene smaller than the window is filtered up instead: smoothing every window pixel would cost
     // as much again as drawing the scene at full size.
     const bool smooth = antiAliasing && width == viewport.width && height == viewport.height;
-    const Pass& pass = passes[(smooth ? 1 : 0) | (aberration ? 2 : 0)];
+    const int index = (smooth ? 1 : 0) | (aberration ? 2 : 0);
+    Pass& pass = passes[index];
+    if (!pass.tried) {
+        std::string error;
+        // The source passed its check at start; a failure now would be a driver's fault.
+        if (!BuildPass(pass, index, error)) Log::Error("OpenGL: " + error);
+    }
     pass.program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture);

@@ -43,9 +43,11 @@ private:
     struct Pass {
         GlProgram program;
         GLint scene = -1, intensity = -1, texel = -1;
+        bool tried = false;  // built since start, successfully or not
     };
     void Resize(int width, int height);
-    bool BuildPass(Pass& pass, const std::string& defines, std::string& error);
+    static std::string PassFragment(int index);
+    bool BuildPass(Pass& pass, int index, std::string& error);
     // Index into passes: bit 0 smoothing, bit 1 aberration.
     Pass passes[4];
     GLuint fbo = 0, colorTexture = 0, depthBuffer = 0, emptyVao = 0;

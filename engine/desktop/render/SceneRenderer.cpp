@@ -14,16 +14,19 @@ int SceneRenderer::MeshFeatures(const Material& m) {
            (m.edgeDarken > 0.0f ? 8 : 0) | (m.blinkFrequency > 0.0f ? 16 : 0);
 }
 
-bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
+std::string SceneRenderer::MeshFragment(int features) {
     static const char* const FEATURE_DEFINES[MESH_FEATURE_COUNT] = {"LIT", "VERTEX_COLOR", "STRIPES", "EDGE",
                                                                     "BLINK"};
     std::string defines;
     for (int f = 0; f < MESH_FEATURE_COUNT; ++f)
         if (features & (1 << f)) defines += std::string("#define ") + FEATURE_DEFINES[f] + "\n";
+    return shaders::Specialise(shaders::MESH_FRAGMENT, defines);
+}
+
+bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
     MeshProgram& mp = meshPrograms[features];
     mp.tried = true;
-    mp.setUpFor = 0;  // a new build holds none of the camera's uniforms
-    const std::string fragment = shaders::Specialise(shaders::MESH_FRAGMENT, defines);
+    const std::string fragment = MeshFragment(features);
     if (!mp.program.Build("mesh", shaders::MESH_VERTEX, fragment.c_str(), error)) return false;
     const GlProgram& m = mp.program;
     mp.u = {m.Uniform("uModel"),        m.Uniform("uViewProj"),    m.Uniform("uNormalMatrix"),
@@ -36,14 +39,11 @@ bool SceneRenderer::BuildMeshProgram(int features, std::string& error) {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    // Every feature once, so a fault in the source shows at start; the other combinations are built when
-    // a material first needs them (each build the driver keeps costs memory, about a megabyte). No
-    // material of the game has every feature, so that build goes again once it has been checked.
-    constexpr int every = (1 << MESH_FEATURE_COUNT) - 1;
-    for (int features : {0, every})
-        if (!BuildMeshProgram(features, error)) return false;
-    meshPrograms[every].program.Release();
-    meshPrograms[every].tried = false;
+    // Every feature once, so a fault in the source shows at start; the combinations are built when a
+    // material first needs them (each build the driver keeps costs memory, and no material uses these).
+    for (int features : {0, (1 << MESH_FEATURE_COUNT) - 1})
+        if (!GlProgram::Check("mesh", shaders::MESH_VERTEX, MeshFragment(features).c_str(), error))
+            return false;
     if (!skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
     if (!shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
     for (int sprite = 0; sprite < PARTICLE_SPRITES; ++sprite) {

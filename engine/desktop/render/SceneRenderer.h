@@ -112,6 +112,7 @@ private:
     };
     static constexpr int MESH_FEATURE_COUNT = 5;
     static int MeshFeatures(const Material& m);
+    static std::string MeshFragment(int features);
     bool BuildMeshProgram(int features, std::string& error);
     struct ParticleProgram {
         GlProgram program;
