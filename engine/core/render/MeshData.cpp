@@ -13,6 +13,21 @@ std::uint64_t MeshData::NextStamp() {
     return ++counter;
 }
 
+void MeshData::SetCoarser(std::shared_ptr<const MeshData> mesh, float belowPixels) {
+    coarser = std::move(mesh);
+    coarserBelow = belowPixels;
+    coarserFor = version;
+}
+
+const MeshData& MeshData::LevelFor(float radiusPixels) const {
+    const MeshData* level = this;
+    while (const MeshData* next = level->Coarser()) {
+        if (radiusPixels >= level->coarserBelow) break;
+        level = next;
+    }
+    return *level;
+}
+
 void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
     const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));

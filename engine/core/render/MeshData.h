@@ -1,6 +1,7 @@
 // A mesh as plain arrays (positions, normals, uvs, vertex colours, triangles, blend shapes); no GPU state.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ public:
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
 
+    // A coarser copy to draw while the mesh's bounding sphere covers fewer than `belowPixels` pixels of
+    // radius on screen; it may have a coarser copy of its own. Any later change to this mesh leaves the
+    // copy unused, since it no longer matches.
+    void SetCoarser(std::shared_ptr<const MeshData> mesh, float belowPixels);
+    // The level to draw at a bounding radius of `radiusPixels` on screen: this mesh or a coarser copy.
+    const MeshData& LevelFor(float radiusPixels) const;
+    const MeshData* Coarser() const { return coarserFor == version ? coarser.get() : nullptr; }
+    float CoarserBelowPixels() const { return coarserBelow; }
+
     // A stamp unique across all meshes, renewed by every change, so a GPU copy knows when to upload
     // again (a copy keeps the stamp: same stamp, same content).
     std::uint64_t Version() const { return version; }
@@ -55,6 +65,9 @@ public:
 private:
     static std::uint64_t NextStamp();
     std::uint64_t version = NextStamp();
+    std::shared_ptr<const MeshData> coarser;
+    float coarserBelow = 0.0f;
+    std::uint64_t coarserFor = 0;
 };
 
 }  // namespace eng

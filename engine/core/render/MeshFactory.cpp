@@ -2,8 +2,13 @@
 #include "engine/core/render/MeshFactory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -44,7 +49,98 @@ void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float
         }
     }
 }
+
+// A level is drawn while its outline stays within half a pixel of the true curve, which the edge smoothing
+// spreads over a pixel anyway: side by side, the pictures show no difference.
+constexpr float LEVEL_TOLERANCE_PIXELS = 0.5f;
+// The coarser levels a round mesh gets, by slices around; a level finer than the mesh itself is skipped.
+constexpr int LEVEL_SLICES[] = {16, 12, 8, 6};
+
+float BoundsRadius(const MeshData& m) {
+    const glm::vec3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
+    float radius = 0.0f;
+    for (const MeshVertex& v : m.vertices) radius = std::max(radius, glm::length(v.position - centre));
+    return radius;
+}
+
+// Fewer segments for fewer pixels: the drawing thread of a software rasteriser shades every vertex it is
+// given. `make(n)` builds the level of n slices and `step(n)` is its widest angle between neighbouring
+// vertices around a curve of `featureRadius`; a segment that wide strays from its arc by the sagitta
+// r (1 - cos(step / 2)), which sets how small the mesh must be on screen before the level is used.
+// The coarser levels made so far, by the mesh's kind and measures: the characters repeat the same parts
+// (feet, heads, the spheres of a halo), and one set of levels serves every copy.
+struct Levels {
+    std::shared_ptr<const MeshData> mesh;
+    float below = 0.0f;
+};
+using LevelKey = std::array<float, 5>;
+std::mutex levelsMutex;
+std::map<LevelKey, Levels> madeLevels;
+
+template <class Make, class Step>
+void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float featureRadius, Make make,
+                  Step step) {
+    {
+        // Templates may be read on a loading thread.
+        const std::lock_guard<std::mutex> lock(levelsMutex);
+        if (const auto made = madeLevels.find(key); made != madeLevels.end()) {
+            if (made->second.mesh) full.SetCoarser(made->second.mesh, made->second.below);
+            return;
+        }
+    }
+    // The renderer measures the mesh's bounding sphere, which can be wider than the curve.
+    const float boundsPerFeature = std::max(BoundsRadius(full) / std::max(featureRadius, 1e-6f), 1.0f);
+    std::shared_ptr<const MeshData> next;
+    float nextBelow = 0.0f;
+    // Coarsest first, so each level can point at the next coarser one.
+    for (auto it = std::rbegin(LEVEL_SLICES); it != std::rend(LEVEL_SLICES); ++it) {
+        if (*it >= fullSlices) continue;
+        MeshData level = make(*it);
+        if (next) level.SetCoarser(next, nextBelow);
+        nextBelow = LEVEL_TOLERANCE_PIXELS * boundsPerFeature / (1.0f - std::cos(step(*it) * 0.5f));
+        next = std::make_shared<const MeshData>(std::move(level));
+    }
+    if (next) full.SetCoarser(next, nextBelow);
+    const std::lock_guard<std::mutex> lock(levelsMutex);
+    madeLevels.emplace(key, Levels{next, nextBelow});
+}
+
+float F(int n) { return static_cast<float>(n); }
+
+// Stacks in proportion to slices, as the defaults have them.
+int Scaled(int count, int slices, int fullSlices, int least) {
+    return std::max(least, static_cast<int>(std::lround(static_cast<float>(count * slices) /
+                                                        static_cast<float>(fullSlices))));
+}
 }  // namespace
+
+MeshData MeshFactory::Sphere(float radius, int slices, int stacks) {
+    slices = std::max(slices, 3);
+    stacks = std::max(stacks, 2);
+    MeshData m = SphereLevel(radius, slices, stacks);
+    AttachLevels(
+        m, {0, radius, 0, F(slices), F(stacks)}, slices, radius,
+        [&](int n) { return SphereLevel(radius, n, Scaled(stacks, n, slices, 2)); },
+        [&](int n) {
+            return std::max(2.0f * PI / static_cast<float>(n),
+                            PI / static_cast<float>(Scaled(stacks, n, slices, 2)));
+        });
+    return m;
+}
+
+MeshData MeshFactory::Capsule(float radius, float height, int slices, int capStacks) {
+    slices = std::max(slices, 3);
+    capStacks = std::max(capStacks, 1);
+    MeshData m = CapsuleLevel(radius, height, slices, capStacks);
+    AttachLevels(
+        m, {1, radius, height, F(slices), F(capStacks)}, slices, radius,
+        [&](int n) { return CapsuleLevel(radius, height, n, Scaled(capStacks, n, slices, 1)); },
+        [&](int n) {
+            return std::max(2.0f * PI / static_cast<float>(n),
+                            0.5f * PI / static_cast<float>(Scaled(capStacks, n, slices, 1)));
+        });
+    return m;
+}
 
 MeshData MeshFactory::Box(const glm::vec3& size) {
     MeshData m;
@@ -60,14 +156,14 @@ MeshData MeshFactory::Box(const glm::vec3& size) {
     return m;
 }
 
-MeshData MeshFactory::Sphere(float radius, int slices, int stacks) {
+MeshData MeshFactory::SphereLevel(float radius, int slices, int stacks) {
     MeshData m;
     m.name = "Sphere";
     AddSphereBand(m, radius, 0.0f, 0.0f, PI, std::max(slices, 3), std::max(stacks, 2), 1.0f, 0.0f);
     return m;
 }
 
-MeshData MeshFactory::Capsule(float radius, float height, int slices, int capStacks) {
+MeshData MeshFactory::CapsuleLevel(float radius, float height, int slices, int capStacks) {
     MeshData m;
     m.name = "Capsule";
     slices = std::max(slices, 3);
@@ -141,8 +237,15 @@ MeshData MeshFactory::Prism(float radius, float height, int sides, bool smoothSi
 }
 
 MeshData MeshFactory::Cylinder(float radius, float height, int slices) {
-    MeshData m = Prism(radius, height, std::max(slices, 3), true);
-    m.name = "Cylinder";
+    slices = std::max(slices, 3);
+    auto make = [&](int n) {
+        MeshData m = Prism(radius, height, n, true);
+        m.name = "Cylinder";
+        return m;
+    };
+    MeshData m = make(slices);
+    AttachLevels(m, {2, radius, height, F(slices), 0}, slices, radius, make,
+                 [](int n) { return 2.0f * PI / static_cast<float>(n); });
     return m;
 }
 
@@ -182,6 +285,16 @@ MeshData MeshFactory::Ring(float innerRadius, float outerRadius, int slices, flo
 }
 
 MeshData MeshFactory::Eyes(float eyeRadius, float spacing) {
+    constexpr int slices = 16;
+    auto make = [&](int n) { return EyesLevel(eyeRadius, spacing, n); };
+    MeshData m = make(slices);
+    // The outline that matters is one eye's, an oval up to 1.25 times the radius tall.
+    AttachLevels(m, {3, eyeRadius, spacing, F(slices), 0}, slices, eyeRadius * 1.25f, make,
+                 [](int n) { return std::max(2.0f * PI / static_cast<float>(n), PI / EyeStacks(n)); });
+    return m;
+}
+
+MeshData MeshFactory::EyesLevel(float eyeRadius, float spacing, int slices) {
     MeshData m;
     m.name = "Eyes";
     const Color dark = Color::FromRgb(0x1F2130), glint = Color::White();
@@ -189,11 +302,13 @@ MeshData MeshFactory::Eyes(float eyeRadius, float spacing) {
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 centre(0.5f * spacing * static_cast<float>(side), 0.0f, 0.0f);
         const std::size_t first = m.vertices.size();
-        MeshData eye = Sphere(eyeRadius, 16, 12);
+        MeshData eye = SphereLevel(eyeRadius, slices, static_cast<int>(EyeStacks(slices)));
         eye.SetColor(dark);
         // Tall ovals, pressed flat toward the face.
         m.Append(eye, glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(0.8f, 1.25f, 0.45f)));
-        MeshData shine = Sphere(eyeRadius * 0.3f, 10, 6);
+        // The glint is a few pixels across at most: coarser than the eye by as much.
+        MeshData shine =
+            SphereLevel(eyeRadius * 0.3f, std::max(slices * 5 / 8, 4), std::max(slices * 3 / 8, 3));
         shine.SetColor(glint);
         m.Append(shine,
                  glm::translate(glm::mat4(1.0f),

@@ -6,6 +6,8 @@ namespace eng {
 
 // Every mesh is centred on the origin with Y up. Flat faces carry uvs running 0..1 to their edges,
 // so a material can darken a bevel along them.
+// Spheres, capsules, cylinders and eyes carry coarser copies of themselves for when they are small on
+// screen (MeshData::LevelFor).
 class MeshFactory {
 public:
     static MeshData Box(const glm::vec3& size);
@@ -25,6 +27,12 @@ public:
     static MeshData Eyes(float eyeRadius, float spacing);
 
 private:
+    // The meshes themselves, without coarser copies.
+    static MeshData SphereLevel(float radius, int slices, int stacks);
+    static MeshData CapsuleLevel(float radius, float height, int slices, int capStacks);
+    static MeshData EyesLevel(float eyeRadius, float spacing, int slices);
+    // An eye's stacks for `slices` around (12 for 16, as the finest eyes have).
+    static float EyeStacks(int slices) { return static_cast<float>(slices * 3 / 4); }
     // A prism whose cross-section is a regular polygon of `sides` corners.
     static MeshData Prism(float radius, float height, int sides, bool smoothSides);
 };

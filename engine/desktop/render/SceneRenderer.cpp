@@ -115,7 +115,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
     }
     for (glm::vec4& plane : frustum) plane /= std::max(glm::length(glm::vec3(plane)), 1e-20f);
     ++cameraCount;
-    submitted = culled = 0;
+    submitted = culled = coarser = 0;
     opaque.clear();
     overlays.clear();
     transparent.clear();
@@ -140,10 +140,24 @@ void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
         }
     }
     const float depth = glm::length(glm::vec3(model[3]) - camera.position);
+    // The bounding sphere's radius in pixels picks the level of detail (w is the distance along the view;
+    // a camera inside the sphere draws the finest level).
+    const GpuMesh* drawn = &gpu;
+    if (mesh.Coarser() != nullptr) {
+        const float w = (viewProj * glm::vec4(center, 1.0f)).w;
+        if (w > radius) {
+            const float pixels = radius * std::abs(camera.projection[1][1]) * 0.5f *
+                                 static_cast<float>(camera.viewport.height) / w;
+            if (const MeshData& level = mesh.LevelFor(pixels); &level != &mesh) {
+                drawn = &meshes.Get(level, frame);
+                ++coarser;
+            }
+        }
+    }
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const Material* material = materials[i];
         if (material == nullptr) continue;
-        MeshCommand command{&gpu, material, model, shapeWeights, flash, depth, MeshFeatures(*material)};
+        MeshCommand command{drawn, material, model, shapeWeights, flash, depth, MeshFeatures(*material)};
         if (i > 0) {
             overlays.push_back(command);
         } else if (material->blend == MaterialBlend::Opaque) {

@@ -70,6 +70,8 @@ public:
     // Meshes submitted and meshes left out as outside the view, since the last BeginCamera.
     std::size_t SubmittedMeshes() const { return submitted; }
     std::size_t CulledMeshes() const { return culled; }
+    // Meshes drawn through a coarser copy (MeshData::LevelFor), since the last BeginCamera.
+    std::size_t CoarserMeshes() const { return coarser; }
     // Where the passes of EndCamera are timed (--stats); null for none.
     void SetTimer(PassTimer* passTimer) { timer = passTimer; }
 
@@ -133,7 +135,7 @@ private:
     GLint skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1;
     GLint shadowViewProj = -1, shadowCenter = -1, shadowRadius = -1, shadowStrength = -1;
     std::uint64_t cameraCount = 0;
-    std::size_t submitted = 0, culled = 0;
+    std::size_t submitted = 0, culled = 0, coarser = 0;
 
     // Stretches of the instance buffer that share a sprite, in drawing order.
     struct ParticleRun {

@@ -1,5 +1,6 @@
 // The 3D pass seen through the core's camera: a box where the camera projects it, overlays, the blink,
-// chromatic aberration, edge smoothing, meshes outside the view left out, and no GL errors on the way.
+// chromatic aberration, edge smoothing, meshes outside the view left out, coarser levels for small meshes,
+// and no GL errors on the way.
 #include <cstdlib>
 #include <memory>
 
@@ -174,10 +175,31 @@ TEST_F(GuiScene, MeshesOutsideTheViewAreNotDrawn) {
     EXPECT_EQ(DrainGlErrors(), "");
     EXPECT_EQ(renderer.Scene().SubmittedMeshes(), 5u);
     EXPECT_EQ(renderer.Scene().CulledMeshes(), 3u);
+    EXPECT_EQ(renderer.Scene().CoarserMeshes(), 0u);  // boxes have no coarser levels
     const Vec2 edge(camera->WorldToScreenPoint({-1.2f, -1.6f, 0}));
     ASSERT_GT(edge.x, 0.0f);
     ASSERT_LT(edge.x, static_cast<float>(viewport.width));
     const Rgb blue = AtScreen(edge);
     EXPECT_GT(blue.b, 150);
     EXPECT_LT(blue.r, 100);
+}
+
+TEST_F(GuiScene, SmallRoundMeshesDrawCoarserLevelsAndLookTheSame) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    // Near: many pixels across, drawn in full; far: a few pixels, drawn through a coarser level.
+    MakeMesh(MeshFactory::Sphere(1.0f), {-1.2f, 0, 0}, {Solid(0xE53935)});
+    MeshRenderer* far = MakeMesh(MeshFactory::Sphere(0.5f), {6.0f, 0, 74.0f}, {Solid(0x1E88E5)});
+    Draw();
+    EXPECT_EQ(DrainGlErrors(), "");
+    EXPECT_EQ(renderer.Scene().SubmittedMeshes(), 2u);
+    EXPECT_EQ(renderer.Scene().CoarserMeshes(), 1u);
+    // The coarse sphere still covers its middle and its own outline.
+    EXPECT_GT(AtScreen(Vec2(camera->WorldToScreenPoint({6.0f, 0, 74.0f}))).b, 150);
+    EXPECT_GT(AtScreen(Vec2(camera->WorldToScreenPoint({-1.2f, 0, 0}))).r, 150);
+    // A painted mesh no longer matches its levels and is drawn as it is.
+    auto painted = std::make_shared<MeshData>(MeshFactory::Sphere(0.5f));
+    painted->SetColor(Color::FromRgb(0x00FF00));
+    far->mesh = painted;
+    Draw();
+    EXPECT_EQ(renderer.Scene().CoarserMeshes(), 0u);
 }

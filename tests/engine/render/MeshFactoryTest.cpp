@@ -1,4 +1,4 @@
-// Generated meshes: closed, outward-facing, the right size; merging and the blink blend shape.
+// Generated meshes: closed, outward-facing, the right size; merging, the blink blend shape, coarser levels.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -122,4 +122,51 @@ TEST(MeshData, VersionTellsChangedMeshesApartAndCopiesAlike) {
     for (const MeshVertex& v : a.vertices)
         EXPECT_FLOAT_EQ(v.color.r,
                         v.normal.y > 0.7f ? Color::FromRgb(0xF4E3C1).r : Color::FromRgb(0xC9A97A).r);
+}
+
+TEST(MeshFactory, RoundMeshesCarryCoarserLevelsForFewerPixels) {
+    const struct {
+        const char* name;
+        MeshData mesh;
+    } cases[] = {{"sphere", MeshFactory::Sphere(0.5f)},
+                 {"capsule", MeshFactory::Capsule(0.4f, 1.0f)},
+                 {"cylinder", MeshFactory::Cylinder(0.3f, 0.2f)},
+                 {"eyes", MeshFactory::Eyes(0.1f, 0.3f)}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.mesh.Coarser(), nullptr) << c.name;
+        // Large on screen: the mesh itself; a pixel or two: its coarsest level.
+        EXPECT_EQ(&c.mesh.LevelFor(500.0f), &c.mesh) << c.name;
+        const MeshData* level = &c.mesh;
+        float below = 1e9f;
+        int levels = 0;
+        for (const MeshData* m = &c.mesh; m->Coarser() != nullptr; m = m->Coarser(), ++levels) {
+            const MeshData& next = *m->Coarser();
+            EXPECT_LT(next.indices.size(), m->indices.size()) << c.name << " level " << levels;
+            EXPECT_LT(m->CoarserBelowPixels(), below) << c.name << " level " << levels;
+            below = m->CoarserBelowPixels();
+            level = &next;
+            // The same shape: closed, outward, the same size and the same blink.
+            if (std::string(c.name) != "eyes") ExpectClosedAndOutward(next, c.name);
+            const glm::vec3 size = next.BoundsMax() - next.BoundsMin();
+            const glm::vec3 full = c.mesh.BoundsMax() - c.mesh.BoundsMin();
+            EXPECT_NEAR(size.y, full.y, 1e-4f) << c.name;
+            EXPECT_GT(size.x, full.x * 0.85f) << c.name;
+            EXPECT_EQ(next.blendShapes.size(), c.mesh.blendShapes.size()) << c.name;
+            // Each level is picked between its own threshold and the finer one's.
+            EXPECT_EQ(&c.mesh.LevelFor(below * 0.99f), &next) << c.name << " level " << levels;
+        }
+        EXPECT_GE(levels, 2) << c.name;
+        EXPECT_EQ(&c.mesh.LevelFor(0.5f), level) << c.name;
+    }
+}
+
+TEST(MeshFactory, LevelsAreSharedByEqualMeshesAndDroppedByAChange) {
+    const MeshData a = MeshFactory::Sphere(0.25f), b = MeshFactory::Sphere(0.25f);
+    EXPECT_EQ(a.Coarser(), b.Coarser());
+    EXPECT_NE(MeshFactory::Sphere(0.3f).Coarser(), a.Coarser());
+    // A painted mesh no longer matches its levels: drawing them would lose the paint.
+    MeshData painted = a;
+    painted.SetColor(Color::FromRgb(0xFF0000));
+    EXPECT_EQ(painted.Coarser(), nullptr);
+    EXPECT_EQ(&painted.LevelFor(0.1f), &painted);
 }
