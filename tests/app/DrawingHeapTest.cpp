@@ -25,6 +25,9 @@ bool MappedOnItsOwn(std::size_t bytes) {
 }  // namespace
 
 TEST(DrawingHeapTest, BlocksOfAFewMegabytesComeFromTheHeapAndHugeOnesAreStillMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's here";
+#endif
     app::KeepDrawingBuffersInTheHeap();
     EXPECT_FALSE(MappedOnItsOwn(512 * 1024));
     EXPECT_FALSE(MappedOnItsOwn(8 * 1024 * 1024));
