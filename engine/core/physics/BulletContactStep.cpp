@@ -13,6 +13,25 @@ namespace {
 
 constexpr int ITERATIONS = 10;  // Bullet's solver's
 
+// One pass of a contact's normal row over the motion `motion` (the kept velocity change or the split
+// push), with its accumulated impulse `applied` kept from going negative; returns the squared change.
+template <class Contact, class Body>
+float SolveNormalRow(Contact& k, btVector3 Body::*motion, float rhs, float& applied) {
+    float dv = k.normal.dot(k.bodyA->*motion);
+    if (k.bodyB) dv -= k.normal.dot(k.bodyB->*motion);
+    float delta = rhs - dv * k.jacInv;
+    const float sum = applied + delta;
+    if (sum < 0) {
+        delta = -applied;
+        applied = 0;
+    } else {
+        applied = sum;
+    }
+    k.bodyA->*motion += k.normalA * delta;
+    if (k.bodyB) k.bodyB->*motion -= k.normalB * delta;
+    return delta * delta;
+}
+
 }  // namespace
 
 bool BulletWorld::OwnStepFits() const {
@@ -191,21 +210,8 @@ void BulletWorld::OwnContactStep(float seconds) {
     }
     for (int iteration = 0; iteration < ITERATIONS; ++iteration) {
         float residual = 0;
-        for (OwnContact& k : ownContacts) {
-            float dv = k.normal.dot(k.bodyA->delta);
-            if (k.bodyB) dv -= k.normal.dot(k.bodyB->delta);
-            float delta = k.rhs - dv * k.jacInv;
-            const float sum = k.applied + delta;
-            if (sum < 0) {
-                delta = -k.applied;
-                k.applied = 0;
-            } else {
-                k.applied = sum;
-            }
-            k.bodyA->delta += k.normalA * delta;
-            if (k.bodyB) k.bodyB->delta -= k.normalB * delta;
-            residual = std::max(residual, delta * delta);
-        }
+        for (OwnContact& k : ownContacts)
+            residual = std::max(residual, SolveNormalRow(k, &OwnBody::delta, k.rhs, k.applied));
         for (OwnContact& k : ownContacts) {
             if (!(k.applied > 0)) continue;
             const float limit = k.friction * k.applied;
@@ -226,19 +232,7 @@ void BulletWorld::OwnContactStep(float seconds) {
         float residual = 0;
         for (OwnContact& k : ownContacts) {
             if (k.rhsPenetration == 0) continue;
-            float dv = k.normal.dot(k.bodyA->push);
-            if (k.bodyB) dv -= k.normal.dot(k.bodyB->push);
-            float delta = k.rhsPenetration - dv * k.jacInv;
-            const float sum = k.pushApplied + delta;
-            if (sum < 0) {
-                delta = -k.pushApplied;
-                k.pushApplied = 0;
-            } else {
-                k.pushApplied = sum;
-            }
-            k.bodyA->push += k.normalA * delta;
-            if (k.bodyB) k.bodyB->push -= k.normalB * delta;
-            residual = std::max(residual, delta * delta);
+            residual = std::max(residual, SolveNormalRow(k, &OwnBody::push, k.rhsPenetration, k.pushApplied));
         }
         if (residual <= 0) break;
     }
