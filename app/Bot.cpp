@@ -46,9 +46,6 @@ constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach 
 constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
 constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
 constexpr int DIRECTIONS = 16;
-// The farthest a probe of Clearance lies from where it starts, along either axis (a step past the last
-// look, with a little to spare).
-constexpr float PROBE_REACH = PROBE_STEP * PROBE_STEPS + RIM + 0.05f;
 
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
@@ -161,7 +158,7 @@ bool Bot::LookAt(TileParts& parts) {
     return true;
 }
 
-void Bot::SeeGround(const Vec3& around) {
+void Bot::SeeGround() {
     auto* field = field_.get();
     if (!field) {
         tiles_.clear();
@@ -182,10 +179,11 @@ void Bot::SeeGround(const Vec3& around) {
     // Only the field warns, sinks and switches off tiles, and only warned tiles move: until it reports a
     // change, the tiles not warned look as they did, and so does the middle of them.
     bool lookAtAll = !groundSeen_ || !field || field->GroundChangeCount() != groundChanges_;
-    for (std::size_t i = 0; !lookAtAll && i < tiles_.size(); ++i) {
-        TileParts& parts = tiles_[i];
-        if (!parts.seen || !parts.view.warned) continue;
+    bool lost = false;  // a warned tile no longer seen
+    for (std::size_t i = 0; !lookAtAll && i < warned_.size(); ++i) {
+        TileParts& parts = tiles_[warned_[i]];
         parts.seen = LookAt(parts);
+        lost = lost || !parts.seen;
         lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
     }
     if (lookAtAll) {
@@ -202,21 +200,107 @@ void Bot::SeeGround(const Vec3& around) {
         groundSeen_ = field != nullptr;
         if (field) groundChanges_ = field->GroundChangeCount();
     }
-    near_.clear();
-    probed_.clear();
-    lastTile_ = 0;
-    for (const TileParts& parts : tiles_) {
-        if (!parts.seen) continue;
-        const Tile& tile = parts.view;
-        if (std::abs(tile.center.x - around.x) > SEE_RANGE + tile.halfX * 2.0f ||
-            std::abs(tile.center.z - around.z) > SEE_RANGE + tile.halfZ * 2.0f)
-            continue;
-        near_.push_back(tile);
-        if (std::abs(tile.center.x - around.x) <= PROBE_REACH + tile.halfX &&
-            std::abs(tile.center.z - around.z) <= PROBE_REACH + tile.halfZ)
-            probed_.push_back(tile);
-    }
+    const std::size_t before = tiles_.size();
     std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
+    if (lookAtAll) {
+        FileGround();
+    } else if (lost || tiles_.size() != before) {
+        warned_.clear();
+        for (std::size_t i = 0; i < tiles_.size(); ++i)
+            if (tiles_[i].seen && tiles_[i].view.warned) warned_.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+namespace {
+// The cell of the grid along one axis that holds `v`: the same sum for filing and finding, so a value
+// between two others never falls outside their cells. Clamped to the grid (and NaN to its first cell):
+// a point off the grid is covered by no tile, whichever tiles it is tested against.
+int CellOf(float v, float origin, float cellSize, int cells) {
+    float f = (v - origin) / cellSize;
+    if (!(f >= 0.0f)) f = 0.0f;
+    if (f >= static_cast<float>(cells)) return cells - 1;
+    return static_cast<int>(f);
+}
+}  // namespace
+
+void Bot::FileGround() {
+    standing_.clear();
+    warned_.clear();
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (!tiles_[i].seen) continue;
+        if (tiles_[i].view.warned)
+            warned_.push_back(static_cast<std::uint32_t>(i));
+        else
+            standing_.push_back(tiles_[i].view);
+    }
+    gridCols_ = gridRows_ = 0;
+    if (standing_.empty()) return;
+    // Cells as big as the smallest tile, with bounds widened by a little more than the rounding of a
+    // probe's sums, so a tile reaches each cell that a point it covers can fall in.
+    constexpr float SPARE = 1e-3f;
+    constexpr int MOST_CELLS = 128;  // along an axis, whatever the tiles' sizes
+    float minX = std::numeric_limits<float>::max(), minZ = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX, smallest = minX;
+    for (const Tile& t : standing_) {
+        minX = std::min(minX, t.center.x - t.halfX - SPARE);
+        maxX = std::max(maxX, t.center.x + t.halfX + SPARE);
+        minZ = std::min(minZ, t.center.z - t.halfZ - SPARE);
+        maxZ = std::max(maxZ, t.center.z + t.halfZ + SPARE);
+        smallest = std::min({smallest, t.halfX * 2.0f, t.halfZ * 2.0f});
+    }
+    const float extent = std::max(maxX - minX, maxZ - minZ);
+    cellSize_ = std::max({smallest, extent / static_cast<float>(MOST_CELLS), 1e-3f});
+    gridX0_ = minX;
+    gridZ0_ = minZ;
+    gridCols_ = std::clamp(static_cast<int>((maxX - minX) / cellSize_) + 1, 1, MOST_CELLS + 1);
+    gridRows_ = std::clamp(static_cast<int>((maxZ - minZ) / cellSize_) + 1, 1, MOST_CELLS + 1);
+    const auto cells = static_cast<std::size_t>(gridCols_) * static_cast<std::size_t>(gridRows_);
+    // Each tile's range of cells, then the cells' counts, then the tiles, each first in its middle's cell.
+    tileCells_.clear();
+    for (const Tile& t : standing_) {
+        tileCells_.push_back(
+            static_cast<std::uint32_t>(CellOf(t.center.x - t.halfX - SPARE, gridX0_, cellSize_, gridCols_)));
+        tileCells_.push_back(
+            static_cast<std::uint32_t>(CellOf(t.center.x + t.halfX + SPARE, gridX0_, cellSize_, gridCols_)));
+        tileCells_.push_back(
+            static_cast<std::uint32_t>(CellOf(t.center.z - t.halfZ - SPARE, gridZ0_, cellSize_, gridRows_)));
+        tileCells_.push_back(
+            static_cast<std::uint32_t>(CellOf(t.center.z + t.halfZ + SPARE, gridZ0_, cellSize_, gridRows_)));
+    }
+    cellStart_.assign(cells + 1, 0);
+    const auto cellAt = [&](std::uint32_t col, std::uint32_t row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(gridCols_) + col;
+    };
+    for (std::size_t t = 0; t < standing_.size(); ++t) {
+        const std::uint32_t* r = &tileCells_[t * 4];
+        for (std::uint32_t row = r[2]; row <= r[3]; ++row)
+            for (std::uint32_t col = r[0]; col <= r[1]; ++col) ++cellStart_[cellAt(col, row) + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    cellTiles_.resize(cellStart_[cells]);
+    // Filled from the front of each cell: the cursor of cell c is kept in cellStart_[c] and walks up to
+    // where cell c + 1 begins, after which the starts are moved back by one cell.
+    const auto file = [&](std::size_t cell, std::size_t t) {
+        cellTiles_[cellStart_[cell]++] = static_cast<std::uint32_t>(t);
+    };
+    for (std::size_t t = 0; t < standing_.size(); ++t) {
+        const Tile& tile = standing_[t];
+        file(cellAt(static_cast<std::uint32_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_)),
+                    static_cast<std::uint32_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_))),
+             t);
+    }
+    for (std::size_t t = 0; t < standing_.size(); ++t) {
+        const Tile& tile = standing_[t];
+        const std::size_t home =
+            cellAt(static_cast<std::uint32_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_)),
+                   static_cast<std::uint32_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_)));
+        const std::uint32_t* r = &tileCells_[t * 4];
+        for (std::uint32_t row = r[2]; row <= r[3]; ++row)
+            for (std::uint32_t col = r[0]; col <= r[1]; ++col)
+                if (const std::size_t cell = cellAt(col, row); cell != home) file(cell, t);
+    }
+    for (std::size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+    cellStart_[0] = 0;
 }
 
 int Bot::GroundAt(const Vec3& point, float margin) const {
@@ -224,20 +308,33 @@ int Bot::GroundAt(const Vec3& point, float margin) const {
         return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
                  std::abs(point.z - tile.center.z) > tile.halfZ - margin);
     };
-    // A tile that is not warned gives the best level there is, so finding one ends the search, whichever
-    // tile is looked at first; the points probed around the player all lie within probed_.
-    if (lastTile_ < probed_.size() && !probed_[lastTile_].warned && covers(probed_[lastTile_])) return 2;
-    int level = 0;
-    for (std::size_t i = 0; i < probed_.size(); ++i) {
-        const Tile& tile = probed_[i];
-        if (!covers(tile)) continue;
-        level = std::max(level, tile.warned ? 1 : 2);
-        if (level == 2) {
-            lastTile_ = i;
-            break;
-        }
+    // A tile that is not warned gives the best level there is, so finding one ends the search.
+    if (gridCols_ > 0) {
+        const std::size_t cell = static_cast<std::size_t>(CellOf(point.z, gridZ0_, cellSize_, gridRows_)) *
+                                     static_cast<std::size_t>(gridCols_) +
+                                 static_cast<std::size_t>(CellOf(point.x, gridX0_, cellSize_, gridCols_));
+        for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
+            if (covers(standing_[cellTiles_[k]])) return 2;
     }
-    return level;
+    for (const std::uint32_t i : warned_)
+        if (covers(tiles_[i].view)) return 1;
+    return 0;
+}
+
+bool Bot::WayBack(const Vec3& p, Vec3& way) const {
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    for (const TileParts& parts : tiles_) {
+        if (!parts.seen) continue;
+        const Tile& tile = parts.view;
+        if (std::abs(tile.center.x - p.x) > SEE_RANGE + tile.halfX * 2.0f ||
+            std::abs(tile.center.z - p.z) > SEE_RANGE + tile.halfZ * 2.0f)
+            continue;
+        found = true;
+        const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
+        if (d < best) best = d, way = Flat(tile.center - p);
+    }
+    return found;
 }
 
 int Bot::Clearance(const Vec3& from, const Vec3& dir) const {
@@ -267,9 +364,21 @@ Vec3 Bot::Dodge(const Vec3& p) {
     if (!holder) return Vec3(0);
     Vec3 away(0);
     float soonest = DODGE_TIME;
-    for (Transform* child : holder->transform().children()) {
-        if (!child->gameObject().activeInHierarchy()) continue;  // the pool, with the bullets it keeps
-        auto* bullet = child->gameObject().GetComponent<Skirmora::BulletController>();
+    const std::vector<Transform*>& children = holder->transform().children();
+    if (bullets_.size() < children.size()) bullets_.resize(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy()) continue;  // the pool, with the bullets it keeps
+        // The pool keeps its bullets in place under the holder: their parts are found again only when
+        // another object takes the place.
+        BulletParts& parts = bullets_[i];
+        if (parts.object.get() != &object) {
+            parts.object = &object;
+            parts.bullet = object.GetComponent<Skirmora::BulletController>();
+            parts.sphere = object.GetComponent<SphereCollider>();
+        }
+        auto* bullet = parts.bullet.get();
         if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0)
             continue;
         const Vec3 m = Flat(bullet->MoveDir());
@@ -279,7 +388,7 @@ Vec3 Bot::Dodge(const Vec3& p) {
         if (along < 0) continue;  // gone past
         const float when = along / std::max(bullet->Speed(), 0.1f);
         const Vec3 side = r - m * along;
-        const auto* sphere = child->gameObject().GetComponent<SphereCollider>();
+        const auto* sphere = parts.sphere.get();
         const float reach = (sphere ? sphere->radius : 0.3f) + DODGE_MARGIN;
         if (when > soonest || glm::length(side) > reach) continue;
         soonest = when;
@@ -369,7 +478,7 @@ void Bot::Steer(double) {
 
     const Vec3 p = player->Tr()->position();
     const Vec3 facing = Flat(player->Tr()->forward());
-    SeeGround(p);
+    SeeGround();
     Skirmora::BulletController* held = player->HeldBullet();
     const float charge = held ? held->ChargingPower() : 0.0f;
     const bool charged = charge > 1.0f;
@@ -416,25 +525,21 @@ void Bot::Steer(double) {
     // A bullet flying at the player: out of its way, to the side it will pass on.
     if (const Vec3 dodge = Dodge(p); dodge != Vec3(0)) goal = dodge;
 
-    // Off the ground (knocked past an edge, free to steer again): back to the nearest tile.
+    // Off the ground (knocked past an edge, free to steer again): back to the nearest tile in sight.
     Vec3 dir = goal;
-    if (GroundAt(p, 0.0f) == 0 && !near_.empty()) {
-        float best = std::numeric_limits<float>::max();
-        for (const Tile& tile : near_) {
-            const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
-            if (d < best) best = d, dir = Flat(tile.center - p);
-        }
-    } else if (const int ahead = Clearance(p, goal); ahead < 2 * PROBE_STEPS) {
-        // The goal runs onto warned tiles or off the ground: the direction with the most ground ahead,
-        // leaning towards the goal and the present facing (a sharp turn runs a curve the probes did not
-        // look at).
-        float best = -std::numeric_limits<float>::max();
-        for (int i = 0; i <= DIRECTIONS; ++i) {
-            const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
-            const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
-            const float score = static_cast<float>(clearance) * 3.0f - AngleBetween(d, goal) / 12.0f -
-                                AngleBetween(d, facing) / 45.0f;
-            if (score > best) best = score, dir = d;
+    if (GroundAt(p, 0.0f) != 0 || !WayBack(p, dir)) {
+        if (const int ahead = Clearance(p, goal); ahead < 2 * PROBE_STEPS) {
+            // The goal runs onto warned tiles or off the ground: the direction with the most ground
+            // ahead, leaning towards the goal and the present facing (a sharp turn runs a curve the
+            // probes did not look at).
+            float best = -std::numeric_limits<float>::max();
+            for (int i = 0; i <= DIRECTIONS; ++i) {
+                const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
+                const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
+                const float score = static_cast<float>(clearance) * 3.0f - AngleBetween(d, goal) / 12.0f -
+                                    AngleBetween(d, facing) / 45.0f;
+                if (score > best) best = score, dir = d;
+            }
         }
     }
     Swipe(dir, charged);

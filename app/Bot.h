@@ -3,6 +3,7 @@
 // and one finger that keeps the player on solid ground away from edges and warned tiles, charges by
 // running, turns to face an opponent and lifts to fire.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "PopupPilot.h"
@@ -13,9 +14,11 @@
 namespace eng {
 class BoxCollider;
 class MeshRenderer;
+class SphereCollider;
 }  // namespace eng
 
 namespace Skirmora {
+class BulletController;
 class CharaControllerBase;
 class PlayerManager;
 class FieldController;
@@ -39,11 +42,18 @@ private:
     void Lift();
     // The characters of the match, looked up again when a match starts or one of them is gone.
     void RefreshCharacters(bool inGame);
-    // What the player can see of the ground near `around`: each standing tile's bounds and whether it is
-    // warned. Sinking tiles are left out.
-    void SeeGround(const eng::Vec3& around);
-    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` keeps off the rims.
+    // What the player can see of the ground: each standing tile's bounds and whether it is warned.
+    // Sinking tiles are left out.
+    void SeeGround();
+    // Files the tiles that are not warned by the cells of the grid they overlap (after every look at all
+    // tiles), and lists the warned ones.
+    void FileGround();
+    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
+    // off the rims.
     int GroundAt(const eng::Vec3& point, float margin) const;
+    // The way back to the nearest tile within sight of `p` into `way`; false (and `way` untouched) when
+    // no tile is in sight.
+    bool WayBack(const eng::Vec3& p, eng::Vec3& way) const;
     // How far (in steps of the probe) the player can run along `dir` over ground, weighted by its level.
     int Clearance(const eng::Vec3& from, const eng::Vec3& dir) const;
     // Moves the finger so the swipe points along `dir` (world x/z); a finger run to the glass's edge lifts
@@ -77,11 +87,24 @@ private:
     std::vector<TileParts> tiles_;
     eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
     eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
-    std::vector<Tile> near_;                           // reused every frame
-    // The tiles of near_ that a probe of GroundAt can reach (reused every frame), and the one the last
-    // probe stood on: a run of probes along one way mostly stays on a tile.
-    std::vector<Tile> probed_;
-    mutable std::size_t lastTile_ = 0;
+    // The tiles that are not warned, filed by grid cell: cell c holds cellTiles_[cellStart_[c] ..
+    // cellStart_[c + 1]), the tile whose middle lies in the cell first. A tile is filed in every cell its
+    // bounds (with a little to spare) reach, so any tile that covers a point is among the point's cell's.
+    std::vector<Tile> standing_;
+    std::vector<std::uint32_t> cellStart_, cellTiles_;
+    std::vector<std::uint32_t> tileCells_;  // reused while filing
+    float gridX0_ = 0, gridZ0_ = 0, cellSize_ = 1;
+    int gridCols_ = 0, gridRows_ = 0;
+    // The seen warned tiles (indices into tiles_), looked at again every frame: they are the ones that
+    // start to sink.
+    std::vector<std::uint32_t> warned_;
+    // A bullet under the holder, with the parts of it Dodge reads, found once per bullet object.
+    struct BulletParts {
+        eng::Ref<eng::GameObject> object;
+        eng::Ref<Skirmora::BulletController> bullet;
+        eng::Ref<eng::SphereCollider> sphere;
+    };
+    std::vector<BulletParts> bullets_;
     eng::Vec3 groundCenter_{0};   // middle of the tiles not yet warned
     unsigned groundChanges_ = 0;  // the field's count of tile changes when every tile was last looked at
     bool groundSeen_ = false;
