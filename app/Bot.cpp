@@ -225,6 +225,7 @@ int CellOf(float v, float origin, float cellSize, int cells) {
 
 void Bot::FileGround() {
     standing_.clear();
+    lastTile_ = NO_TILE;
     warned_.clear();
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         if (!tiles_[i].seen) continue;
@@ -234,73 +235,39 @@ void Bot::FileGround() {
             standing_.push_back(tiles_[i].view);
     }
     gridCols_ = gridRows_ = 0;
+    gridShared_ = false;
     if (standing_.empty()) return;
-    // Cells as big as the smallest tile, with bounds widened by a little more than the rounding of a
-    // probe's sums, so a tile reaches each cell that a point it covers can fall in.
-    constexpr float SPARE = 1e-3f;
     constexpr int MOST_CELLS = 128;  // along an axis, whatever the tiles' sizes
-    float minX = std::numeric_limits<float>::max(), minZ = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX, smallest = minX;
+    float minX = std::numeric_limits<float>::max(), minZ = minX, smallest = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX, biggestHalf = 0;
     for (const Tile& t : standing_) {
-        minX = std::min(minX, t.center.x - t.halfX - SPARE);
-        maxX = std::max(maxX, t.center.x + t.halfX + SPARE);
-        minZ = std::min(minZ, t.center.z - t.halfZ - SPARE);
-        maxZ = std::max(maxZ, t.center.z + t.halfZ + SPARE);
+        minX = std::min(minX, t.center.x);
+        maxX = std::max(maxX, t.center.x);
+        minZ = std::min(minZ, t.center.z);
+        maxZ = std::max(maxZ, t.center.z);
         smallest = std::min({smallest, t.halfX * 2.0f, t.halfZ * 2.0f});
+        biggestHalf = std::max({biggestHalf, t.halfX, t.halfZ});
     }
     const float extent = std::max(maxX - minX, maxZ - minZ);
     cellSize_ = std::max({smallest, extent / static_cast<float>(MOST_CELLS), 1e-3f});
-    gridX0_ = minX;
-    gridZ0_ = minZ;
-    gridCols_ = std::clamp(static_cast<int>((maxX - minX) / cellSize_) + 1, 1, MOST_CELLS + 1);
-    gridRows_ = std::clamp(static_cast<int>((maxZ - minZ) / cellSize_) + 1, 1, MOST_CELLS + 1);
-    const auto cells = static_cast<std::size_t>(gridCols_) * static_cast<std::size_t>(gridRows_);
-    // Each tile's range of cells, then the cells' counts, then the tiles, each first in its middle's cell.
-    tileCells_.clear();
-    for (const Tile& t : standing_) {
-        tileCells_.push_back(
-            static_cast<std::uint32_t>(CellOf(t.center.x - t.halfX - SPARE, gridX0_, cellSize_, gridCols_)));
-        tileCells_.push_back(
-            static_cast<std::uint32_t>(CellOf(t.center.x + t.halfX + SPARE, gridX0_, cellSize_, gridCols_)));
-        tileCells_.push_back(
-            static_cast<std::uint32_t>(CellOf(t.center.z - t.halfZ - SPARE, gridZ0_, cellSize_, gridRows_)));
-        tileCells_.push_back(
-            static_cast<std::uint32_t>(CellOf(t.center.z + t.halfZ + SPARE, gridZ0_, cellSize_, gridRows_)));
-    }
-    cellStart_.assign(cells + 1, 0);
-    const auto cellAt = [&](std::uint32_t col, std::uint32_t row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(gridCols_) + col;
-    };
-    for (std::size_t t = 0; t < standing_.size(); ++t) {
-        const std::uint32_t* r = &tileCells_[t * 4];
-        for (std::uint32_t row = r[2]; row <= r[3]; ++row)
-            for (std::uint32_t col = r[0]; col <= r[1]; ++col) ++cellStart_[cellAt(col, row) + 1];
-    }
-    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    cellTiles_.resize(cellStart_[cells]);
-    // Filled from the front of each cell: the cursor of cell c is kept in cellStart_[c] and walks up to
-    // where cell c + 1 begins, after which the starts are moved back by one cell.
-    const auto file = [&](std::size_t cell, std::size_t t) {
-        cellTiles_[cellStart_[cell]++] = static_cast<std::uint32_t>(t);
-    };
+    // Middles half a cell in from the grid's edge, so those of a field laid out in a grid sit mid-cell.
+    gridX0_ = minX - cellSize_ * 0.5f;
+    gridZ0_ = minZ - cellSize_ * 0.5f;
+    gridCols_ = std::clamp(static_cast<int>((maxX - gridX0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
+    gridRows_ = std::clamp(static_cast<int>((maxZ - gridZ0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
+    // A point a tile covers lies at most half the tile from its middle, and the cells of two values
+    // that far apart differ by at most this many (one more for the rounding).
+    gridReach_ = static_cast<int>(biggestHalf / cellSize_) + 1;
+    cellTile_.assign(static_cast<std::size_t>(gridCols_) * static_cast<std::size_t>(gridRows_), NO_TILE);
     for (std::size_t t = 0; t < standing_.size(); ++t) {
         const Tile& tile = standing_[t];
-        file(cellAt(static_cast<std::uint32_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_)),
-                    static_cast<std::uint32_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_))),
-             t);
+        std::uint32_t& slot =
+            cellTile_[static_cast<std::size_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_)) *
+                          static_cast<std::size_t>(gridCols_) +
+                      static_cast<std::size_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_))];
+        if (slot != NO_TILE) gridShared_ = true;
+        slot = static_cast<std::uint32_t>(t);
     }
-    for (std::size_t t = 0; t < standing_.size(); ++t) {
-        const Tile& tile = standing_[t];
-        const std::size_t home =
-            cellAt(static_cast<std::uint32_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_)),
-                   static_cast<std::uint32_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_)));
-        const std::uint32_t* r = &tileCells_[t * 4];
-        for (std::uint32_t row = r[2]; row <= r[3]; ++row)
-            for (std::uint32_t col = r[0]; col <= r[1]; ++col)
-                if (const std::size_t cell = cellAt(col, row); cell != home) file(cell, t);
-    }
-    for (std::size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-    cellStart_[0] = 0;
 }
 
 int Bot::GroundAt(const Vec3& point, float margin) const {
@@ -308,13 +275,29 @@ int Bot::GroundAt(const Vec3& point, float margin) const {
         return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
                  std::abs(point.z - tile.center.z) > tile.halfZ - margin);
     };
-    // A tile that is not warned gives the best level there is, so finding one ends the search.
-    if (gridCols_ > 0) {
-        const std::size_t cell = static_cast<std::size_t>(CellOf(point.z, gridZ0_, cellSize_, gridRows_)) *
-                                     static_cast<std::size_t>(gridCols_) +
-                                 static_cast<std::size_t>(CellOf(point.x, gridX0_, cellSize_, gridCols_));
-        for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-            if (covers(standing_[cellTiles_[k]])) return 2;
+    // A tile that is not warned gives the best level there is, so finding one ends the search: the one
+    // the last probe found first (a run of probes mostly stays on a tile), then the one filed in the
+    // point's cell, then those around it.
+    if (lastTile_ < standing_.size() && covers(standing_[lastTile_])) return 2;
+    if (gridShared_) {
+        for (const Tile& tile : standing_)
+            if (covers(tile)) return 2;
+    } else if (gridCols_ > 0) {
+        const int col = CellOf(point.x, gridX0_, cellSize_, gridCols_);
+        const int row = CellOf(point.z, gridZ0_, cellSize_, gridRows_);
+        const auto at = [&](int c, int r) {
+            return cellTile_[static_cast<std::size_t>(r) * static_cast<std::size_t>(gridCols_) +
+                             static_cast<std::size_t>(c)];
+        };
+        const auto found = [&](std::uint32_t t) {
+            if (t == NO_TILE || !covers(standing_[t])) return false;
+            lastTile_ = t;
+            return true;
+        };
+        if (found(at(col, row))) return 2;
+        for (int r = std::max(row - gridReach_, 0); r <= std::min(row + gridReach_, gridRows_ - 1); ++r)
+            for (int c = std::max(col - gridReach_, 0); c <= std::min(col + gridReach_, gridCols_ - 1); ++c)
+                if ((c != col || r != row) && found(at(c, r))) return 2;
     }
     for (const std::uint32_t i : warned_)
         if (covers(tiles_[i].view)) return 1;
@@ -345,9 +328,12 @@ int Bot::Clearance(const Vec3& from, const Vec3& dir) const {
         const Vec3 at = from + dir * (PROBE_STEP * static_cast<float>(i));
         int level = GroundAt(at, 0.0f);
         if (level > 0) {
+            // The lowest level of the four; off the ground at one, the others do not matter.
             const Vec3 side(-dir.z * RIM, 0, dir.x * RIM);
-            level = std::min({level, GroundAt(at + side, 0.0f), GroundAt(at - side, 0.0f),
-                              GroundAt(at + dir * RIM, 0.0f)});
+            for (const Vec3& q : {at + side, at - side, at + dir * RIM}) {
+                level = std::min(level, GroundAt(q, 0.0f));
+                if (level == 0) break;
+            }
         }
         if (level == 0) break;
         total += level;

@@ -45,8 +45,8 @@ private:
     // What the player can see of the ground: each standing tile's bounds and whether it is warned.
     // Sinking tiles are left out.
     void SeeGround();
-    // Files the tiles that are not warned by the cells of the grid they overlap (after every look at all
-    // tiles), and lists the warned ones.
+    // Files the tiles that are not warned by grid cell (after every look at all tiles), and lists the
+    // warned ones.
     void FileGround();
     // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
     // off the rims.
@@ -87,13 +87,18 @@ private:
     std::vector<TileParts> tiles_;
     eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
     eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
-    // The tiles that are not warned, filed by grid cell: cell c holds cellTiles_[cellStart_[c] ..
-    // cellStart_[c + 1]), the tile whose middle lies in the cell first. A tile is filed in every cell its
-    // bounds (with a little to spare) reach, so any tile that covers a point is among the point's cell's.
+    // The tiles that are not warned, filed by the grid cell their middle lies in (cells as big as the
+    // smallest tile, so on a field laid out in a grid each cell holds one tile at most): a tile that
+    // covers a point lies within `gridReach_` cells of the point's cell. `cellTile_` holds an index into
+    // standing_, or NO_TILE; `gridShared_` is set when two tiles share a cell, and GroundAt then looks at
+    // every standing tile.
+    static constexpr std::uint32_t NO_TILE = ~std::uint32_t{0};
     std::vector<Tile> standing_;
-    std::vector<std::uint32_t> cellStart_, cellTiles_;
-    std::vector<std::uint32_t> tileCells_;  // reused while filing
+    std::vector<std::uint32_t> cellTile_;
     float gridX0_ = 0, gridZ0_ = 0, cellSize_ = 1;
+    int gridReach_ = 1;
+    mutable std::uint32_t lastTile_ = NO_TILE;  // the standing tile the last probe found
+    bool gridShared_ = false;
     int gridCols_ = 0, gridRows_ = 0;
     // The seen warned tiles (indices into tiles_), looked at again every frame: they are the ones that
     // start to sink.
