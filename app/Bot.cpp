@@ -203,105 +203,18 @@ void Bot::SeeGround() {
     const std::size_t before = tiles_.size();
     std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
     if (lookAtAll) {
-        FileGround();
-    } else if (lost || tiles_.size() != before) {
+        seen_.clear();
+        for (const TileParts& parts : tiles_)
+            if (parts.seen) seen_.push_back(parts.view);
+        ground_.FileStanding(seen_);
+    }
+    if (lookAtAll || lost || tiles_.size() != before) {
         warned_.clear();
         for (std::size_t i = 0; i < tiles_.size(); ++i)
             if (tiles_[i].seen && tiles_[i].view.warned) warned_.push_back(static_cast<std::uint32_t>(i));
     }
-}
-
-namespace {
-// The cell of the grid along one axis that holds `v`: the same sum for filing and finding, so a value
-// between two others never falls outside their cells. Clamped to the grid (and NaN to its first cell):
-// a point off the grid is covered by no tile, whichever tiles it is tested against.
-int CellOf(float v, float origin, float cellSize, int cells) {
-    float f = (v - origin) / cellSize;
-    if (!(f >= 0.0f)) f = 0.0f;
-    if (f >= static_cast<float>(cells)) return cells - 1;
-    return static_cast<int>(f);
-}
-}  // namespace
-
-void Bot::FileGround() {
-    standing_.clear();
-    lastTile_ = NO_TILE;
-    warned_.clear();
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        if (!tiles_[i].seen) continue;
-        if (tiles_[i].view.warned)
-            warned_.push_back(static_cast<std::uint32_t>(i));
-        else
-            standing_.push_back(tiles_[i].view);
-    }
-    gridCols_ = gridRows_ = 0;
-    gridShared_ = false;
-    if (standing_.empty()) return;
-    constexpr int MOST_CELLS = 128;  // along an axis, whatever the tiles' sizes
-    float minX = std::numeric_limits<float>::max(), minZ = minX, smallest = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX, biggestHalf = 0;
-    for (const Tile& t : standing_) {
-        minX = std::min(minX, t.center.x);
-        maxX = std::max(maxX, t.center.x);
-        minZ = std::min(minZ, t.center.z);
-        maxZ = std::max(maxZ, t.center.z);
-        smallest = std::min({smallest, t.halfX * 2.0f, t.halfZ * 2.0f});
-        biggestHalf = std::max({biggestHalf, t.halfX, t.halfZ});
-    }
-    const float extent = std::max(maxX - minX, maxZ - minZ);
-    cellSize_ = std::max({smallest, extent / static_cast<float>(MOST_CELLS), 1e-3f});
-    // Middles half a cell in from the grid's edge, so those of a field laid out in a grid sit mid-cell.
-    gridX0_ = minX - cellSize_ * 0.5f;
-    gridZ0_ = minZ - cellSize_ * 0.5f;
-    gridCols_ = std::clamp(static_cast<int>((maxX - gridX0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
-    gridRows_ = std::clamp(static_cast<int>((maxZ - gridZ0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
-    // A point a tile covers lies at most half the tile from its middle, and the cells of two values
-    // that far apart differ by at most this many (one more for the rounding).
-    gridReach_ = static_cast<int>(biggestHalf / cellSize_) + 1;
-    cellTile_.assign(static_cast<std::size_t>(gridCols_) * static_cast<std::size_t>(gridRows_), NO_TILE);
-    for (std::size_t t = 0; t < standing_.size(); ++t) {
-        const Tile& tile = standing_[t];
-        std::uint32_t& slot =
-            cellTile_[static_cast<std::size_t>(CellOf(tile.center.z, gridZ0_, cellSize_, gridRows_)) *
-                          static_cast<std::size_t>(gridCols_) +
-                      static_cast<std::size_t>(CellOf(tile.center.x, gridX0_, cellSize_, gridCols_))];
-        if (slot != NO_TILE) gridShared_ = true;
-        slot = static_cast<std::uint32_t>(t);
-    }
-}
-
-int Bot::GroundAt(const Vec3& point, float margin) const {
-    const auto covers = [&](const Tile& tile) {
-        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
-                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
-    };
-    // A tile that is not warned gives the best level there is, so finding one ends the search: the one
-    // the last probe found first (a run of probes mostly stays on a tile), then the one filed in the
-    // point's cell, then those around it.
-    if (lastTile_ < standing_.size() && covers(standing_[lastTile_])) return 2;
-    if (gridShared_) {
-        for (const Tile& tile : standing_)
-            if (covers(tile)) return 2;
-    } else if (gridCols_ > 0) {
-        const int col = CellOf(point.x, gridX0_, cellSize_, gridCols_);
-        const int row = CellOf(point.z, gridZ0_, cellSize_, gridRows_);
-        const auto at = [&](int c, int r) {
-            return cellTile_[static_cast<std::size_t>(r) * static_cast<std::size_t>(gridCols_) +
-                             static_cast<std::size_t>(c)];
-        };
-        const auto found = [&](std::uint32_t t) {
-            if (t == NO_TILE || !covers(standing_[t])) return false;
-            lastTile_ = t;
-            return true;
-        };
-        if (found(at(col, row))) return 2;
-        for (int r = std::max(row - gridReach_, 0); r <= std::min(row + gridReach_, gridRows_ - 1); ++r)
-            for (int c = std::max(col - gridReach_, 0); c <= std::min(col + gridReach_, gridCols_ - 1); ++c)
-                if ((c != col || r != row) && found(at(c, r))) return 2;
-    }
-    for (const std::uint32_t i : warned_)
-        if (covers(tiles_[i].view)) return 1;
-    return 0;
+    ground_.ClearWarned();
+    for (const std::uint32_t i : warned_) ground_.AddWarned(tiles_[i].view);
 }
 
 bool Bot::WayBack(const Vec3& p, Vec3& way) const {

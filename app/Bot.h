@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GroundMap.h"
 #include "PopupPilot.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
@@ -45,12 +46,8 @@ private:
     // What the player can see of the ground: each standing tile's bounds and whether it is warned.
     // Sinking tiles are left out.
     void SeeGround();
-    // Files the tiles that are not warned by grid cell (after every look at all tiles), and lists the
-    // warned ones.
-    void FileGround();
-    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
-    // off the rims.
-    int GroundAt(const eng::Vec3& point, float margin) const;
+    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground.
+    int GroundAt(const eng::Vec3& point, float margin) const { return ground_.LevelAt(point, margin); }
     // The way back to the nearest tile within sight of `p` into `way`; false (and `way` untouched) when
     // no tile is in sight.
     bool WayBack(const eng::Vec3& p, eng::Vec3& way) const;
@@ -63,11 +60,7 @@ private:
     // The way out of the path of the soonest opponent's bullet flying at `p`; zero when none is.
     eng::Vec3 Dodge(const eng::Vec3& p);
 
-    struct Tile {
-        eng::Vec3 center{0};
-        float halfX = 0, halfZ = 0;
-        bool warned = false;
-    };
+    using Tile = GroundMap::Tile;
     // A tile of the field and the parts of it the pilot looks at, found once per field, with what it
     // showed the last time it was looked at.
     struct TileParts {
@@ -87,19 +80,8 @@ private:
     std::vector<TileParts> tiles_;
     eng::Ref<eng::GameObject> bulletHolder_;           // where fired bullets fly
     eng::Ref<Skirmora::PlayerManager> playerManager_;  // the match's, for the way the view looks
-    // The tiles that are not warned, filed by the grid cell their middle lies in (cells as big as the
-    // smallest tile, so on a field laid out in a grid each cell holds one tile at most): a tile that
-    // covers a point lies within `gridReach_` cells of the point's cell. `cellTile_` holds an index into
-    // standing_, or NO_TILE; `gridShared_` is set when two tiles share a cell, and GroundAt then looks at
-    // every standing tile.
-    static constexpr std::uint32_t NO_TILE = ~std::uint32_t{0};
-    std::vector<Tile> standing_;
-    std::vector<std::uint32_t> cellTile_;
-    float gridX0_ = 0, gridZ0_ = 0, cellSize_ = 1;
-    int gridReach_ = 1;
-    mutable std::uint32_t lastTile_ = NO_TILE;  // the standing tile the last probe found
-    bool gridShared_ = false;
-    int gridCols_ = 0, gridRows_ = 0;
+    GroundMap ground_;
+    std::vector<Tile> seen_;  // reused when every tile is looked at
     // The seen warned tiles (indices into tiles_), looked at again every frame: they are the ones that
     // start to sink.
     std::vector<std::uint32_t> warned_;

@@ -1,0 +1,95 @@
+// A point is tested against the same tiles' bounds as a look at every tile would test it, only fewer of
+// them: the grid picks the candidates, never the answer.
+#include "GroundMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace app {
+
+// The same sums for filing and finding, so a value between two others never falls outside their cells.
+// Clamped to the grid (and NaN to its first cell): a point off the grid is covered by no standing tile,
+// whichever of them it is tested against.
+int GroundMap::CellOf(float v, float origin, float cellSize, int cells) {
+    float f = (v - origin) / cellSize;
+    if (!(f >= 0.0f)) f = 0.0f;
+    if (f >= static_cast<float>(cells)) return cells - 1;
+    return static_cast<int>(f);
+}
+
+void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
+    standing_.clear();
+    for (const Tile& t : tiles)
+        if (!t.warned) standing_.push_back(t);
+    lastTile_ = NO_TILE;
+    cols_ = rows_ = 0;
+    shared_ = false;
+    if (standing_.empty()) return;
+    constexpr int MOST_CELLS = 128;  // along an axis, whatever the tiles' sizes
+    float minX = std::numeric_limits<float>::max(), minZ = minX, smallest = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX, biggestHalf = 0;
+    for (const Tile& t : standing_) {
+        minX = std::min(minX, t.center.x);
+        maxX = std::max(maxX, t.center.x);
+        minZ = std::min(minZ, t.center.z);
+        maxZ = std::max(maxZ, t.center.z);
+        smallest = std::min({smallest, t.halfX * 2.0f, t.halfZ * 2.0f});
+        biggestHalf = std::max({biggestHalf, t.halfX, t.halfZ});
+    }
+    const float extent = std::max(maxX - minX, maxZ - minZ);
+    cellSize_ = std::max({smallest, extent / static_cast<float>(MOST_CELLS), 1e-3f});
+    // Middles half a cell in from the grid's edge, so those of a field laid out in a grid sit mid-cell.
+    x0_ = minX - cellSize_ * 0.5f;
+    z0_ = minZ - cellSize_ * 0.5f;
+    cols_ = std::clamp(static_cast<int>((maxX - x0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
+    rows_ = std::clamp(static_cast<int>((maxZ - z0_) / cellSize_) + 1, 1, MOST_CELLS + 2);
+    // A point a tile covers lies at most half the tile from its middle, and the cells of two values that
+    // far apart differ by at most this many (one more for the rounding).
+    reach_ = static_cast<int>(biggestHalf / cellSize_) + 1;
+    cellTile_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), NO_TILE);
+    for (std::size_t t = 0; t < standing_.size(); ++t) {
+        const Tile& tile = standing_[t];
+        std::uint32_t& slot =
+            cellTile_[static_cast<std::size_t>(CellOf(tile.center.z, z0_, cellSize_, rows_)) *
+                          static_cast<std::size_t>(cols_) +
+                      static_cast<std::size_t>(CellOf(tile.center.x, x0_, cellSize_, cols_))];
+        if (slot != NO_TILE) shared_ = true;
+        slot = static_cast<std::uint32_t>(t);
+    }
+}
+
+int GroundMap::LevelAt(const eng::Vec3& point, float margin) const {
+    const auto covers = [&](const Tile& tile) {
+        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
+                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
+    };
+    // A tile that is not warned gives the best level there is, so finding one ends the search: the one
+    // the last look found first (a run of probes mostly stays on a tile), then the one filed in the
+    // point's cell, then those around it.
+    if (lastTile_ < standing_.size() && covers(standing_[lastTile_])) return 2;
+    // A point that is not a number is covered by every tile, as the test above reads.
+    if (shared_ || std::isnan(point.x) || std::isnan(point.z)) {
+        for (const Tile& tile : standing_)
+            if (covers(tile)) return 2;
+    } else if (cols_ > 0) {
+        const int col = CellOf(point.x, x0_, cellSize_, cols_);
+        const int row = CellOf(point.z, z0_, cellSize_, rows_);
+        const auto found = [&](int c, int r) {
+            const std::uint32_t t = cellTile_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
+                                              static_cast<std::size_t>(c)];
+            if (t == NO_TILE || !covers(standing_[t])) return false;
+            lastTile_ = t;
+            return true;
+        };
+        if (found(col, row)) return 2;
+        for (int r = std::max(row - reach_, 0); r <= std::min(row + reach_, rows_ - 1); ++r)
+            for (int c = std::max(col - reach_, 0); c <= std::min(col + reach_, cols_ - 1); ++c)
+                if ((c != col || r != row) && found(c, r)) return 2;
+    }
+    for (const Tile& tile : warned_)
+        if (covers(tile)) return 1;
+    return 0;
+}
+
+}  // namespace app

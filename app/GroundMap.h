@@ -1,0 +1,47 @@
+// The pilot's map of the ground: the tiles that stand filed by grid cell, the warned ones in a list,
+// and the level of ground under a point, as a look at every tile would give it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/scene/Math.h"
+
+namespace app {
+
+class GroundMap {
+public:
+    struct Tile {
+        eng::Vec3 center{0};
+        float halfX = 0, halfZ = 0;
+        bool warned = false;
+    };
+
+    // Files the tiles that are not warned (those that are are left out), after a look at every tile.
+    void FileStanding(const std::vector<Tile>& tiles);
+    // The warned tiles, which move once they sink: given again every frame.
+    void ClearWarned() { warned_.clear(); }
+    void AddWarned(const Tile& tile) { warned_.push_back(tile); }
+    // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
+    // off the rims.
+    int LevelAt(const eng::Vec3& point, float margin) const;
+
+private:
+    static constexpr std::uint32_t NO_TILE = ~std::uint32_t{0};
+    // The cell of the grid along one axis that holds `v`.
+    static int CellOf(float v, float origin, float cellSize, int cells);
+
+    // Each standing tile is filed by the cell its middle lies in, cells as big as the smallest tile, so on
+    // a field laid out in a grid each cell holds one tile at most: a tile that covers a point lies within
+    // `reach_` cells of the point's cell. `cellTile_` holds an index into standing_, or NO_TILE; `shared_`
+    // is set when two tiles share a cell, and LevelAt then looks at every standing tile.
+    std::vector<Tile> standing_;
+    std::vector<Tile> warned_;
+    std::vector<std::uint32_t> cellTile_;
+    float x0_ = 0, z0_ = 0, cellSize_ = 1;
+    int cols_ = 0, rows_ = 0;
+    int reach_ = 1;
+    bool shared_ = false;
+    mutable std::uint32_t lastTile_ = NO_TILE;  // the standing tile the last look found
+};
+
+}  // namespace app
