@@ -129,7 +129,7 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     if (c->inWorld && (!sameKind || !HasVolume(desc))) Detach(*c);  // still as it was
     c->desc = desc;
     c->local = LocalTransform(desc);
-    c->placed = false;
+    Unplace(*c);
     if (!c->inWorld) {
         UpdatePresence(*c);
         return;

@@ -109,16 +109,25 @@ void BulletWorld::OwnContactStep(float seconds) {
             f.boundsMax = c.boundsMax;
             return;
         }
-        f.pose =
-            (owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform()) *
-            c.local;
-        c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
+        const btTransform& bodyPose =
+            owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform();
+        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            LocateBox(c, bodyPose, f.pose, f.boundsMin, f.boundsMax);
+        } else {
+            f.pose = bodyPose * c.local;
+            c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
+        }
     };
     if (solidListsStale) {
         for (ColliderRec* c : solidsInWorld) addCandidate(*c);
     } else {
-        for (const SweepEntry& e : sweepRestingSolids.entries)
-            if (e.collider && !e.collider->placed) addCandidate(*e.collider);
+        // The resting solids posed since the last pass, in their list's order.
+        ownUnplaced.clear();
+        for (const ColliderRec* c : unplacedSolids)
+            if (IsUnplacedResting(*c)) ownUnplaced.push_back(c->restingIndex);
+        std::sort(ownUnplaced.begin(), ownUnplaced.end());
+        ownUnplaced.erase(std::unique(ownUnplaced.begin(), ownUnplaced.end()), ownUnplaced.end());
+        for (const std::uint32_t i : ownUnplaced) addCandidate(*sweepRestingSolids.entries[i].collider);
     }
 
     // Contacts: each body's spheres against the fixed solids near them (one grid query covers the body), then

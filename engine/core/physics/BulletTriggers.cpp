@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/core/physics/BulletConvert.h"
 #include "engine/core/physics/BulletWorld.h"
@@ -63,18 +64,49 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
         const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
         boundsMin = centre - reach;
         boundsMax = centre + reach;
+    } else if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        LocateBox(c, c.body->rigid->getWorldTransform(), pose, boundsMin, boundsMax);
     } else {
         pose = c.body->rigid->getWorldTransform() * c.local;
-        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            // Bullet's own bounds of a box, the same to the bit, without the virtual call: the sinking
-            // tiles are placed every step.
-            const auto& box = static_cast<const btBoxShape&>(*c.shape);
-            btTransformAabb(box.getHalfExtentsWithoutMargin(), box.btConvexInternalShape::getMargin(), pose,
-                            boundsMin, boundsMax);
-        } else {
-            c.shape->getAabb(pose, boundsMin, boundsMax);
-        }
+        c.shape->getAabb(pose, boundsMin, boundsMax);
     }
+}
+
+// Bullet's own pose product and box bounds (btTransformAabb), split where they depend on the turn alone:
+// that part is worked out again only when the body's turn, the collider's place on it or the box changed,
+// so a sinking tile's placement is two additions per axis. The same operations in the same order give
+// the same bits.
+void BulletWorld::LocateBox(const ColliderRec& c, const btTransform& bodyPose, btTransform& pose,
+                            btVector3& boundsMin, btVector3& boundsMax) {
+    const auto& box = static_cast<const btBoxShape&>(*c.shape);
+    const btVector3& half = box.getHalfExtentsWithoutMargin();
+    const float margin = box.btConvexInternalShape::getMargin();
+    const btMatrix3x3& bodyBasis = bodyPose.getBasis();
+    const btMatrix3x3& localBasis = c.local.getBasis();
+    float key[BoxTurn::KEY_FLOATS];
+    int k = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) key[k++] = bodyBasis[row][column];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) key[k++] = localBasis[row][column];
+    for (int axis = 0; axis < 3; ++axis) key[k++] = c.local.getOrigin()[axis];
+    for (int axis = 0; axis < 3; ++axis) key[k++] = half[axis];
+    key[k++] = margin;
+    BoxTurn& turn = c.boxTurn;
+    // Compared bit for bit: a turn equal in value but not in bits (a zero's sign) is worked out anew.
+    if (!turn.valid || std::memcmp(key, turn.key, sizeof key) != 0) {
+        std::memcpy(turn.key, key, sizeof key);
+        turn.basis = bodyBasis * localBasis;
+        turn.offset = c.local.getOrigin().dot3(bodyBasis[0], bodyBasis[1], bodyBasis[2]);
+        const btVector3 withMargin = half + btVector3(margin, margin, margin);
+        const btMatrix3x3 reach = turn.basis.absolute();
+        turn.extent = withMargin.dot3(reach[0], reach[1], reach[2]);
+        turn.valid = true;
+    }
+    pose.setBasis(turn.basis);
+    pose.setOrigin(turn.offset + bodyPose.getOrigin());
+    boundsMin = pose.getOrigin() - turn.extent;
+    boundsMax = pose.getOrigin() + turn.extent;
 }
 
 void BulletWorld::Place(ColliderRec& c) {
@@ -92,6 +124,17 @@ void BulletWorld::Place(ColliderRec& c) {
     // moves them, and each clears the mark. So a bullet moved once a frame, or a tile sinking, is placed
     // in the step after its move and not again in the frame's other steps. Dynamic bodies move every step.
     c.placed = c.body->desc.type != BodyType::Dynamic;
+}
+
+void BulletWorld::Unplace(ColliderRec& c) {
+    if (c.placed && !c.desc.isTrigger) unplacedSolids.push_back(&c);
+    c.placed = false;
+}
+
+// Whether the collider is a resting solid still waiting to be placed (its list entry points back to it).
+bool BulletWorld::IsUnplacedResting(const ColliderRec& c) const {
+    const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+    return !c.placed && c.restingIndex < resting.size() && resting[c.restingIndex].collider == &c;
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
@@ -141,9 +184,31 @@ void BulletWorld::SweepList::ReadAndSort() {
 void BulletWorld::SweepList::PlaceMoved() {
     bool moved = false;
     for (SweepEntry& e : entries) {
-        if (e.collider->placed) continue;
-        Place(*e.collider);
-        e.Read();
+        ColliderRec& c = *e.collider;
+        if (c.placed) continue;
+        if (c.desc.shape == ShapeType::Sphere) {
+            // Place and Read in one: most of what moves are feet, detection areas, bullets and bodies.
+            const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
+            const float radius = c.desc.radius;
+            const btVector3 reach(radius, radius, radius);
+            c.pose.setOrigin(centre);
+            c.boundsMin = centre - reach;
+            c.boundsMax = centre + reach;
+            c.placed = c.body->desc.type != BodyType::Dynamic;
+            e.minX = c.boundsMin.x();
+            e.maxX = c.boundsMax.x();
+            e.minY = c.boundsMin.y();
+            e.maxY = c.boundsMax.y();
+            e.minZ = c.boundsMin.z();
+            e.maxZ = c.boundsMax.z();
+            e.layerBit = 1u << c.desc.layer;
+            e.body = c.body;
+            e.radius = radius;
+            e.centre = centre;
+        } else {
+            Place(c);
+            e.Read();
+        }
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
         moved = true;
@@ -209,8 +274,10 @@ bool BulletWorld::SortSolids() {
 void BulletWorld::BuildRestingGrid() {
     std::erase_if(sweepRestingSolids.entries, [](const SweepEntry& e) { return !e.collider; });
     restingBoxes.clear();
-    for (const SweepEntry& e : sweepRestingSolids.entries)
+    for (const SweepEntry& e : sweepRestingSolids.entries) {
+        e.collider->restingIndex = static_cast<std::uint32_t>(restingBoxes.size());
         restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
+    }
     restingGrid.Build(restingBoxes);
 }
 
@@ -219,15 +286,20 @@ void BulletWorld::BuildRestingGrid() {
 void BulletWorld::PrepareSweepLists() {
     const bool solidsSorted = solidListsStale;
     bool regrid = solidsSorted && SortSolids();
-    std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
-    for (std::uint32_t i = 0; i < resting.size(); ++i) {
-        SweepEntry& e = resting[i];
-        if (!e.collider || e.collider->placed) continue;
-        Place(*e.collider);
-        e.Read();
-        sweepRestingSolids.layers |= e.layerBit;
-        if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+    // Sorting places every solid; otherwise the resting ones posed since the last pass are on their list.
+    if (!solidsSorted) {
+        std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+        for (ColliderRec* c : unplacedSolids) {
+            if (!IsUnplacedResting(*c)) continue;  // placed already, or gone from the list
+            const std::uint32_t i = c->restingIndex;
+            SweepEntry& e = resting[i];
+            Place(*c);
+            e.Read();
+            sweepRestingSolids.layers |= e.layerBit;
+            if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+        }
     }
+    unplacedSolids.clear();
     if (regrid) BuildRestingGrid();
     if (solidsSorted) {
         // Made anew by SortSolids, with every solid placed: read whole.
