@@ -129,6 +129,7 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     if (c->inWorld && (!sameKind || !HasVolume(desc))) Detach(*c);  // still as it was
     c->desc = desc;
     c->local = LocalTransform(desc);
+    c->boxTurn.valid = false;
     Unplace(*c);
     if (!c->inWorld) {
         UpdatePresence(*c);
@@ -161,6 +162,7 @@ void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
     c.placed = false;
+    c.boxTurn.valid = false;
     c.pose.setIdentity();  // a sphere's stays turned so; Place only moves it
     if (c.desc.isTrigger) {
         sweepTriggers.entries.push_back({.collider = &c});  // sorted in by the next trigger pass

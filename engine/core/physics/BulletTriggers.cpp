@@ -73,30 +73,20 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
 }
 
 // Bullet's own pose product and box bounds (btTransformAabb), split where they depend on the turn alone:
-// that part is worked out again only when the body's turn, the collider's place on it or the box changed,
-// so a sinking tile's placement is two additions per axis. The same operations in the same order give
-// the same bits.
+// that part is worked out again only when the body's turn changed, so a sinking tile's placement is an
+// addition and two subtractions per axis. The same operations in the same order give the same bits.
 void BulletWorld::LocateBox(const ColliderRec& c, const btTransform& bodyPose, btTransform& pose,
                             btVector3& boundsMin, btVector3& boundsMax) {
-    const auto& box = static_cast<const btBoxShape&>(*c.shape);
-    const btVector3& half = box.getHalfExtentsWithoutMargin();
-    const float margin = box.btConvexInternalShape::getMargin();
     const btMatrix3x3& bodyBasis = bodyPose.getBasis();
-    const btMatrix3x3& localBasis = c.local.getBasis();
-    float key[BoxTurn::KEY_FLOATS];
-    int k = 0;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) key[k++] = bodyBasis[row][column];
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) key[k++] = localBasis[row][column];
-    for (int axis = 0; axis < 3; ++axis) key[k++] = c.local.getOrigin()[axis];
-    for (int axis = 0; axis < 3; ++axis) key[k++] = half[axis];
-    key[k++] = margin;
     BoxTurn& turn = c.boxTurn;
-    // Compared bit for bit: a turn equal in value but not in bits (a zero's sign) is worked out anew.
-    if (!turn.valid || std::memcmp(key, turn.key, sizeof key) != 0) {
-        std::memcpy(turn.key, key, sizeof key);
-        turn.basis = bodyBasis * localBasis;
+    // Bit for bit (a zero's sign too), row by row: the fourth lane of a row is padding.
+    const auto sameRow = [&](int row) { return std::memcmp(&turn.bodyBasis[row], &bodyBasis[row], 12) == 0; };
+    if (!turn.valid || !sameRow(0) || !sameRow(1) || !sameRow(2)) {
+        const auto& box = static_cast<const btBoxShape&>(*c.shape);
+        const btVector3& half = box.getHalfExtentsWithoutMargin();
+        const float margin = box.btConvexInternalShape::getMargin();
+        turn.bodyBasis = bodyBasis;
+        turn.basis = bodyBasis * c.local.getBasis();
         turn.offset = c.local.getOrigin().dot3(bodyBasis[0], bodyBasis[1], bodyBasis[2]);
         const btVector3 withMargin = half + btVector3(margin, margin, margin);
         const btMatrix3x3 reach = turn.basis.absolute();
@@ -124,11 +114,6 @@ void BulletWorld::Place(ColliderRec& c) {
     // moves them, and each clears the mark. So a bullet moved once a frame, or a tile sinking, is placed
     // in the step after its move and not again in the frame's other steps. Dynamic bodies move every step.
     c.placed = c.body->desc.type != BodyType::Dynamic;
-}
-
-void BulletWorld::Unplace(ColliderRec& c) {
-    if (c.placed && !c.desc.isTrigger) unplacedSolids.push_back(&c);
-    c.placed = false;
 }
 
 // Whether the collider is a resting solid still waiting to be placed (its list entry points back to it).
@@ -237,7 +222,8 @@ void BulletWorld::SweepEntry::Read() {
 
 // Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
 // tiles), which mostly rest and are searched through their grid.
-// Returns whether the resting ones changed (a character coming or going leaves the tiles' grid as it is).
+// Returns whether the tiles' grid must be built anew: the resting ones changed, or one moved out of its
+// cells (a character coming or going leaves the grid as it is).
 bool BulletWorld::SortSolids() {
     sweepMovingSolids.entries.clear();
     std::vector<SweepEntry>& resting = sortedRestingSolids;
@@ -257,14 +243,22 @@ bool BulletWorld::SortSolids() {
     for (const SweepEntry& e : kept)
         if (next < resting.size() && e.collider == resting[next].collider) ++next;
     if (next == resting.size()) {
+        // The kept ones were placed above, posed since the last pass or not: their entries are read again,
+        // and the grid is built anew if one has left its cells.
         next = 0;
-        for (SweepEntry& e : kept) {
-            if (next < resting.size() && e.collider == resting[next].collider)
+        bool regrid = false;
+        for (std::uint32_t i = 0; i < kept.size(); ++i) {
+            SweepEntry& e = kept[i];
+            if (next < resting.size() && e.collider == resting[next].collider) {
                 ++next;
-            else
+                e.Read();
+                sweepRestingSolids.layers |= e.layerBit;
+                if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+            } else {
                 e = SweepEntry{};  // no collider and no layer: every search passes over it
+            }
         }
-        return false;
+        return regrid;
     }
     kept.swap(resting);
     sweepRestingSolids.ReadBounds();
@@ -317,16 +311,26 @@ void BulletWorld::CollectOverlaps() {
     const auto meetAcross = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     };
+    // Two spheres (most pairs: bullets and detection areas on the characters) are settled here.
+    const auto touching = [](const SweepEntry& a, const SweepEntry& b) {
+        if (a.radius >= 0 && b.radius >= 0) {
+            const float reach = a.radius + b.radius;
+            return (a.centre - b.centre).length2() <= reach * reach;
+        }
+        return Touching(a, b);
+    };
     const auto considerTrigger = [&](const SweepEntry& trigger, const SweepEntry& other) {
-        if (trigger.body == other.body || !Touching(trigger, other)) return;
+        if (trigger.body == other.body || !touching(trigger, other)) return;
         const std::uint32_t a = trigger.collider->id, b = other.collider->id;
         overlaps.push_back({std::min(a, b), std::max(a, b)});
     };
     const auto considerSolid = [&](const SweepEntry& trigger, const SweepEntry& solid) {
         if (trigger.body == solid.body) return;  // a character's feet never sense its own body
-        if (Touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
+        if (touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
     };
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
+    const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
+    auto firstMoving = moving.begin();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const SweepEntry& t = triggers[i];
         // From the entry's own layer bit (every trigger's is read by now): the record stays unread unless
@@ -339,13 +343,11 @@ void BulletWorld::CollectOverlaps() {
                 if ((meets & triggers[j].layerBit) && meetAcross(t, triggers[j]))
                     considerTrigger(t, triggers[j]);
         if (meets & sweepMovingSolids.layers) {
-            const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const SweepEntry from{.minX = t.minX - sweepMovingSolids.widest};
-            auto s =
-                std::lower_bound(moving.begin(), moving.end(), from,
-                                 [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
-            for (; s != moving.end() && s->minX <= t.maxX; ++s)
+            // The triggers come along x too, so the first solid that can reach one only moves forward.
+            const float from = t.minX - sweepMovingSolids.widest;
+            while (firstMoving != moving.end() && firstMoving->minX < from) ++firstMoving;
+            for (auto s = firstMoving; s != moving.end() && s->minX <= t.maxX; ++s)
                 if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s)) considerSolid(t, *s);
         }
         if (meets & sweepRestingSolids.layers) {

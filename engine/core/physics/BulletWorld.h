@@ -73,13 +73,12 @@ public:
 
 private:
     struct Body;
-    // A box's turn in the world and the reach of its bounds, kept from its last placement with what they
-    // were worked out from: a tile sinking straight down only moves, and is placed twice a step.
+    // A box's turn in the world and the reach of its bounds, kept from its last placement with the body's
+    // turn they were worked out for: a tile sinking straight down only moves, and is placed twice a step.
+    // Joining the world or a new description clears it.
     struct BoxTurn {
-        static constexpr int KEY_FLOATS = 25;  // body basis, local basis and offset, half extents, margin
-        float key[KEY_FLOATS];
         bool valid = false;
-        btMatrix3x3 basis;
+        btMatrix3x3 bodyBasis, basis;
         btVector3 offset, extent;
     };
     struct ColliderRec {
@@ -165,7 +164,10 @@ private:
                           btVector3& boundsMin, btVector3& boundsMax);
     // Marks a collider's pose and bounds out of date (its body was posed or it was described anew); the
     // resting solids so marked are kept on a list, so the passes look at those only, not at every tile.
-    void Unplace(ColliderRec& collider);
+    void Unplace(ColliderRec& collider) {
+        if (collider.placed && !collider.desc.isTrigger) unplacedSolids.push_back(&collider);
+        collider.placed = false;
+    }
     std::vector<ColliderRec*> unplacedSolids;  // may repeat one, or hold one placed or gone since
     bool IsUnplacedResting(const ColliderRec& collider) const;
     static bool Touching(const ColliderRec& a, const ColliderRec& b);
