@@ -243,20 +243,23 @@ bool BulletWorld::SortSolids() {
     for (const SweepEntry& e : kept)
         if (next < resting.size() && e.collider == resting[next].collider) ++next;
     if (next == resting.size()) {
-        // The kept ones were placed above, posed since the last pass or not: their entries are read again,
-        // and the grid is built anew if one has left its cells.
         next = 0;
-        bool regrid = false;
-        for (std::uint32_t i = 0; i < kept.size(); ++i) {
-            SweepEntry& e = kept[i];
-            if (next < resting.size() && e.collider == resting[next].collider) {
+        for (SweepEntry& e : kept) {
+            if (next < resting.size() && e.collider == resting[next].collider)
                 ++next;
-                e.Read();
-                sweepRestingSolids.layers |= e.layerBit;
-                if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
-            } else {
+            else
                 e = SweepEntry{};  // no collider and no layer: every search passes over it
-            }
+        }
+        // Those posed since the last pass were placed above: their entries are read again, and the grid is
+        // built anew if one has left its cells.
+        bool regrid = false;
+        for (const ColliderRec* c : unplacedSolids) {
+            const std::uint32_t i = c->restingIndex;
+            if (i >= kept.size() || kept[i].collider != c) continue;
+            SweepEntry& e = kept[i];
+            e.Read();
+            sweepRestingSolids.layers |= e.layerBit;
+            if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
         }
         return regrid;
     }

@@ -5,38 +5,33 @@
 
 namespace eng {
 
-// The overlaps of one step are nearly all those of the last: each is looked up in the sorted set, so
-// only the few that came or went are sorted.
 const std::vector<TriggerTracker::Change>& TriggerTracker::Update(std::vector<Pair>& now) {
     changes.clear();
     if (now == lastInput) return changes;
     lastInput.swap(now);
-    stays.assign(current.size(), 0);
-    entering.clear();
-    for (const Pair& p : lastInput) {
-        const std::uint64_t key = Key(p);
-        const auto at = std::lower_bound(current.begin(), current.end(), key);
-        if (at != current.end() && *at == key)
-            stays[static_cast<std::size_t>(at - current.begin())] = 1;
-        else
-            entering.push_back(key);
-    }
-    std::sort(entering.begin(), entering.end());
-    entering.erase(std::unique(entering.begin(), entering.end()), entering.end());
-
-    // Exits first, then enters, each in key order; the new set is the two merged.
     next.clear();
-    auto enter = entering.begin();
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        if (!stays[i]) {
-            changes.push_back({false, FromKey(current[i])});
-            continue;
-        }
-        while (enter != entering.end() && *enter < current[i]) next.push_back(*enter++);
-        next.push_back(current[i]);
+    for (const Pair& p : lastInput) next.push_back(Key(p));
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+
+    // Exits: in current, not in next.
+    for (auto a = current.begin(), b = next.begin(); a != current.end();) {
+        if (b == next.end() || *a < *b)
+            changes.push_back({false, FromKey(*a++)});
+        else if (*b < *a)
+            ++b;
+        else
+            ++a, ++b;
     }
-    next.insert(next.end(), enter, entering.end());
-    for (const std::uint64_t key : entering) changes.push_back({true, FromKey(key)});
+    // Enters: in next, not in current.
+    for (auto a = next.begin(), b = current.begin(); a != next.end();) {
+        if (b == current.end() || *a < *b)
+            changes.push_back({true, FromKey(*a++)});
+        else if (*b < *a)
+            ++b;
+        else
+            ++a, ++b;
+    }
     current.swap(next);
     return changes;
 }

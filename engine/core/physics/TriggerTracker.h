@@ -37,8 +37,6 @@ private:
     }
     std::vector<std::uint64_t> current;  // sorted, without duplicates
     std::vector<std::uint64_t> next;
-    std::vector<std::uint8_t> stays;      // per current overlap: seen again in this step's input
-    std::vector<std::uint64_t> entering;  // keys not in current, sorted
     std::vector<Change> changes;
     // The last input as it came: most steps repeat it exactly, and then nothing changed.
     std::vector<Pair> lastInput;
