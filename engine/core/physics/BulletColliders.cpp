@@ -91,6 +91,7 @@ void BulletWorld::RemoveCollider(ColliderId id) {
 }
 
 void BulletWorld::Retire(ColliderRec& c) {
+    std::erase(unplacedSolids, &c);  // the record may be freed below
     auto node = colliders.extract(c.id);
     if (node.empty() || spareColliders.size() >= MAX_SPARES) return;
     if (!c.desc.isTrigger) c.shape.reset();  // only a trigger's shape is kept for reuse

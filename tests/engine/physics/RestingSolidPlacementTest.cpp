@@ -102,6 +102,22 @@ TEST_F(RestingSolidTest, TileSetAsideWhileAnotherLeavesIsSensedWhereItIsNow) {
     EXPECT_EQ(Describe(world.TriggerEvents()), "exit 2-100 enter 1-100 ");
 }
 
+// More tiles than the world keeps spare records for, posed and then taken away before the next step: the
+// step forgets them (their records are freed) and still finds a tile laid afterwards.
+TEST_F(RestingSolidTest, TilesPosedAndTakenAwayBeforeTheStepAreForgotten) {
+    std::vector<BodyId> tiles(300);
+    for (int i = 0; i < 300; ++i) StaticTile(tiles[i], {(i % 20) * 2.0f, 0.0f, (i / 20) * 2.0f}, 100 + i);
+    Sensor({0.0f, -0.02f, 0.0f}, 1);
+    world.Step(STEP);
+    ASSERT_EQ(Describe(world.TriggerEvents()), "enter 1-100 ");
+    for (int i = 0; i < 300; ++i) world.SetPosition(tiles[i], {(i % 20) * 2.0f, -0.3f, (i / 20) * 2.0f});
+    for (const BodyId tile : tiles) world.DestroyBody(tile);
+    EXPECT_EQ(StepsSeen(2), "");
+    BodyId laid;
+    StaticTile(laid, {0.0f, 0.0f, 0.0f}, 900);
+    EXPECT_EQ(StepsSeen(2), "enter 1-900 ");
+}
+
 // A character standing 1.3 from a static tile's centre is held up by the tile turned under it between
 // steps, and falls once it is turned back, in the arena's step as in Bullet's.
 TEST(RestingSolidContactTest, CharacterStandsOnATileWhereItIsTurnedNow) {
