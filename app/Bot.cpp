@@ -46,6 +46,7 @@ constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach 
 constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
 constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
 constexpr int DIRECTIONS = 16;
+constexpr int MOST_CLEARANCE = 2 * PROBE_STEPS;  // every probe on a tile that is not warned
 
 bool Clickable(const char* path) {
     GameObject* go = GameObjectPath::Find(path);
@@ -427,16 +428,19 @@ void Bot::Steer(double) {
     // Off the ground (knocked past an edge, free to steer again): back to the nearest tile in sight.
     Vec3 dir = goal;
     if (GroundAt(p, 0.0f) != 0 || !WayBack(p, dir)) {
-        if (const int ahead = Clearance(p, goal); ahead < 2 * PROBE_STEPS) {
+        if (const int ahead = Clearance(p, goal); ahead < MOST_CLEARANCE) {
             // The goal runs onto warned tiles or off the ground: the direction with the most ground
             // ahead, leaning towards the goal and the present facing (a sharp turn runs a curve the
             // probes did not look at).
             float best = -std::numeric_limits<float>::max();
             for (int i = 0; i <= DIRECTIONS; ++i) {
                 const Vec3 d = i == DIRECTIONS ? goal : Direction(i);
+                const float lean = AngleBetween(d, goal) / 12.0f, turn = AngleBetween(d, facing) / 45.0f;
+                // Not even ground all the way ahead would beat the best so far: no need to look.
+                if (i != DIRECTIONS && static_cast<float>(MOST_CLEARANCE) * 3.0f - lean - turn <= best)
+                    continue;
                 const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
-                const float score = static_cast<float>(clearance) * 3.0f - AngleBetween(d, goal) / 12.0f -
-                                    AngleBetween(d, facing) / 45.0f;
+                const float score = static_cast<float>(clearance) * 3.0f - lean - turn;
                 if (score > best) best = score, dir = d;
             }
         }
