@@ -17,26 +17,28 @@ namespace eng {
 namespace {
 std::unique_ptr<PhysicsWorld> gWorld;
 std::map<std::string, int> gLayers{{"Default", 0}};
-// The enabled components the step looks at. A component takes itself off when it is switched off or
-// destroyed (its slot turns null until the next step compacts the list), so the walks need no handles.
+// The enabled components. A component takes itself off when it is switched off or destroyed (its slot
+// turns null until the next step compacts the list), so the walks need no handles.
 std::vector<Rigidbody*> gBodies;
 std::vector<Collider*> gColliders;
 bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
+// The listed components that may have changed since the last step: told by their nodes, their setters or
+// their body. The step looks at these only, in the order of the lists above.
+std::vector<Rigidbody*> gChangedBodies;
+std::vector<Collider*> gChangedColliders, gCheckedColliders;
+std::uint32_t gNextSeq = 0;
+unsigned gSeenLayerChanges = 0;
 
-template <class T>
-void List(std::vector<T*>& list, T* item, bool& listed) {
-    if (listed) return;
-    list.push_back(item);
-    listed = true;
-}
-
-template <class T>
-void Unlist(std::vector<T*>& list, T* item, bool& listed) {
-    if (!listed) return;
-    listed = false;
-    if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
-    gListsHaveGaps = true;
-}
+// Room for every body and collider of the busiest field from the start: joining the lists mid-match
+// allocates nothing.
+[[maybe_unused]] const bool gListsReserved = [] {
+    gBodies.reserve(256);
+    gColliders.reserve(512);
+    gChangedBodies.reserve(256);
+    gChangedColliders.reserve(512);
+    gCheckedColliders.reserve(512);
+    return true;
+}();
 
 Rigidbody* FindRigidbody(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
@@ -101,6 +103,62 @@ void DeliverToSide(Collider& self, Collider& other, bool enter) {
 }
 }  // namespace
 
+// Joining and leaving the step's lists; a listed component watches its node.
+struct SyncLists {
+    static void List(Rigidbody& rb) {
+        if (rb.listed_) return;
+        rb.listed_ = true;
+        rb.seq_ = gNextSeq++;
+        gBodies.push_back(&rb);
+        rb.node_->AddWatcher(rb);
+    }
+    static void Unlist(Rigidbody& rb) {
+        if (!rb.listed_) return;
+        Unmark(gChangedBodies, &rb);
+        Clear(gBodies, &rb);
+        rb.listed_ = false;
+        rb.node_->RemoveWatcher(rb);
+    }
+    static void List(Collider& c) {
+        if (c.listed_) return;
+        c.listed_ = true;
+        c.seq_ = gNextSeq++;
+        gColliders.push_back(&c);
+        c.node_->AddWatcher(c);
+    }
+    static void Unlist(Collider& c) {
+        if (!c.listed_) return;
+        Unmark(gChangedColliders, &c);
+        Clear(gColliders, &c);
+        c.listed_ = false;
+        c.node_->RemoveWatcher(c);
+    }
+    template <class T>
+    static void Mark(std::vector<T*>& changed, T* item) {
+        if (item->queued_ || !item->listed_) return;
+        item->queued_ = true;
+        changed.push_back(item);
+    }
+    template <class T>
+    static void Unmark(std::vector<T*>& changed, T* item) {
+        if (!item->queued_) return;
+        item->queued_ = false;
+        if (auto it = std::find(changed.begin(), changed.end(), item); it != changed.end()) {
+            *it = changed.back();
+            changed.pop_back();
+        }
+    }
+    template <class T>
+    static void SortByListing(std::vector<T*>& items) {
+        std::sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->seq_ < b->seq_; });
+    }
+    template <class T>
+    static void Clear(std::vector<T*>& list, T* item) {
+        if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
+        gListsHaveGaps = true;
+    }
+};
+
 PhysicsWorld& Physics::World() {
     if (!gWorld) gWorld = std::make_unique<PhysicsWorld>();
     return *gWorld;
@@ -147,31 +205,53 @@ void Physics::Step() {
         std::erase(gColliders, nullptr);
         gListsHaveGaps = false;
     }
-    // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
-    for (Rigidbody* rb : gBodies) {
+    // A layer changed somewhere: rare enough (objects are given theirs when made) to look at every collider.
+    if (GameObject::layerChanges() != gSeenLayerChanges) {
+        gSeenLayerChanges = GameObject::layerChanges();
+        for (Collider* c : gColliders) SyncLists::Mark(gChangedColliders, c);
+    }
+    // Code-moved transforms go in: kinematic bodies sweep there, others are placed. Only bodies whose
+    // node went stale since can have moved (a node is read up to date whenever the step looks at it).
+    SyncLists::SortByListing(gChangedBodies);
+    for (Rigidbody* rb : gChangedBodies) {
+        rb->queued_ = false;
         if (!rb->body_) continue;
         const Transform& node = *rb->node_;
-        if (node.worldStamp() == rb->syncedStamp_) continue;  // not moved by code
-        w.SetPoseForStep(rb->body_, node.position(), node.rotation());
-        rb->syncedStamp_ = node.worldStamp();
+        if (node.worldStamp() != rb->syncedStamp_) {  // moved by code
+            w.SetPoseForStep(rb->body_, node.position(), node.rotation());
+            rb->syncedStamp_ = node.worldStamp();
+        }
+        // Its colliders' descriptions depend on its scale (a bullet let go of by the hand that held it).
+        if (node.scaleStamp() != rb->seenScaleStamp_) {
+            rb->seenScaleStamp_ = node.scaleStamp();
+            for (Collider* c : gColliders)
+                if (c && c->bodyNode_ == rb->node_) SyncLists::Mark(gChangedColliders, c);
+        }
     }
+    gChangedBodies.clear();
     // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
-    // static bodies of colliders without a rigidbody (the tiles) moved by code. One walk looks at each
-    // collider once: the step's checks are mostly waiting for memory, not computing. Every input is read
-    // and compared bit for bit (no float compares): nearly every collider comes out unchanged, and then
-    // every input has to be looked at anyway. The static bodies are posed in the order they joined, as
-    // before, and a collider's new description reaches the world before its body is posed.
-    for (Collider* c : gColliders) {
+    // static bodies of colliders without a rigidbody (the tiles) moved by code. Every input is read and
+    // compared bit for bit (no float compares), as a collider told of a change may well be unchanged. The
+    // static bodies are posed in the order they joined, and a collider's new description reaches the
+    // world before its body is posed.
+    gCheckedColliders.swap(gChangedColliders);
+    SyncLists::SortByListing(gCheckedColliders);
+    for (Collider* c : gCheckedColliders) {
+        c->queued_ = false;
+        // A collider more than one node below its body is not told when a node between is placed anew:
+        // looked at every step (none of the game's is).
+        if (c->bodyNode_ && c->node_ != c->bodyNode_ && c->node_->parent() != c->bodyNode_)
+            SyncLists::Mark(gChangedColliders, c);
         if (!c->id_) continue;
         const unsigned key = c->PlacementKey();
         const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
-        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger != c->describedTrigger_ ||
-            !SameBits(c->center, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
+        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger_ != c->describedTrigger_ ||
+            !SameBits(c->center_, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
             c->describedKey_ = key;
             c->describedParams_ = params;
-            c->describedCenter_ = c->center;
-            c->describedTrigger_ = c->isTrigger;
+            c->describedCenter_ = c->center_;
+            c->describedTrigger_ = c->isTrigger_;
             c->describedLayer_ = layer;
             const ColliderDesc desc = c->Describe();
             if (!Collider::SameDesc(desc, c->applied_)) {
@@ -185,16 +265,19 @@ void Physics::Step() {
         w.SetPoseForStep(c->ownBody_, node.position(), node.rotation());
         c->syncedStamp_ = node.worldStamp();
     }
+    gCheckedColliders.clear();
 
     w.Step(0.02f);
 
-    // Simulated poses come out.
+    // Simulated poses come out. The node is read up to date right away, so it need not tell its body.
     for (Rigidbody* rb : gBodies) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
         Vec3 p(0);
         Quat q(1, 0, 0, 0);
         w.Pose(rb->body_, p, q);
+        rb->posing_ = true;
         rb->node_->SetPositionAndRotation(p, q);
+        rb->posing_ = false;
         rb->syncedStamp_ = rb->node_->worldStamp();
     }
 
@@ -218,12 +301,29 @@ void Physics::Step() {
 
 void Physics::ResetForTests() {
     for (Rigidbody* rb : gBodies)
-        if (rb) rb->listed_ = false;
+        if (rb) SyncLists::Unlist(*rb);
     for (Collider* c : gColliders)
-        if (c) c->listed_ = false;
+        if (c) SyncLists::Unlist(*c);
     gBodies.clear();
     gColliders.clear();
+    gChangedBodies.clear();
+    gChangedColliders.clear();
     gWorld.reset();
+}
+
+void Collider::Changed() { SyncLists::Mark(gChangedColliders, this); }
+
+void Collider::OnWorldStale() {
+    if (ownBody_) SyncLists::Mark(gChangedColliders, this);
+}
+
+// A collider on its body's own node is placed by the body: only a node between the two places it anew.
+void Collider::OnLocalChanged() {
+    if (bodyNode_ && node_ != bodyNode_) SyncLists::Mark(gChangedColliders, this);
+}
+
+void Rigidbody::OnWorldStale() {
+    if (!posing_) SyncLists::Mark(gChangedBodies, this);
 }
 
 // ---- Collider ----
@@ -246,16 +346,16 @@ unsigned Collider::PlacementKey() const {
 
 ColliderDesc Collider::Describe() const {
     ColliderDesc desc = Shape(transform().lossyScale());
-    desc.isTrigger = isTrigger;
+    desc.isTrigger = isTrigger_;
     desc.layer = gameObject().layer();
     desc.userId = Physics::UserIdOf(*this);
     if (Rigidbody* rb = attached_.get()) {
         const Transform& bodyT = rb->transform();
         const Quat inv = glm::inverse(bodyT.rotation());
-        desc.center = inv * (transform().TransformPoint(center) - bodyT.position());
+        desc.center = inv * (transform().TransformPoint(center_) - bodyT.position());
         desc.rotation = inv * transform().rotation();
     } else {
-        desc.center = center * transform().lossyScale();
+        desc.center = center_ * transform().lossyScale();
     }
     return desc;
 }
@@ -288,11 +388,12 @@ void Collider::Register() {
         syncedStamp_ = transform().worldStamp();
     }
     applied_ = desc;
-    List(gColliders, this, listed_);
+    SyncLists::List(*this);
+    SyncLists::Mark(gChangedColliders, this);  // its description's inputs are compared at the next step
 }
 
 void Collider::Unregister() {
-    Unlist(gColliders, this, listed_);
+    SyncLists::Unlist(*this);
     if (gWorld) {
         if (ownBody_)
             gWorld->DestroyBody(ownBody_);
@@ -307,7 +408,7 @@ void Collider::Unregister() {
 
 void Collider::OnEnable() { Register(); }
 
-Collider::~Collider() { Unlist(gColliders, this, listed_); }
+Collider::~Collider() { SyncLists::Unlist(*this); }
 
 void Collider::OnDisable() { Unregister(); }
 
@@ -319,17 +420,17 @@ void Collider::Refresh() {
 }
 
 ColliderDesc BoxCollider::Shape(const Vec3& scale) const {
-    return ColliderDesc::Box(glm::abs(size * scale) * 0.5f);
+    return ColliderDesc::Box(glm::abs(size_ * scale) * 0.5f);
 }
 
 ColliderDesc SphereCollider::Shape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Sphere(radius * std::max({s.x, s.y, s.z}));
+    return ColliderDesc::Sphere(radius_ * std::max({s.x, s.y, s.z}));
 }
 
 ColliderDesc CapsuleCollider::Shape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Capsule(radius * std::max(s.x, s.z), height * s.y);
+    return ColliderDesc::Capsule(radius_ * std::max(s.x, s.z), height_ * s.y);
 }
 
 // ---- Rigidbody ----
@@ -346,7 +447,8 @@ void Rigidbody::OnEnable() {
     body_ = Physics::World().CreateBody(d);
     node_ = &transform();
     syncedStamp_ = node_->worldStamp();
-    List(gBodies, this, listed_);
+    seenScaleStamp_ = node_->scaleStamp();
+    SyncLists::List(*this);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list);
@@ -354,10 +456,10 @@ void Rigidbody::OnEnable() {
         if (FindRigidbody(c->gameObject()) == this) c->Refresh();
 }
 
-Rigidbody::~Rigidbody() { Unlist(gBodies, this, listed_); }
+Rigidbody::~Rigidbody() { SyncLists::Unlist(*this); }
 
 void Rigidbody::OnDisable() {
-    Unlist(gBodies, this, listed_);
+    SyncLists::Unlist(*this);
     if (!gWorld || !body_) {
         body_ = {};
         return;
@@ -394,8 +496,14 @@ void Rigidbody::SetVelocity(const Vec3& v) {
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
+    if (!body_) {
+        transform().SetPosition(p);
+        return;
+    }
+    // The world is given the pose here, and the node is read up to date below: no need to tell the step.
+    posing_ = true;
     transform().SetPosition(p);
-    if (!body_) return;
+    posing_ = false;
     Physics::World().SetPose(body_, p, transform().rotation());
     syncedStamp_ = transform().worldStamp();
 }
