@@ -110,6 +110,7 @@ struct SyncLists {
         rb.listed_ = true;
         rb.seq_ = gNextSeq++;
         gBodies.push_back(&rb);
+        rb.WatchFor(TransformWatcher::WORLD_STALE);
         rb.node_->AddWatcher(rb);
     }
     static void Unlist(Rigidbody& rb) {
@@ -388,6 +389,11 @@ void Collider::Register() {
         syncedStamp_ = transform().worldStamp();
     }
     applied_ = desc;
+    // A static body follows its node; a collider in a body only moves within it when a node between the
+    // two is placed anew (one on the body's own node never does: the body's scale is the body's to tell).
+    WatchFor(ownBody_             ? TransformWatcher::WORLD_STALE
+             : node_ != bodyNode_ ? TransformWatcher::LOCAL_CHANGED
+                                  : TransformWatcher::NONE);
     SyncLists::List(*this);
     SyncLists::Mark(gChangedColliders, this);  // its description's inputs are compared at the next step
 }

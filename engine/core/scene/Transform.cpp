@@ -73,12 +73,14 @@ void Transform::MarkStale() {
     // nobody read since its last move is passed over whole.
     if (dirty_) return;
     dirty_ = true;
-    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldStale();
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w->kinds_ & TransformWatcher::WORLD_STALE) w->OnWorldStale();
     for (Transform* c : children_) c->MarkStale();
 }
 
 void Transform::TellLocalChanged() const {
-    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnLocalChanged();
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w->kinds_ & TransformWatcher::LOCAL_CHANGED) w->OnLocalChanged();
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) const {

@@ -22,12 +22,18 @@ public:
     // The node's own placement under its parent changed (its localStamp rose), stale or not.
     virtual void OnLocalChanged() = 0;
 
+    // What it is told of (both to begin with): a watcher that needs only one kind is not called for the
+    // other.
+    enum Kinds : std::uint8_t { NONE = 0, WORLD_STALE = 1, LOCAL_CHANGED = 2, BOTH = 3 };
+    void WatchFor(Kinds kinds) { kinds_ = kinds; }
+
 protected:
     ~TransformWatcher() = default;
 
 private:
     friend class Transform;
     TransformWatcher* nextWatcher_ = nullptr;
+    Kinds kinds_ = BOTH;
 };
 
 class Transform {
