@@ -72,10 +72,13 @@ BulletWorld::~BulletWorld() {
 BulletWorld::Body* BulletWorld::FindBody(BodyId id, const char* operation) const {
     Body*& recent = recentBodies[id.value % recentBodies.size()];
     if (recent && recent->id == id.value) return recent;
-    auto it = bodies.find(id.value);
-    if (it != bodies.end()) return recent = it->second.get();
-    Log::Error(std::string("PhysicsWorld::") + operation + ": no body " + std::to_string(id.value));
-    return nullptr;
+    // Out of line, so the common case above needs no room for the error's strings.
+    return [&] [[gnu::noinline]] () -> Body* {
+        auto it = bodies.find(id.value);
+        if (it != bodies.end()) return recent = it->second.get();
+        Log::Error(std::string("PhysicsWorld::") + operation + ": no body " + std::to_string(id.value));
+        return nullptr;
+    }();
 }
 
 BulletWorld::ColliderRec* BulletWorld::FindCollider(ColliderId id, const char* operation) const {

@@ -46,6 +46,8 @@ private:
     friend class Physics;
     friend class Rigidbody;
     friend struct SyncLists;
+    template <class T>
+    friend struct StepList;
     bool isTrigger_ = false;
     Vec3 center_{0, 0, 0};
     // Its node moved (a collider with a static body of its own) or, in a body, a node between it and the
@@ -75,9 +77,7 @@ private:
     const Transform* node_ = nullptr;      // this object's, kept from registration for the step's checks
     // On the step's list (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
-    bool queued_ = false;  // on the list of colliders the next step looks at
-    std::uint32_t seq_ =
-        0;  // when it joined the step's list: the step looks at the changed ones in that order
+    std::uint32_t at_ = 0;  // its slot in the step's list while listed
 };
 
 class BoxCollider : public Collider {
@@ -158,6 +158,8 @@ public:
 private:
     friend class Physics;
     friend struct SyncLists;
+    template <class T>
+    friend struct StepList;
     // Its node moved: the step hands the world the new pose, unless the body itself put it there.
     void OnWorldStale() override;
     void OnLocalChanged() override {}
@@ -165,9 +167,8 @@ private:
     unsigned syncedStamp_ = ~0u;
     unsigned seenScaleStamp_ = ~0u;  // its node's, when the step last looked (its colliders depend on it)
     bool listed_ = false;            // on the step's list of bodies
-    bool queued_ = false;            // on the list of bodies the next step looks at
     bool posing_ = false;            // moving its own node to where the world already has it
-    std::uint32_t seq_ = 0;          // when it joined the step's list
+    std::uint32_t at_ = 0;           // its slot in the step's list while listed
     Transform* node_ = nullptr;      // this object's, kept from OnEnable for the step
 };
 

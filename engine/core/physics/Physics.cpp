@@ -3,6 +3,7 @@
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,26 +18,82 @@ namespace eng {
 namespace {
 std::unique_ptr<PhysicsWorld> gWorld;
 std::map<std::string, int> gLayers{{"Default", 0}};
-// The enabled components. A component takes itself off when it is switched off or destroyed (its slot
-// turns null until the next step compacts the list), so the walks need no handles.
-std::vector<Rigidbody*> gBodies;
-std::vector<Collider*> gColliders;
-bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
-// The listed components that may have changed since the last step: told by their nodes, their setters or
-// their body. The step looks at these only, in the order of the lists above.
-std::vector<Rigidbody*> gChangedBodies;
-std::vector<Collider*> gChangedColliders, gCheckedColliders;
-std::uint32_t gNextSeq = 0;
+}  // namespace
+
+// The enabled components, each knowing its slot (at_). A component takes itself off when it is switched off
+// or destroyed (its slot turns null until the next step closes the gaps), so the walks need no handles.
+// Beside the slots, one bit a slot marks the components that may have changed since the last step (told by
+// their nodes, their setters or their body): the step looks at these only, in the order of the list.
+template <class T>
+struct StepList {
+    std::vector<T*> items;
+    std::vector<std::uint64_t> changed;
+    bool hasGaps = false;
+
+    void Add(T& item) {
+        item.at_ = static_cast<std::uint32_t>(items.size());
+        items.push_back(&item);
+        if (changed.size() * 64 < items.size()) changed.push_back(0);
+    }
+    void Remove(T& item) {
+        items[item.at_] = nullptr;
+        changed[item.at_ >> 6] &= ~(std::uint64_t{1} << (item.at_ & 63));
+        hasGaps = true;
+    }
+    void Mark(const T& item) { changed[item.at_ >> 6] |= std::uint64_t{1} << (item.at_ & 63); }
+    void MarkAll() {
+        for (std::uint32_t at = 0; at < items.size(); ++at) changed[at >> 6] |= std::uint64_t{1} << (at & 63);
+    }
+    // Closes the gaps, keeping the order and each component's mark.
+    void Compact() {
+        if (!hasGaps) return;
+        hasGaps = false;
+        std::uint32_t kept = 0;
+        for (std::uint32_t at = 0; at < items.size(); ++at) {
+            T* item = items[at];
+            if (!item) continue;
+            const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+            const bool marked = changed[at >> 6] & bit;
+            changed[at >> 6] &= ~bit;
+            item->at_ = kept;
+            items[kept] = item;
+            if (marked) changed[kept >> 6] |= std::uint64_t{1} << (kept & 63);
+            ++kept;
+        }
+        items.resize(kept);
+    }
+    // Visits the marked components in list order and clears their marks first: one marked again while it
+    // is looked at waits for the next step.
+    template <class F>
+    void ForEachChanged(F&& visit) {
+        for (std::size_t word = 0; word < changed.size(); ++word) {
+            std::uint64_t bits = changed[word];
+            if (!bits) continue;
+            changed[word] = 0;
+            for (; bits; bits &= bits - 1) {
+                T* item = items[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+                if (item) visit(*item);
+            }
+        }
+    }
+    void Clear() {
+        items.clear();
+        changed.clear();
+        hasGaps = false;
+    }
+};
+namespace {
+StepList<Rigidbody> gBodies;
+StepList<Collider> gColliders;
 unsigned gSeenLayerChanges = 0;
 
 // Room for every body and collider of the busiest field from the start: joining the lists mid-match
 // allocates nothing.
 [[maybe_unused]] const bool gListsReserved = [] {
-    gBodies.reserve(256);
-    gColliders.reserve(512);
-    gChangedBodies.reserve(256);
-    gChangedColliders.reserve(512);
-    gCheckedColliders.reserve(512);
+    gBodies.items.reserve(256);
+    gBodies.changed.reserve(4);
+    gColliders.items.reserve(512);
+    gColliders.changed.reserve(8);
     return true;
 }();
 
@@ -108,55 +165,33 @@ struct SyncLists {
     static void List(Rigidbody& rb) {
         if (rb.listed_) return;
         rb.listed_ = true;
-        rb.seq_ = gNextSeq++;
-        gBodies.push_back(&rb);
+        gBodies.Add(rb);
         rb.WatchFor(TransformWatcher::WORLD_STALE);
         rb.node_->AddWatcher(rb);
     }
     static void Unlist(Rigidbody& rb) {
         if (!rb.listed_) return;
-        Unmark(gChangedBodies, &rb);
-        Clear(gBodies, &rb);
         rb.listed_ = false;
+        gBodies.Remove(rb);
         rb.node_->RemoveWatcher(rb);
     }
     static void List(Collider& c) {
         if (c.listed_) return;
         c.listed_ = true;
-        c.seq_ = gNextSeq++;
-        gColliders.push_back(&c);
+        gColliders.Add(c);
         c.node_->AddWatcher(c);
     }
     static void Unlist(Collider& c) {
         if (!c.listed_) return;
-        Unmark(gChangedColliders, &c);
-        Clear(gColliders, &c);
         c.listed_ = false;
+        gColliders.Remove(c);
         c.node_->RemoveWatcher(c);
     }
-    template <class T>
-    static void Mark(std::vector<T*>& changed, T* item) {
-        if (item->queued_ || !item->listed_) return;
-        item->queued_ = true;
-        changed.push_back(item);
+    static void Mark(Rigidbody& rb) {
+        if (rb.listed_) gBodies.Mark(rb);
     }
-    template <class T>
-    static void Unmark(std::vector<T*>& changed, T* item) {
-        if (!item->queued_) return;
-        item->queued_ = false;
-        if (auto it = std::find(changed.begin(), changed.end(), item); it != changed.end()) {
-            *it = changed.back();
-            changed.pop_back();
-        }
-    }
-    template <class T>
-    static void SortByListing(std::vector<T*>& items) {
-        std::sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->seq_ < b->seq_; });
-    }
-    template <class T>
-    static void Clear(std::vector<T*>& list, T* item) {
-        if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
-        gListsHaveGaps = true;
+    static void Mark(Collider& c) {
+        if (c.listed_) gColliders.Mark(c);
     }
 };
 
@@ -201,49 +236,41 @@ void Physics::Install() {
 void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
-    if (gListsHaveGaps) {
-        std::erase(gBodies, nullptr);
-        std::erase(gColliders, nullptr);
-        gListsHaveGaps = false;
-    }
+    gBodies.Compact();
+    gColliders.Compact();
     // A layer changed somewhere: rare enough (objects are given theirs when made) to look at every collider.
     if (GameObject::layerChanges() != gSeenLayerChanges) {
         gSeenLayerChanges = GameObject::layerChanges();
-        for (Collider* c : gColliders) SyncLists::Mark(gChangedColliders, c);
+        gColliders.MarkAll();
     }
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed. Only bodies whose
     // node went stale since can have moved (a node is read up to date whenever the step looks at it).
-    SyncLists::SortByListing(gChangedBodies);
-    for (Rigidbody* rb : gChangedBodies) {
-        rb->queued_ = false;
-        if (!rb->body_) continue;
-        const Transform& node = *rb->node_;
-        if (node.worldStamp() != rb->syncedStamp_) {  // moved by code
-            w.SetPoseForStep(rb->body_, node.position(), node.rotation());
-            rb->syncedStamp_ = node.worldStamp();
+    gBodies.ForEachChanged([&](Rigidbody& rb) {
+        if (!rb.body_) return;
+        const Transform& node = *rb.node_;
+        if (node.worldStamp() != rb.syncedStamp_) {  // moved by code
+            w.SetPoseForStep(rb.body_, node.position(), node.rotation());
+            rb.syncedStamp_ = node.worldStamp();
         }
         // Its colliders' descriptions depend on its scale (a bullet let go of by the hand that held it).
-        if (node.scaleStamp() != rb->seenScaleStamp_) {
-            rb->seenScaleStamp_ = node.scaleStamp();
-            for (Collider* c : gColliders)
-                if (c && c->bodyNode_ == rb->node_) SyncLists::Mark(gChangedColliders, c);
+        if (node.scaleStamp() != rb.seenScaleStamp_) {
+            rb.seenScaleStamp_ = node.scaleStamp();
+            for (Collider* c : gColliders.items)
+                if (c && c->bodyNode_ == rb.node_) gColliders.Mark(*c);
         }
-    }
-    gChangedBodies.clear();
+    });
     // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
     // static bodies of colliders without a rigidbody (the tiles) moved by code. Every input is read and
     // compared bit for bit (no float compares), as a collider told of a change may well be unchanged. The
     // static bodies are posed in the order they joined, and a collider's new description reaches the
     // world before its body is posed.
-    gCheckedColliders.swap(gChangedColliders);
-    SyncLists::SortByListing(gCheckedColliders);
-    for (Collider* c : gCheckedColliders) {
-        c->queued_ = false;
+    gColliders.ForEachChanged([&](Collider& collider) {
+        Collider* c = &collider;
         // A collider more than one node below its body is not told when a node between is placed anew:
         // looked at every step (none of the game's is).
         if (c->bodyNode_ && c->node_ != c->bodyNode_ && c->node_->parent() != c->bodyNode_)
-            SyncLists::Mark(gChangedColliders, c);
-        if (!c->id_) continue;
+            gColliders.Mark(*c);
+        if (!c->id_) return;
         const unsigned key = c->PlacementKey();
         const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
@@ -260,18 +287,17 @@ void Physics::Step() {
                 c->applied_ = desc;
             }
         }
-        if (!c->ownBody_) continue;
+        if (!c->ownBody_) return;
         const Transform& node = *c->node_;
-        if (node.worldStamp() == c->syncedStamp_) continue;
+        if (node.worldStamp() == c->syncedStamp_) return;
         w.SetPoseForStep(c->ownBody_, node.position(), node.rotation());
         c->syncedStamp_ = node.worldStamp();
-    }
-    gCheckedColliders.clear();
+    });
 
     w.Step(0.02f);
 
     // Simulated poses come out. The node is read up to date right away, so it need not tell its body.
-    for (Rigidbody* rb : gBodies) {
+    for (Rigidbody* rb : gBodies.items) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
         Vec3 p(0);
         Quat q(1, 0, 0, 0);
@@ -301,30 +327,28 @@ void Physics::Step() {
 }
 
 void Physics::ResetForTests() {
-    for (Rigidbody* rb : gBodies)
+    for (Rigidbody* rb : gBodies.items)
         if (rb) SyncLists::Unlist(*rb);
-    for (Collider* c : gColliders)
+    for (Collider* c : gColliders.items)
         if (c) SyncLists::Unlist(*c);
-    gBodies.clear();
-    gColliders.clear();
-    gChangedBodies.clear();
-    gChangedColliders.clear();
+    gBodies.Clear();
+    gColliders.Clear();
     gWorld.reset();
 }
 
-void Collider::Changed() { SyncLists::Mark(gChangedColliders, this); }
+void Collider::Changed() { SyncLists::Mark(*this); }
 
 void Collider::OnWorldStale() {
-    if (ownBody_) SyncLists::Mark(gChangedColliders, this);
+    if (ownBody_) SyncLists::Mark(*this);
 }
 
 // A collider on its body's own node is placed by the body: only a node between the two places it anew.
 void Collider::OnLocalChanged() {
-    if (bodyNode_ && node_ != bodyNode_) SyncLists::Mark(gChangedColliders, this);
+    if (bodyNode_ && node_ != bodyNode_) SyncLists::Mark(*this);
 }
 
 void Rigidbody::OnWorldStale() {
-    if (!posing_) SyncLists::Mark(gChangedBodies, this);
+    if (!posing_) SyncLists::Mark(*this);
 }
 
 // ---- Collider ----
@@ -395,7 +419,7 @@ void Collider::Register() {
              : node_ != bodyNode_ ? TransformWatcher::LOCAL_CHANGED
                                   : TransformWatcher::NONE);
     SyncLists::List(*this);
-    SyncLists::Mark(gChangedColliders, this);  // its description's inputs are compared at the next step
+    SyncLists::Mark(*this);  // its description's inputs are compared at the next step
 }
 
 void Collider::Unregister() {
