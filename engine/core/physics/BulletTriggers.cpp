@@ -178,11 +178,12 @@ bool BulletWorld::SortSolids() {
     std::vector<SweepEntry>& resting = sortedRestingSolids;
     resting.clear();
     for (ColliderRec* s : solidsInWorld) {
-        if (!s->placed) Place(*s);
-        if (s->body->desc.type == BodyType::Dynamic)
+        if (s->body->desc.type == BodyType::Dynamic) {
+            if (!s->placed) Place(*s);
             sweepMovingSolids.entries.push_back({.collider = s});
-        else
+        } else {
             resting.push_back({.collider = s});
+        }
     }
     solidListsStale = false;
     // Resting solids only taken away (a tile sunk out of reach) leave a gap in their place, so the grid
@@ -201,6 +202,8 @@ bool BulletWorld::SortSolids() {
         }
         return false;
     }
+    for (SweepEntry& e : resting)
+        if (!e.collider->placed) Place(*e.collider);
     kept.swap(resting);
     sweepRestingSolids.ReadBounds();
     return true;
