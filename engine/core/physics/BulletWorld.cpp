@@ -142,6 +142,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->contactReach = -1;
     body->moveVelocityPending = false;
     body->hasPosedRotation = false;
+    body->hasReadBasis = false;
     body->posedSinceStep = false;
     // Without Bullet's tree over the children: a body has one or two (a character's two spheres), and
     // culling them through the tree costs more per character-tile pair than testing each child's bounds.
@@ -323,11 +324,18 @@ glm::vec3 BulletWorld::Position(BodyId id) const {
 }
 
 void BulletWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
-    const Body* body = FindBody(id, "Pose");
+    Body* body = FindBody(id, "Pose");
     if (!body) return;
     const btTransform& t = body->rigid->getWorldTransform();
     position = ToGlm(t.getOrigin());
-    rotation = ToGlm(t.getRotation());
+    // A body that only translates (a character) keeps its basis bit for bit: the same basis gives the same
+    // rotation.
+    if (!body->hasReadBasis || std::memcmp(&t.getBasis(), &body->readBasis, sizeof(btMatrix3x3)) != 0) {
+        body->hasReadBasis = true;
+        body->readBasis = t.getBasis();
+        body->readRotation = ToGlm(t.getRotation());
+    }
+    rotation = body->readRotation;
 }
 
 glm::quat BulletWorld::Rotation(BodyId id) const {
@@ -340,7 +348,9 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
-    btTransform t = rigid.getWorldTransform();
+    // Given both, every part of the pose is set below: nothing to copy from the old one.
+    btTransform t;
+    if (!position || !rotation) t = rigid.getWorldTransform();
     if (position) t.setOrigin(ToBt(*position));
     if (rotation) {
         // The same rotation, bit for bit, makes the same basis.

@@ -113,6 +113,10 @@ private:
         bool hasPosedRotation = false;
         glm::quat posedRotation{1.0f, 0.0f, 0.0f, 0.0f};
         btMatrix3x3 posedBasis = btMatrix3x3::getIdentity();
+        // The other way round for Pose: the basis last read and the rotation worked out from it.
+        bool hasReadBasis = false;
+        btMatrix3x3 readBasis = btMatrix3x3::getIdentity();
+        glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // Kinematic bodies: posed since the step last looked (only a pose moves one off its stepped pose).
         bool posedSinceStep = false;
     };
