@@ -14,7 +14,7 @@ template <class T>
 struct StepList {
     std::vector<T*> items;
     std::vector<std::uint64_t> changed;
-    bool hasGaps = false;
+    std::uint32_t gaps = 0;  // null slots
 
     void Add(T& item) {
         item.at_ = static_cast<std::uint32_t>(items.size());
@@ -24,16 +24,17 @@ struct StepList {
     void Remove(T& item) {
         items[item.at_] = nullptr;
         changed[item.at_ >> 6] &= ~(std::uint64_t{1} << (item.at_ & 63));
-        hasGaps = true;
+        ++gaps;
     }
     void Mark(const T& item) { changed[item.at_ >> 6] |= std::uint64_t{1} << (item.at_ & 63); }
     void MarkAll() {
         for (std::uint32_t at = 0; at < items.size(); ++at) changed[at >> 6] |= std::uint64_t{1} << (at & 63);
     }
-    // Closes the gaps, keeping the order and each component's mark.
+    // Closes the gaps, keeping the order and each component's mark. Pooled bullets come and go all match
+    // long: the gaps wait until there are a few, as the walks pass over them anyway.
     void Compact() {
-        if (!hasGaps) return;
-        hasGaps = false;
+        if (gaps < 16 && gaps * 4 < items.size()) return;
+        gaps = 0;
         std::uint32_t kept = 0;
         for (std::uint32_t at = 0; at < items.size(); ++at) {
             T* item = items[at];
@@ -65,7 +66,7 @@ struct StepList {
     void Clear() {
         items.clear();
         changed.clear();
-        hasGaps = false;
+        gaps = 0;
     }
 };
 }  // namespace eng
