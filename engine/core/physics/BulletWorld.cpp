@@ -395,7 +395,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
              (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose));
         if (!awakeInStep) world->updateSingleAabb(&rigid);
     }
-    for (ColliderRec* c : body->colliders) c->placed = false;
+    for (ColliderRec* c : body->colliders) Unplace(*c);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {
