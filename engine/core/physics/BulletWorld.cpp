@@ -362,7 +362,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         body->desc.type == BodyType::Dynamic ||
         (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
     if (body->inWorld && !(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
-    for (ColliderRec* c : body->colliders) c->placed = false;
+    for (ColliderRec* c : body->colliders) Unplace(*c);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {
