@@ -118,7 +118,20 @@ private:
         int stillSteps = 0;       // kinematic bodies: steps since the last move (counts to a few, then stays)
         bool stirred = false;     // on the list of kinematic bodies the next step looks at
         float contactReach = -1;  // Bullet's contact breaking threshold of its shape; -1 until worked out
+        // The rotation SetPose was last given and the basis made from it: a body posed again (a bullet in
+        // flight, a sinking tile, one held by a running character) mostly keeps its turn.
+        bool hasPosedRotation = false;
+        glm::quat posedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 posedBasis = btMatrix3x3::getIdentity();
+        // The other way round for Pose: the basis last read and the rotation worked out from it.
+        bool hasReadBasis = false;
+        btMatrix3x3 readBasis = btMatrix3x3::getIdentity();
+        glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Kinematic bodies: posed since the step last looked (only a pose moves one off its stepped pose).
+        bool posedSinceStep = false;
     };
+    // The bodies last looked up, by id: the sync asks for the same few moving ones every step.
+    mutable std::array<Body*, 64> recentBodies{};
     static float ContactReach(Body& body);
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
