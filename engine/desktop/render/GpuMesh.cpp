@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/Log.h"
+
 namespace eng {
 
 GpuMesh::~GpuMesh() { Release(); }
@@ -112,14 +114,33 @@ void GpuMesh::Draw() const {
 
 const GpuMesh& MeshCache::Get(const MeshData& mesh, std::int64_t frame) {
     Entry& entry = entries[&mesh];
-    if (entry.gpu.Version() != mesh.Version()) entry.gpu.Upload(mesh);
+    if (entry.gpu.Version() != mesh.Version()) {
+        entry.keptWhileAlive = false;
+        entry.life.reset();
+        if (mesh.Released()) {
+            // A copy of a freed mesh has nothing left to upload: it draws nothing rather than whatever
+            // this slot held before.
+            if (!entry.warned)
+                Log::Error("mesh \"" + mesh.name + "\" was copied after its arrays were freed");
+            entry.warned = true;
+            entry.gpu = GpuMesh();
+        } else {
+            entry.gpu.Upload(mesh);
+            // Freed arrays cannot be uploaded again, so the copy now stays until the mesh is gone.
+            if (mesh.ReleaseArrays()) {
+                entry.keptWhileAlive = true;
+                entry.life = mesh.Lifetime();
+            }
+        }
+    }
     entry.lastUsed = frame;
     return entry.gpu;
 }
 
 void MeshCache::Collect(std::int64_t frame, std::int64_t idleFrames) {
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > idleFrames) {
+        const Entry& e = it->second;
+        if (e.keptWhileAlive ? e.life.expired() : frame - e.lastUsed > idleFrames) {
             it = entries.erase(it);
         } else {
             ++it;

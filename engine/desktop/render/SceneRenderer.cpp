@@ -126,7 +126,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
 void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
                                std::span<const Material* const> materials, const glm::vec2& shapeWeights,
                                const glm::vec4& flash) {
-    if (materials.empty() || mesh.indices.empty()) return;
+    if (materials.empty() || mesh.IndexCount() == 0) return;
     const GpuMesh& gpu = meshes.Get(mesh, frame);
     ++submitted;
     const glm::vec3 center(model * glm::vec4(gpu.BoundsCenter(), 1.0f));

@@ -1,8 +1,9 @@
-// Generated meshes: closed, outward-facing, the right size; merging, the blink blend shape, coarser levels.
+// Generated meshes: closed, outward, sized; merging, the blink, coarser levels, freeing drawn arrays.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #include "engine/core/render/MeshFactory.h"
 
@@ -122,6 +123,45 @@ TEST(MeshData, VersionTellsChangedMeshesApartAndCopiesAlike) {
     for (const MeshVertex& v : a.vertices)
         EXPECT_FLOAT_EQ(v.color.r,
                         v.normal.y > 0.7f ? Color::FromRgb(0xF4E3C1).r : Color::FromRgb(0xC9A97A).r);
+}
+
+TEST(MeshData, ReleaseFreesTheArraysOnlyWhenAllowedAndKeepsWhatDrawingReads) {
+    MeshData kept = MeshFactory::Eyes(0.1f, 0.3f);
+    EXPECT_FALSE(kept.ReleaseArrays());  // no promise from the owner: a painter may still change it
+    EXPECT_FALSE(kept.vertices.empty());
+
+    MeshData eyes = MeshFactory::Eyes(0.1f, 0.3f);
+    eyes.AllowRelease();
+    const MeshData copy = eyes;  // a copy is its owner's own and carries no promise
+    EXPECT_FALSE(copy.Releasable());
+    const glm::vec3 min = eyes.BoundsMin(), max = eyes.BoundsMax();
+    const std::size_t indexCount = eyes.indices.size();
+    const auto version = eyes.Version();
+    const MeshData* coarser = eyes.Coarser();
+    ASSERT_TRUE(eyes.ReleaseArrays());
+    EXPECT_FALSE(eyes.ReleaseArrays());  // once
+    EXPECT_TRUE(eyes.Released());
+    EXPECT_TRUE(eyes.vertices.empty());
+    EXPECT_TRUE(eyes.indices.empty());
+    EXPECT_TRUE(eyes.blendShapes[0].deltas.empty());
+    // Culling, the level choice, the GPU copy's stamp and the blink's lookup stay as they were.
+    EXPECT_EQ(eyes.BoundsMin(), min);
+    EXPECT_EQ(eyes.BoundsMax(), max);
+    EXPECT_EQ(eyes.IndexCount(), indexCount);
+    EXPECT_EQ(eyes.Version(), version);
+    EXPECT_EQ(eyes.Coarser(), coarser);
+    EXPECT_EQ(eyes.BlendShapeIndex("Blink"), 0);
+    EXPECT_EQ(copy.vertices.size(), kept.vertices.size());
+
+    std::weak_ptr<const void> life;
+    {
+        MeshData gone = MeshFactory::Box({1, 1, 1});
+        gone.AllowRelease();
+        ASSERT_TRUE(gone.ReleaseArrays());
+        life = gone.Lifetime();
+        EXPECT_FALSE(life.expired());
+    }
+    EXPECT_TRUE(life.expired());
 }
 
 TEST(MeshFactory, RoundMeshesCarryCoarserLevelsForFewerPixels) {
