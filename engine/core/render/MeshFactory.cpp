@@ -72,9 +72,11 @@ float BoundsRadius(const MeshData& m) {
 // r (1 - cos(step / 2)), which sets how small the mesh must be on screen before the level is used.
 // The coarser levels made so far, by the mesh's kind and measures: the characters repeat the same parts
 // (feet, heads, the spheres of a halo), and one set of levels serves every copy.
+// Held weakly: levels no mesh points at any more go, and are made again if that size comes back.
 struct Levels {
-    std::shared_ptr<const MeshData> mesh;
+    std::weak_ptr<const MeshData> mesh;
     float below = 0.0f;
+    bool none = false;  // the mesh is too coarse for any level
 };
 using LevelKey = std::array<float, 5>;
 std::mutex levelsMutex;
@@ -87,8 +89,11 @@ void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float fea
         // Templates may be read on a loading thread.
         const std::lock_guard<std::mutex> lock(levelsMutex);
         if (const auto made = madeLevels.find(key); made != madeLevels.end()) {
-            if (made->second.mesh) full.SetCoarser(made->second.mesh, made->second.below);
-            return;
+            if (made->second.none) return;
+            if (auto mesh = made->second.mesh.lock()) {
+                full.SetCoarser(std::move(mesh), made->second.below);
+                return;
+            }
         }
     }
     // The renderer measures the mesh's bounding sphere, which can be wider than the curve.
@@ -107,7 +112,7 @@ void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float fea
     }
     if (next) full.SetCoarser(next, nextBelow);
     const std::lock_guard<std::mutex> lock(levelsMutex);
-    madeLevels.emplace(key, Levels{next, nextBelow});
+    madeLevels[key] = Levels{next, nextBelow, next == nullptr};
 }
 
 float F(int n) { return static_cast<float>(n); }
