@@ -21,6 +21,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         shapeVbo = std::exchange(other.shapeVbo, 0);
         ibo = std::exchange(other.ibo, 0);
         indexCount = std::exchange(other.indexCount, 0);
+        indexType = other.indexType;
         shapeCount = std::exchange(other.shapeCount, 0);
         version = std::exchange(other.version, 0);
         boundsCenter = other.boundsCenter;
@@ -88,9 +89,19 @@ void GpuMesh::Upload(const MeshData& mesh) {
         glVertexAttrib3f(ATTRIB_SHAPE1, 0.0f, 0.0f, 0.0f);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    // Sixteen-bit indices where they reach every vertex: on a software rasteriser the buffer is ordinary
+    // memory of the process, and a mesh's indices take more of it than its vertices.
+    if (mesh.vertices.size() <= 65536) {
+        std::vector<std::uint16_t> narrow(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                     narrow.data(), GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_INT;
+    }
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(mesh.indices.size());
     version = mesh.Version();
@@ -109,7 +120,7 @@ void GpuMesh::Upload(const MeshData& mesh) {
 void GpuMesh::Draw() const {
     if (indexCount == 0) return;
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, indexType, nullptr);
 }
 
 const GpuMesh& MeshCache::Get(const MeshData& mesh, std::int64_t frame) {

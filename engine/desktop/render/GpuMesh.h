@@ -45,6 +45,7 @@ private:
     void Release();
     GLuint vao = 0, vbo = 0, shapeVbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     int shapeCount = 0;
     std::uint64_t version = 0;
     glm::vec3 boundsCenter{0.0f};

@@ -1,6 +1,6 @@
 // The 3D pass seen through the core's camera: a box where the camera projects it, overlays, the blink,
 // chromatic aberration, edge smoothing, meshes outside the view left out, coarser levels for small meshes,
-// meshes drawn from their GPU copy alone, and no GL errors on the way.
+// meshes drawn from their GPU copy alone, long and short indices, and no GL errors on the way.
 #include <cstdlib>
 #include <memory>
 
@@ -240,4 +240,21 @@ TEST_F(GuiScene, ReleasedMeshesDrawFromTheirGpuCopyUntilTheyAreGone) {
     EXPECT_EQ(cache.Size(), 0u);
     EXPECT_EQ(indexCount, sphere->IndexCount());
     EXPECT_EQ(DrainGlErrors(), "");
+}
+
+TEST_F(GuiScene, MeshesWithMoreVerticesThanSixteenBitIndicesReachDrawWhole) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    // Rows run from the top down, so most of the lower half takes indices past 65535.
+    const MeshData sphere = MeshFactory::Sphere(1.2f, 400, 300);
+    ASSERT_GT(sphere.vertices.size(), 65536u);
+    MakeMesh(sphere, {0, 0, 0}, {Solid(0xE53935)});
+    MakeMesh(MeshFactory::Sphere(0.4f), {0, 2.0f, 0}, {Solid(0x1E88E5)});  // few vertices: short indices
+    Draw();
+    EXPECT_EQ(DrainGlErrors(), "");
+    for (const float y : {0.7f, -0.7f}) {
+        const Rgb c = AtScreen(Vec2(camera->WorldToScreenPoint({0, y, 0})));
+        EXPECT_GT(c.r, c.b + 50) << y;
+    }
+    const Rgb small = AtScreen(Vec2(camera->WorldToScreenPoint({0, 2.0f, 0})));
+    EXPECT_GT(small.b, small.r + 50);
 }
