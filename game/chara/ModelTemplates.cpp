@@ -27,6 +27,7 @@ struct PartSpec {
     // What the part draws: its own mesh, the merged mesh of its material's parts (the first of them), or
     // nothing (merged into another part's).
     std::shared_ptr<const MeshData> mesh;
+    std::string meshKey;  // the shape and measures, for sharing; empty for a merged mesh
     std::string material;
     Vec3 position{0};
     Quat rotation = QuatIdentity();
@@ -41,12 +42,7 @@ struct ModelSpec {
     std::vector<PartSpec> parts;
 };
 
-// Parts of equal shape and measures, within a model or across models (feet, heads, the spheres of a
-// halo), share one mesh and so one GPU copy; a mesh no model uses any more goes.
-std::mutex sharedMeshesMutex;
-std::map<std::string, std::weak_ptr<const MeshData>> sharedMeshes;
-
-std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path) {
+std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path, std::string& shareKey) {
     const std::string type = ContentJson::String(ContentJson::Member(j, path, "type"), path + "/type");
     auto positive = [&](const char* key) {
         return ContentJson::Positive(ContentJson::Member(j, path, key), path + "/" + key);
@@ -74,17 +70,12 @@ std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path)
         ContentJson::Fail(path + "/type", "unknown mesh type \"" + type + "\"");
     }
     // The measures as read, so equal numbers give equal keys.
-    std::string key = type;
+    shareKey = type;
     for (const char* measure : {"size", "radius", "height", "eyeRadius", "spacing"})
-        if (j.contains(measure)) key += std::string(" ") + measure + "=" + j[measure].dump();
-    // Templates may be read on a loading thread.
-    const std::lock_guard<std::mutex> lock(sharedMeshesMutex);
-    std::weak_ptr<const MeshData>& slot = sharedMeshes[key];
-    if (std::shared_ptr<const MeshData> made = slot.lock()) return made;
+        if (j.contains(measure)) shareKey += std::string(" ") + measure + "=" + j[measure].dump();
     // Nothing changes a model's meshes after this, so the window may free their arrays once uploaded.
     auto made = std::make_shared<MeshData>(std::move(mesh));
     made->AllowRelease();
-    slot = made;
     return made;
 }
 
@@ -104,7 +95,7 @@ PartSpec ReadPart(const Json& j, const std::string& path, const ModelSpec& model
     PartSpec part;
     part.name = ContentJson::String(ContentJson::Member(j, path, "name"), path + "/name");
     if (part.name.empty()) ContentJson::Fail(path + "/name", "a part needs a name");
-    part.mesh = ReadMesh(ContentJson::Member(j, path, "mesh"), path + "/mesh");
+    part.mesh = ReadMesh(ContentJson::Member(j, path, "mesh"), path + "/mesh", part.meshKey);
     part.material = ContentJson::String(ContentJson::Member(j, path, "material"), path + "/material");
     if (!model.materials.count(part.material))
         ContentJson::Fail(path + "/material", "no material named \"" + part.material + "\"");
@@ -248,8 +239,32 @@ void MergeParts(ModelSpec& model) {
             group.push_back({part, toFirst, BoundsRadius(*part->mesh) * MaxScale(toFirst)});
         }
         std::shared_ptr<MeshData> merged = MergeGroup(group);
-        for (const MergePart& g : group) g.part->mesh = nullptr;
+        for (const MergePart& g : group) {
+            g.part->mesh = nullptr;
+            g.part->meshKey.clear();
+        }
         group.front().part->mesh = std::move(merged);
+    }
+}
+
+// Parts of equal shape and measures that keep a mesh of their own, within a model or across models, share
+// one mesh and so one GPU copy; a mesh no model uses any more goes. The merge above reads the parts' own
+// fresh meshes: a shared one may have been uploaded and freed in the window.
+std::mutex sharedMeshesMutex;
+std::map<std::string, std::weak_ptr<const MeshData>> sharedMeshes;
+
+void ShareMeshes(std::vector<PartSpec>& parts) {
+    for (PartSpec& part : parts) {
+        if (part.mesh && !part.meshKey.empty()) {
+            const std::lock_guard<std::mutex> lock(sharedMeshesMutex);
+            std::weak_ptr<const MeshData>& slot = sharedMeshes[part.meshKey];
+            if (std::shared_ptr<const MeshData> made = slot.lock()) {
+                part.mesh = std::move(made);
+            } else {
+                slot = part.mesh;
+            }
+        }
+        ShareMeshes(part.children);
     }
 }
 
@@ -278,6 +293,7 @@ std::shared_ptr<ObjectTemplate> ModelTemplates::Parse(const std::string& bytes,
                                                       const AssetStore::AssetInfo& info) {
     ModelSpec spec = ReadModel(bytes, std::filesystem::path(info.file).stem().string());
     MergeParts(spec);
+    ShareMeshes(spec.parts);
     auto model = std::make_shared<const ModelSpec>(std::move(spec));
     return std::make_shared<ObjectTemplate>(info.address, [model](Transform* parent) {
         GameObject* root = GameObject::Create(model->name, parent);

@@ -90,7 +90,13 @@ void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float fea
         const std::lock_guard<std::mutex> lock(levelsMutex);
         if (const auto made = madeLevels.find(key); made != madeLevels.end()) {
             if (made->second.none) return;
-            if (auto mesh = made->second.mesh.lock()) {
+            // Levels the window has freed after uploading still draw, but a new mesh may be merged into
+            // another, which reads its levels' arrays: it gets levels of its own then.
+            auto mesh = made->second.mesh.lock();
+            bool whole = mesh != nullptr;
+            for (const MeshData* level = mesh.get(); level != nullptr; level = level->Coarser())
+                whole = whole && !level->Released();
+            if (whole) {
                 full.SetCoarser(std::move(mesh), made->second.below);
                 return;
             }

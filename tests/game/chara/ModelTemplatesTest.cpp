@@ -118,7 +118,8 @@ protected:
     void SetUp() override {
         AssetFolderTest::SetUp();
         GameSetup::RegisterContentKinds();
-        WriteCatalog(R"({"entries":{"Chara/Toy":{"kind":"model","file":"chara/Toy.json"}}})");
+        WriteCatalog(R"({"entries":{"Chara/Toy":{"kind":"model","file":"chara/Toy.json"},
+                                    "Chara/Pair":{"kind":"model","file":"chara/Pair.json"}}})");
         WriteFile("anim/Chara.json", R"({"layers":[{"states":[{"name":"Idle","loop":true}]}]})");
         WriteFile("chara/Toy.json", R"({"controller": "anim/Chara.json",
           "materials": {"body": {"color": "#2E7BFF"}, "foot": {"color": "#1E50A6"}, "hat": {"color": "#FFD54F"},
@@ -137,10 +138,18 @@ protected:
             {"name": "FootL", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [-0.2, 0, 0]},
             {"name": "FootR", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [0.2, 0, 0],
              "scale": [-1, 1, 1]}]})");
-        auto task = AssetStore::Load<ObjectTemplate>("Chara/Toy");
+        model = Load("Chara/Toy");
+    }
+    static GameObject* Load(const char* address) {
+        auto task = AssetStore::Load<ObjectTemplate>(address);
         StepFrames(1);
         EXPECT_TRUE(task.IsCompleted());
-        model = task.Result()->Instantiate();
+        return task.IsCompleted() ? task.Result()->Instantiate() : nullptr;
+    }
+    // What the window does to a mesh and its levels once it has drawn them all.
+    static void FreeAsDrawn(const MeshData& mesh) {
+        for (const MeshData* level = &mesh; level != nullptr; level = level->Coarser())
+            level->ReleaseArrays();
     }
     MeshRenderer* RendererOf(const char* part) const {
         Transform* t = model->transform().Find(part);
@@ -232,6 +241,47 @@ TEST_F(MergedModel, PartsOfOneMaterialDrawAsOneMeshInTheirPlacesWithoutLosingDet
         }
         EXPECT_GE(coarsest, 3);
         EXPECT_EQ(LevelIndex(merged, 4000.0f), 0);
+    }
+}
+
+TEST_F(MergedModel, AModelReadAfterTheWindowFreedEqualPartsStillMergesThemWhole) {
+    ASSERT_NE(model, nullptr);
+    // The window has drawn the first model (its hat keeps a mesh of its own, shared by equal parts) and
+    // a foot-sized sphere with all its levels elsewhere.
+    std::vector<MeshRenderer*> renderers;
+    model->GetComponentsInChildren<MeshRenderer>(renderers);
+    for (MeshRenderer* r : renderers) FreeAsDrawn(*r->mesh);
+    ASSERT_TRUE(RendererOf("Hat")->mesh->Released());
+    auto drawn = std::make_shared<MeshData>(MeshFactory::Sphere(0.15f));
+    drawn->AllowRelease();
+    FreeAsDrawn(*drawn);
+
+    WriteFile("chara/Pair.json", R"({"controller": "anim/Chara.json",
+      "materials": {"foot": {"color": "#1E50A6"}, "hat": {"color": "#FFD54F"}},
+      "parts": [
+        {"name": "FootL", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [-0.2, 0, 0]},
+        {"name": "FootR", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [0.2, 0, 0]},
+        {"name": "HatL", "mesh": {"type": "box", "size": [0.3, 0.2, 0.3]}, "material": "hat", "position": [-0.2, 1, 0]},
+        {"name": "HatR", "mesh": {"type": "box", "size": [0.3, 0.2, 0.3]}, "material": "hat", "position": [0.2, 1, 0]}]})");
+    GameObject* pair = Load("Chara/Pair");
+    ASSERT_NE(pair, nullptr);
+    const struct {
+        const char* first;
+        MeshData part;
+    } cases[] = {{"FootL", MeshFactory::Sphere(0.15f)}, {"HatL", MeshFactory::Box({0.3f, 0.2f, 0.3f})}};
+    for (const auto& c : cases) {
+        const MeshData& merged =
+            *pair->transform().Find(c.first)->gameObject().GetComponent<MeshRenderer>()->mesh;
+        EXPECT_EQ(merged.vertices.size(), 2 * c.part.vertices.size()) << c.first;
+        // Every level holds both parts: fewer vertices than the finer one, but never none.
+        int levels = 0;
+        for (const MeshData* level = &merged; level->Coarser() != nullptr;
+             level = level->Coarser(), ++levels) {
+            EXPECT_GT(level->Coarser()->vertices.size(), 0u) << c.first << " level " << levels + 1;
+            EXPECT_LT(level->Coarser()->vertices.size(), level->vertices.size()) << c.first;
+            EXPECT_EQ(level->Coarser()->vertices.size() % 2, 0u) << c.first;
+        }
+        EXPECT_EQ(levels, std::string(c.first) == "FootL" ? 4 : 0) << c.first;
     }
 }
 
