@@ -210,3 +210,17 @@ TEST(MeshFactory, LevelsAreSharedByEqualMeshesAndDroppedByAChange) {
     EXPECT_EQ(painted.Coarser(), nullptr);
     EXPECT_EQ(&painted.LevelFor(0.1f), &painted);
 }
+
+TEST(MeshFactory, LevelsTheWindowHasFreedAreNotHandedToANewMesh) {
+    // Each level of a drawn mesh freed as the window frees it after upload.
+    const MeshData drawn = MeshFactory::Sphere(0.35f);
+    for (const MeshData* level = drawn.Coarser(); level != nullptr; level = level->Coarser())
+        EXPECT_TRUE(level->ReleaseArrays());
+    // The drawn mesh keeps drawing its levels; a new one gets levels whose arrays it can read.
+    const MeshData fresh = MeshFactory::Sphere(0.35f);
+    ASSERT_NE(fresh.Coarser(), nullptr);
+    EXPECT_NE(fresh.Coarser(), drawn.Coarser());
+    for (const MeshData* level = fresh.Coarser(); level != nullptr; level = level->Coarser())
+        EXPECT_FALSE(level->vertices.empty());
+    EXPECT_EQ(MeshFactory::Sphere(0.35f).Coarser(), fresh.Coarser());  // shared again from now on
+}

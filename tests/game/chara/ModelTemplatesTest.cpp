@@ -1,6 +1,5 @@
 // Character models by address: every shipped model loads with a blinking face, its colour and its
-// accessory; the animator answers "Attack"; parts of one material draw as one mesh without losing detail;
-// a broken model file fails naming the file and the place.
+// accessory; the animator answers "Attack"; a broken model file fails naming the file and the place.
 #include <gmock/gmock.h>
 
 #include <set>
@@ -8,7 +7,6 @@
 #include "GameSetup.h"
 #include "chara/ModelTemplates.h"
 #include "engine/core/anim/Animator.h"
-#include "engine/core/render/MeshFactory.h"
 #include "engine/core/render/SkinnedMeshRenderer.h"
 #include "master/MasterDataManager.h"
 #include "support/AssetFolder.h"
@@ -111,178 +109,19 @@ TEST_F(ShippedModels, CopiesOwnTheirMaterials) {
     EXPECT_EQ(bodyA->mesh, bodyB->mesh);  // the generated mesh is built once per file
 }
 
-// A small model in a folder of its own: two materials of several parts (one mirrored, one turned and
-// stretched), a part of a material of its own and a face.
-class MergedModel : public AssetFolderTest {
-protected:
-    void SetUp() override {
-        AssetFolderTest::SetUp();
-        GameSetup::RegisterContentKinds();
-        WriteCatalog(R"({"entries":{"Chara/Toy":{"kind":"model","file":"chara/Toy.json"},
-                                    "Chara/Pair":{"kind":"model","file":"chara/Pair.json"}}})");
-        WriteFile("anim/Chara.json", R"({"layers":[{"states":[{"name":"Idle","loop":true}]}]})");
-        WriteFile("chara/Toy.json", R"({"controller": "anim/Chara.json",
-          "materials": {"body": {"color": "#2E7BFF"}, "foot": {"color": "#1E50A6"}, "hat": {"color": "#FFD54F"},
-                        "eyes": {"color": "#FFFFFF", "lit": false}},
-          "parts": [
-            {"name": "Body", "mesh": {"type": "capsule", "radius": 0.4, "height": 1.0}, "material": "body",
-             "position": [0, 0.5, 0]},
-            {"name": "Head", "mesh": {"type": "sphere", "radius": 0.42}, "material": "body", "position": [0, 1.28, 0],
-             "children": [
-               {"name": "Face", "mesh": {"type": "eyes", "eyeRadius": 0.085, "spacing": 0.25}, "material": "eyes",
-                "position": [0, 0.04, 0.378]},
-               {"name": "Ear", "mesh": {"type": "sphere", "radius": 0.1}, "material": "body",
-                "position": [0.3, 0.3, 0], "rotation": [0, 0, 30], "scale": [1, 6, 1]},
-               {"name": "Hat", "mesh": {"type": "box", "size": [0.3, 0.2, 0.3]}, "material": "hat",
-                "position": [0, 0.45, 0]}]},
-            {"name": "FootL", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [-0.2, 0, 0]},
-            {"name": "FootR", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [0.2, 0, 0],
-             "scale": [-1, 1, 1]}]})");
-        model = Load("Chara/Toy");
-    }
-    static GameObject* Load(const char* address) {
-        auto task = AssetStore::Load<ObjectTemplate>(address);
-        StepFrames(1);
-        EXPECT_TRUE(task.IsCompleted());
-        return task.IsCompleted() ? task.Result()->Instantiate() : nullptr;
-    }
-    // What the window does to a mesh and its levels once it has drawn them all.
-    static void FreeAsDrawn(const MeshData& mesh) {
-        for (const MeshData* level = &mesh; level != nullptr; level = level->Coarser())
-            level->ReleaseArrays();
-    }
-    MeshRenderer* RendererOf(const char* part) const {
-        Transform* t = model->transform().Find(part);
-        EXPECT_NE(t, nullptr) << part;
-        return t ? t->gameObject().GetComponent<MeshRenderer>() : nullptr;
-    }
-    GameObject* model = nullptr;
-};
-
-float Radius(const MeshData& m, const Mat4& space) {
-    const Vec3 centre = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
-    float r = 0.0f;
-    for (const MeshVertex& v : m.vertices) r = std::max(r, glm::length(v.position - centre));
-    return r *
-           std::max({glm::length(Vec3(space[0])), glm::length(Vec3(space[1])), glm::length(Vec3(space[2]))});
-}
-
-int LevelIndex(const MeshData& mesh, float pixels) {
-    int k = 0;
-    for (const MeshData* m = &mesh; m != &mesh.LevelFor(pixels); m = m->Coarser()) ++k;
-    return k;
-}
-
-TEST_F(MergedModel, PartsOfOneMaterialDrawAsOneMeshInTheirPlacesWithoutLosingDetail) {
-    ASSERT_NE(model, nullptr);
-    // One renderer per material on its first part, the face's own for the blink, the hat as it was.
-    std::vector<MeshRenderer*> renderers;
-    model->GetComponentsInChildren<MeshRenderer>(renderers);
-    EXPECT_EQ(renderers.size(), 4u);
-    for (const char* merged : {"Head", "Ear", "FootR"}) EXPECT_EQ(RendererOf(merged), nullptr) << merged;
-    ASSERT_NE(model->transform().Find("Face")->gameObject().GetComponent<SkinnedMeshRenderer>(), nullptr);
-    MeshRenderer* hat = RendererOf("Hat");
-    ASSERT_NE(hat, nullptr);
-    EXPECT_EQ(hat->mesh->vertices.size(), MeshFactory::Box({0.3f, 0.2f, 0.3f}).vertices.size());
-
-    struct Group {
-        const char* first;
-        std::vector<std::pair<const char*, MeshData>> parts;
+TEST_F(ShippedModels, PartsOfEqualShapeShareOneMeshAcrossModels) {
+    GameObject* zero = LoadNow("Chara/Zero")->Instantiate();
+    GameObject* pip = LoadNow("Chara/Pip")->Instantiate();
+    auto meshOf = [](GameObject* model, const char* part) {
+        return model->transform().Find(part)->gameObject().GetComponent<MeshRenderer>()->mesh;
     };
-    const Group groups[] = {
-        {"Body",
-         {{"Body", MeshFactory::Capsule(0.4f, 1.0f)},
-          {"Head", MeshFactory::Sphere(0.42f)},
-          {"Ear", MeshFactory::Sphere(0.1f)}}},
-        {"FootL", {{"FootL", MeshFactory::Sphere(0.15f)}, {"FootR", MeshFactory::Sphere(0.15f)}}},
-    };
-    for (const Group& g : groups) {
-        SCOPED_TRACE(g.first);
-        MeshRenderer* r = RendererOf(g.first);
-        ASSERT_NE(r, nullptr);
-        const MeshData& merged = *r->mesh;
-        const Mat4 firstToWorld = r->transform().localToWorldMatrix();
-        const Mat4 worldToFirst = glm::inverse(firstToWorld);
-        // Every part's vertices where the part's own renderer would have put them.
-        std::size_t vertices = 0;
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const auto& [name, mesh] : g.parts) {
-            const Mat4 toWorld = model->transform().Find(name)->localToWorldMatrix();
-            for (const MeshVertex& v : mesh.vertices) {
-                const Vec3 w(toWorld * Vec4(v.position, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
-            vertices += mesh.vertices.size();
-        }
-        ASSERT_EQ(merged.vertices.size(), vertices);
-        Vec3 mlo(1e9f), mhi(-1e9f);
-        for (const MeshVertex& v : merged.vertices) {
-            const Vec3 w(firstToWorld * Vec4(v.position, 1.0f));
-            mlo = glm::min(mlo, w);
-            mhi = glm::max(mhi, w);
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(mlo[axis], lo[axis], 1e-4f) << axis;
-            EXPECT_NEAR(mhi[axis], hi[axis], 1e-4f) << axis;
-        }
-        // At any size on screen no part is coarser than its own renderer would have drawn it, and small
-        // on screen the merged mesh does get coarser.
-        const float whole = Radius(merged, Mat4(1.0f));
-        int coarsest = 0;
-        for (float pixels = 0.5f; pixels < 4000.0f; pixels *= 1.1f) {
-            const int k = LevelIndex(merged, pixels);
-            coarsest = std::max(coarsest, k);
-            for (const auto& [name, mesh] : g.parts) {
-                const Mat4 toFirst = worldToFirst * model->transform().Find(name)->localToWorldMatrix();
-                EXPECT_LE(k, LevelIndex(mesh, pixels * Radius(mesh, toFirst) / whole))
-                    << name << " " << pixels;
-            }
-        }
-        EXPECT_GE(coarsest, 3);
-        EXPECT_EQ(LevelIndex(merged, 4000.0f), 0);
-    }
-}
-
-TEST_F(MergedModel, AModelReadAfterTheWindowFreedEqualPartsStillMergesThemWhole) {
-    ASSERT_NE(model, nullptr);
-    // The window has drawn the first model (its hat keeps a mesh of its own, shared by equal parts) and
-    // a foot-sized sphere with all its levels elsewhere.
-    std::vector<MeshRenderer*> renderers;
-    model->GetComponentsInChildren<MeshRenderer>(renderers);
-    for (MeshRenderer* r : renderers) FreeAsDrawn(*r->mesh);
-    ASSERT_TRUE(RendererOf("Hat")->mesh->Released());
-    auto drawn = std::make_shared<MeshData>(MeshFactory::Sphere(0.15f));
-    drawn->AllowRelease();
-    FreeAsDrawn(*drawn);
-
-    WriteFile("chara/Pair.json", R"({"controller": "anim/Chara.json",
-      "materials": {"foot": {"color": "#1E50A6"}, "hat": {"color": "#FFD54F"}},
-      "parts": [
-        {"name": "FootL", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [-0.2, 0, 0]},
-        {"name": "FootR", "mesh": {"type": "sphere", "radius": 0.15}, "material": "foot", "position": [0.2, 0, 0]},
-        {"name": "HatL", "mesh": {"type": "box", "size": [0.3, 0.2, 0.3]}, "material": "hat", "position": [-0.2, 1, 0]},
-        {"name": "HatR", "mesh": {"type": "box", "size": [0.3, 0.2, 0.3]}, "material": "hat", "position": [0.2, 1, 0]}]})");
-    GameObject* pair = Load("Chara/Pair");
-    ASSERT_NE(pair, nullptr);
-    const struct {
-        const char* first;
-        MeshData part;
-    } cases[] = {{"FootL", MeshFactory::Sphere(0.15f)}, {"HatL", MeshFactory::Box({0.3f, 0.2f, 0.3f})}};
-    for (const auto& c : cases) {
-        const MeshData& merged =
-            *pair->transform().Find(c.first)->gameObject().GetComponent<MeshRenderer>()->mesh;
-        EXPECT_EQ(merged.vertices.size(), 2 * c.part.vertices.size()) << c.first;
-        // Every level holds both parts: fewer vertices than the finer one, but never none.
-        int levels = 0;
-        for (const MeshData* level = &merged; level->Coarser() != nullptr;
-             level = level->Coarser(), ++levels) {
-            EXPECT_GT(level->Coarser()->vertices.size(), 0u) << c.first << " level " << levels + 1;
-            EXPECT_LT(level->Coarser()->vertices.size(), level->vertices.size()) << c.first;
-            EXPECT_EQ(level->Coarser()->vertices.size() % 2, 0u) << c.first;
-        }
-        EXPECT_EQ(levels, std::string(c.first) == "FootL" ? 4 : 0) << c.first;
-    }
+    // Twelve halo spheres of one radius, both feet, and the same body in another file: one mesh each.
+    for (int i = 1; i < 12; ++i)
+        EXPECT_EQ(meshOf(zero, ("Halo" + std::to_string(i)).c_str()), meshOf(zero, "Halo0"));
+    EXPECT_EQ(meshOf(zero, "FootL"), meshOf(zero, "FootR"));
+    EXPECT_EQ(meshOf(zero, "Body"), meshOf(pip, "Body"));
+    EXPECT_NE(meshOf(zero, "Body"), meshOf(zero, "Head"));
+    EXPECT_TRUE(meshOf(zero, "Body")->Releasable());
 }
 
 // Broken files in a folder of their own.
