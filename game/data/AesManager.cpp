@@ -1,60 +1,78 @@
-// The cipher on OpenSSL EVP; the derived key material is wiped after every call.
+// The cipher on nettle; the derived key material and the key schedule are wiped after every call.
 #include "data/AesManager.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/base64.h>
+#include <nettle/cbc.h>
+#include <nettle/pbkdf2.h>
 
 #include <cstring>
-#include <memory>
 
 #include "common/BuildSettings.h"
-#include "engine/core/base/Log.h"
 
 namespace CommonLibrary {
 namespace {
 
-struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
+constexpr std::size_t BLOCK = AES_BLOCK_SIZE;
 
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+// A plain memset of memory about to go out of scope may be dropped by the optimiser; writes through a
+// volatile pointer are not.
+void Wipe(void* memory, std::size_t size) {
+    volatile unsigned char* p = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
+void EncryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+    aes128_encrypt(static_cast<const aes128_ctx*>(ctx), length, dst, src);
+}
+
+void DecryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+    aes128_decrypt(static_cast<const aes128_ctx*>(ctx), length, dst, src);
+}
+
 }  // namespace
 
 std::optional<AesManager::Bytes> AesManager::Transform(const Bytes& input, bool encrypt) {
-    constexpr int keyBytes = KEY_SIZE / 8;
-    constexpr int ivBytes = BLOCK_SIZE / 8;
-    unsigned char derived[keyBytes + ivBytes];
+    constexpr std::size_t keyBytes = KEY_SIZE / 8;
+    constexpr std::size_t ivBytes = BLOCK_SIZE / 8;
+    static_assert(keyBytes == AES128_KEY_SIZE && ivBytes == BLOCK);
+    std::uint8_t derived[keyBytes + ivBytes];
     const char* password = Skirmora::BuildSettings::PrefsPassword;
     const char* salt = Skirmora::BuildSettings::PrefsSalt;
-    if (PKCS5_PBKDF2_HMAC(password, static_cast<int>(std::strlen(password)),
-                          reinterpret_cast<const unsigned char*>(salt), static_cast<int>(std::strlen(salt)),
-                          ITERATIONS, EVP_sha1(), sizeof derived, derived) != 1) {
-        eng::Log::Error("AesManager: key derivation failed");
-        return std::nullopt;
+    pbkdf2_hmac_sha1(std::strlen(password), reinterpret_cast<const std::uint8_t*>(password), ITERATIONS,
+                     std::strlen(salt), reinterpret_cast<const std::uint8_t*>(salt), sizeof derived, derived);
+    // The first 16 derived bytes are the key, the next 16 the IV (CBC moves the IV along as it goes).
+    std::uint8_t* const iv = derived + keyBytes;
+    aes128_ctx ctx;
+    Bytes output;
+    if (encrypt) {
+        // PKCS#7: one to sixteen bytes, each holding their count, so a whole block of padding when the
+        // input already ends on a block.
+        const std::size_t padding = BLOCK - input.size() % BLOCK;
+        output = input;
+        output.insert(output.end(), padding, static_cast<std::uint8_t>(padding));
+        aes128_set_encrypt_key(&ctx, derived);
+        cbc_encrypt(&ctx, EncryptBlocks, BLOCK, iv, output.size(), output.data(), output.data());
+    } else {
+        // DecryptBytes has checked that the input is whole blocks, at least one.
+        output.resize(input.size());
+        aes128_set_decrypt_key(&ctx, derived);
+        cbc_decrypt(&ctx, DecryptBlocks, BLOCK, iv, input.size(), output.data(), input.data());
     }
-
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
-    // The first 16 derived bytes are the key, the next 16 the IV; padding is PKCS#7, EVP's default.
-    bool ok = ctx != nullptr && EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, derived,
-                                                  derived + keyBytes, encrypt ? 1 : 0) == 1;
-    OPENSSL_cleanse(derived, sizeof derived);
-
-    Bytes output(input.size() + ivBytes);
-    int written = 0;
-    int finalWritten = 0;
-    ok = ok &&
-         EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) ==
-             1 &&
-         EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) == 1;
-    if (!ok) {
-        // Only encryption failing is worth a line: a value that does not decrypt is just treated as missing.
-        if (encrypt) eng::Log::Error("AesManager: encryption failed");
-        return std::nullopt;
+    Wipe(derived, sizeof derived);
+    Wipe(&ctx, sizeof ctx);
+    if (!encrypt) {
+        const std::size_t padding = output.back();
+        bool ok = padding >= 1 && padding <= BLOCK;
+        for (std::size_t i = 0; ok && i < padding; ++i) ok = output[output.size() - 1 - i] == padding;
+        // A value that does not decrypt is just treated as missing by the callers: no line for it.
+        if (!ok) return std::nullopt;
+        output.resize(output.size() - padding);
     }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
     return output;
 }
 
@@ -81,15 +99,13 @@ std::optional<std::string> AesManager::DecryptString(const std::string& srcStrin
 }
 
 std::string AesManager::ToBase64(const Bytes& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                            static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(n));
+    std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(text.data(), bytes.size(), bytes.data());
     return text;
 }
 
 std::optional<AesManager::Bytes> AesManager::FromBase64(const std::string& text) {
-    // EVP_DecodeBlock skips blanks and ignores misplaced padding, so the text is checked first.
+    // nettle's decoder skips blanks, so the text is checked against the strict form first.
     const std::size_t size = text.size();
     if (size % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
@@ -97,12 +113,14 @@ std::optional<AesManager::Bytes> AesManager::FromBase64(const std::string& text)
     for (std::size_t i = 0; i < size - padding; ++i) {
         if (!IsBase64Char(text[i])) return std::nullopt;
     }
-    Bytes bytes(size / 4 * 3);
-    int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<int>(size));
-    if (n < 0) return std::nullopt;
-    // EVP_DecodeBlock counts the padding as decoded zero bytes.
-    bytes.resize(static_cast<std::size_t>(n) - padding);
+    Bytes bytes(BASE64_DECODE_LENGTH(size));
+    base64_decode_ctx ctx;
+    base64_decode_init(&ctx);
+    std::size_t written = bytes.size();
+    // It also refuses a last character whose unused low bits are not zero, which no encoder writes.
+    if (!base64_decode_update(&ctx, &written, bytes.data(), size, text.data()) || !base64_decode_final(&ctx))
+        return std::nullopt;
+    bytes.resize(written);
     return bytes;
 }
 

@@ -24,9 +24,20 @@ void VideoPlayer::Play() {
     playing_ = true;
     time_ = 0;
     failureLogged_ = false;
+    StartDecoder();
+}
+
+void VideoPlayer::StartDecoder() {
+    decoderStart_ = time_;
     decoder_ = MovieDecoder::Create();
     if (decoder_) decoder_->Start(clip->filePath, isLooping);
 }
+
+void VideoPlayer::OnEnable() {
+    if (playing_ && clip && !decoder_) StartDecoder();
+}
+
+void VideoPlayer::OnDisable() { decoder_.reset(); }
 
 void VideoPlayer::Stop() {
     playing_ = false;
@@ -37,7 +48,7 @@ void VideoPlayer::Update() {
     if (!playing_) return;
     time_ += Time::deltaTime();
     if (!decoder_) return;
-    if (decoder_->FrameAt(time_, frame_)) {
+    if (decoder_->FrameAt(time_ - decoderStart_, frame_)) {
         if (UiRawImage* image = targetImage.get()) image->SetPixels(frame_.width, frame_.height, frame_.rgba);
         ++framesShown_;
     } else if (!failureLogged_) {

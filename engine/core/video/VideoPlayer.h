@@ -35,11 +35,19 @@ public:
     long framesShown() const { return framesShown_; }
 
     void Update() override;
+    // A hidden player keeps its clock (which runs only while it is shown) but not its decoder: the title's
+    // banner would otherwise keep a decoding thread, its pictures and the codec's buffers through every
+    // match. Shown again while playing, it starts the clip afresh from its first picture.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "eng::VideoPlayer"; }
 
 private:
+    void StartDecoder();
+
     std::unique_ptr<MovieDecoder> decoder_;
+    double decoderStart_ = 0;  // the play time the current decoder's first picture is due at
     VideoImage frame_;
     bool playing_ = false;
     bool failureLogged_ = false;

@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>  // defines __GLIBC__ where the library is glibc
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace eng {
 namespace {
@@ -131,7 +135,15 @@ Decoder OpenDecoder(vpx_codec_iface_t* iface) {
 WebmMovieDecoder::~WebmMovieDecoder() {
     stopping = true;
     room.notify_all();
-    if (worker.joinable()) worker.join();
+    if (!worker.joinable()) return;
+    worker.join();
+#if defined(__GLIBC__)
+    // The worker's file, frames and codec buffers were freed into the heap arena glibc gave its thread,
+    // which keeps its free pages for a thread that will not come back (a window keeps up to 64 MB free
+    // in each arena, see app/DrawingHeap.h): hand them back. Movies stop when a screen is left, not in
+    // the middle of play.
+    malloc_trim(0);
+#endif
 }
 
 void WebmMovieDecoder::Start(const std::string& path, bool looping) {

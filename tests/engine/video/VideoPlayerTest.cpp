@@ -14,6 +14,9 @@ namespace {
 // number.
 class CountingDecoder : public MovieDecoder {
 public:
+    CountingDecoder() { ++alive; }
+    ~CountingDecoder() override { --alive; }
+    static inline int alive = 0;
     void Start(const std::string&, bool) override {}
     bool FrameAt(double seconds, VideoImage& out) override {
         const int due = static_cast<int>(seconds * 10);
@@ -64,6 +67,32 @@ TEST_F(VideoPlayerTest, TheDecodersPicturesReachTheImageAsTheyFallDue) {
     player->Stop();
     testing_support::StepFrames(10);
     EXPECT_EQ(player->framesShown(), 11);
+}
+
+TEST_F(VideoPlayerTest, AHiddenPlayerLetsGoOfItsDecoderAndStartsTheClipAfreshWhenShown) {
+    MovieDecoder::SetFactory([] { return std::make_unique<CountingDecoder>(); });
+    VideoPlayer* player = Make();
+    player->Play();
+    testing_support::StepFrames(30);
+    ASSERT_EQ(CountingDecoder::alive, 1);
+    player->gameObject().SetActive(false);
+    EXPECT_EQ(CountingDecoder::alive, 0);
+    testing_support::StepFrames(30);
+    EXPECT_NEAR(player->time(), 1.0, 1e-4) << "the clock stands while hidden";
+    EXPECT_EQ(player->framesShown(), 11);
+
+    player->gameObject().SetActive(true);
+    EXPECT_EQ(CountingDecoder::alive, 1);
+    testing_support::StepFrames(4);  // 0.13 s into the new decoder: its pictures 0 and 1
+    EXPECT_EQ(player->framesShown(), 13);
+    EXPECT_EQ(player->targetImage->pixels()[0], 1);
+    EXPECT_NEAR(player->time(), 1.0 + 4.0 / 30.0, 1e-4);
+
+    // A stopped player stays stopped when shown again.
+    player->Stop();
+    player->gameObject().SetActive(false);
+    player->gameObject().SetActive(true);
+    EXPECT_EQ(CountingDecoder::alive, 0);
 }
 
 TEST(VideoClip, AMissingFileIsNoClip) { EXPECT_EQ(VideoClip::Load("ViralBanner/NoSuchMovie"), nullptr); }

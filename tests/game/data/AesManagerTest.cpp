@@ -95,6 +95,29 @@ TEST(AesManagerTest, KnownAnswerAgainstTheIndependentRoute) {
         << "fixed key and IV: the same text gives the same value";
 }
 
+TEST(AesManagerTest, ValuesWrittenByTheEarlierBuildReadBackAndAreWrittenTheSame) {
+    // The three records of a preferences.json that the build before the move to nettle wrote after one
+    // match: they must still load, and the same records must be stored as the same text.
+    const struct {
+        const char* stored;
+        const char* json;
+    } records[] = {
+        {"Zq/XOoDi9z21UlX8Lko3JE+6AHGlJiMLsMpGhtlArW0=", R"({"target":[{"charaId":1}]})"},
+        {"5i5r90u3V9Jt3l50uWHpNKGgF6sWeFxX6kRlt5gSmReZj0MtR/"
+         "2Gnavx0UzZeIwEPwooEGZ0G6Y0iURBiPiDrmc9vz5S5quTsiRK"
+         "1QFVDcCdePzL6m9hUbGwI/Jq2FZzUcRxHHWpEpPUlbrskLZ/XQpiBkuHaGrglLnfOPcT4hE=",
+         R"({"currentCharaId":1,"playerName":"","playCount":1,"winCount":1,"coin":50,)"
+         R"("isReviewRequestShown":false,"isAdsRemoved":false})"},
+        {"fKCMrYRGKsMDi2nVPkNjnRXQLQYPQ4vjuMcuV8kLW9e/Y8brtPOvS3ic6tpHwtId34rvps4zf+eQfoQWdoz33Q==",
+         R"({"bgmVolume":0.5,"seVolume":0.5,"voiceVolume":0.0})"},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.json);
+        EXPECT_EQ(AesManager::DecryptString(r.stored), r.json);
+        EXPECT_EQ(AesManager::EncryptString(r.json), r.stored);
+    }
+}
+
 TEST(AesManagerTest, Base64IsStandardAndStrict) {
     const struct {
         const char* plain;
@@ -112,7 +135,8 @@ TEST(AesManagerTest, Base64IsStandardAndStrict) {
         EXPECT_EQ(AesManager::ToBase64(Bytes(plain.begin(), plain.end())), v.base64);
         EXPECT_EQ(AesManager::FromBase64(v.base64), Bytes(plain.begin(), plain.end()));
     }
-    for (const char* bad : {"abc", "Zm9v\n", "Zm 9v", "Zm9=v", "====", "Zg=", "Zm-_", "Z==="}) {
+    // "Zh==" ends in bits no encoder leaves set.
+    for (const char* bad : {"abc", "Zm9v\n", "Zm 9v", "Zm9=v", "====", "Zg=", "Zm-_", "Z===", "Zh=="}) {
         EXPECT_FALSE(AesManager::FromBase64(bad).has_value()) << bad;
     }
 }
