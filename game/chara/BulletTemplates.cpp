@@ -104,7 +104,10 @@ Orb ReadOrb(const Json& node, const std::string& path, const char* name, eng::Ma
         {"radius", radius}, {"color", material->color}, {"emission", material->emission}};
     for (SettingsTable::Row& row : extra) rows.push_back(std::move(row));
     SettingsTable::ReadObject(node, path, std::move(rows));
-    return Orb{std::make_shared<const eng::MeshData>(eng::MeshFactory::Sphere(radius, 16, 12)), material};
+    // Nothing reads the orb's arrays after this, so the window may free them once uploaded.
+    auto mesh = std::make_shared<eng::MeshData>(eng::MeshFactory::Sphere(radius, 16, 12));
+    mesh->AllowRelease();
+    return Orb{std::move(mesh), material};
 }
 
 OrbLook ReadOrbLook(const Json& node, const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct ModelSpec {
     std::vector<PartSpec> parts;
 };
 
+// Parts of equal shape and measures, within a model or across models (feet, heads, the spheres of a
+// halo), share one mesh and so one GPU copy; a mesh no model uses any more goes.
+std::mutex sharedMeshesMutex;
+std::map<std::string, std::weak_ptr<const MeshData>> sharedMeshes;
+
 std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path) {
     const std::string type = ContentJson::String(ContentJson::Member(j, path, "type"), path + "/type");
     auto positive = [&](const char* key) {
@@ -63,7 +69,19 @@ std::shared_ptr<const MeshData> ReadMesh(const Json& j, const std::string& path)
     } else {
         ContentJson::Fail(path + "/type", "unknown mesh type \"" + type + "\"");
     }
-    return std::make_shared<const MeshData>(std::move(mesh));
+    // The measures as read, so equal numbers give equal keys.
+    std::string key = type;
+    for (const char* measure : {"size", "radius", "height", "eyeRadius", "spacing"})
+        if (j.contains(measure)) key += std::string(" ") + measure + "=" + j[measure].dump();
+    // Templates may be read on a loading thread.
+    const std::lock_guard<std::mutex> lock(sharedMeshesMutex);
+    std::weak_ptr<const MeshData>& slot = sharedMeshes[key];
+    if (std::shared_ptr<const MeshData> made = slot.lock()) return made;
+    // Nothing changes a model's meshes after this, so the window may free their arrays once uploaded.
+    auto made = std::make_shared<MeshData>(std::move(mesh));
+    made->AllowRelease();
+    slot = made;
+    return made;
 }
 
 Material ReadMaterial(const std::string& name, const Json& j, const std::string& path) {

@@ -83,7 +83,23 @@ int MeshData::BlendShapeIndex(const std::string& shapeName) const {
     return -1;
 }
 
+bool MeshData::ReleaseArrays() const {
+    if (!releasable.on || Released()) return false;
+    // Only an owner holding the mesh as a changeable object can call AllowRelease, so the object itself
+    // is not const and may have its arrays freed through a const view.
+    auto& self = const_cast<MeshData&>(*this);
+    self.keptMin = BoundsMin();
+    self.keptMax = BoundsMax();
+    self.keptIndexCount = indices.size();
+    self.releasedLife = std::make_shared<const char>(0);
+    std::vector<MeshVertex>().swap(self.vertices);
+    std::vector<std::uint32_t>().swap(self.indices);
+    for (BlendShape& shape : self.blendShapes) std::vector<glm::vec3>().swap(shape.deltas);
+    return true;
+}
+
 glm::vec3 MeshData::BoundsMin() const {
+    if (Released()) return keptMin;
     if (vertices.empty()) return glm::vec3(0.0f);
     glm::vec3 m = vertices.front().position;
     for (const MeshVertex& v : vertices) m = glm::min(m, v.position);
@@ -91,6 +107,7 @@ glm::vec3 MeshData::BoundsMin() const {
 }
 
 glm::vec3 MeshData::BoundsMax() const {
+    if (Released()) return keptMax;
     if (vertices.empty()) return glm::vec3(0.0f);
     glm::vec3 m = vertices.front().position;
     for (const MeshVertex& v : vertices) m = glm::max(m, v.position);

@@ -62,9 +62,38 @@ public:
     std::uint64_t Version() const { return version; }
     void MarkChanged() { version = NextStamp(); }
 
+    // The owner's promise that nothing reads or changes the arrays once the mesh is made: the window then
+    // frees them when their GPU copy exists (ReleaseArrays), which it keeps for as long as the mesh lives.
+    // Headless nothing is uploaded, so nothing is freed.
+    // A copy is the copier's own and starts without the promise.
+    void AllowRelease() { releasable.on = true; }
+    bool Releasable() const { return releasable.on; }
+    // Frees the vertices, indices and blend-shape deltas of a releasable mesh (false for any other);
+    // the bounds, the index count, the shapes' names and the stamp stay, so culling, the choice of level
+    // and the GPU copy go on as before.
+    bool ReleaseArrays() const;
+    bool Released() const { return releasedLife != nullptr; }
+    // Expires when a released mesh is destroyed: its GPU copy can go then.
+    std::weak_ptr<const void> Lifetime() const { return releasedLife; }
+    // The triangles' index count, also after a release.
+    std::size_t IndexCount() const { return Released() ? keptIndexCount : indices.size(); }
+
 private:
     static std::uint64_t NextStamp();
     std::uint64_t version = NextStamp();
+    struct OwnFlag {
+        bool on = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) {
+            on = false;
+            return *this;
+        }
+    };
+    OwnFlag releasable;
+    std::shared_ptr<const void> releasedLife;
+    std::size_t keptIndexCount = 0;
+    glm::vec3 keptMin{0.0f}, keptMax{0.0f};
     std::shared_ptr<const MeshData> coarser;
     float coarserBelow = 0.0f;
     std::uint64_t coarserFor = 0;

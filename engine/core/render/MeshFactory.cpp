@@ -27,6 +27,9 @@ void AddQuad(MeshData& m, const glm::vec3& origin, const glm::vec3& right, const
 void AddSphereBand(MeshData& m, float radius, float centerY, float theta0, float theta1, int slices,
                    int stacks, float v0, float v1) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    // Exactly the room the band needs: the arrays stay for as long as the mesh does.
+    m.vertices.reserve(m.vertices.size() + static_cast<std::size_t>((stacks + 1) * (slices + 1)));
+    m.indices.reserve(m.indices.size() + static_cast<std::size_t>(stacks * slices * 6));
     for (int s = 0; s <= stacks; ++s) {
         const float t = static_cast<float>(s) / static_cast<float>(stacks);
         const float theta = theta0 + (theta1 - theta0) * t;
@@ -69,9 +72,11 @@ float BoundsRadius(const MeshData& m) {
 // r (1 - cos(step / 2)), which sets how small the mesh must be on screen before the level is used.
 // The coarser levels made so far, by the mesh's kind and measures: the characters repeat the same parts
 // (feet, heads, the spheres of a halo), and one set of levels serves every copy.
+// Held weakly: levels no mesh points at any more go, and are made again if that size comes back.
 struct Levels {
-    std::shared_ptr<const MeshData> mesh;
+    std::weak_ptr<const MeshData> mesh;
     float below = 0.0f;
+    bool none = false;  // the mesh is too coarse for any level
 };
 using LevelKey = std::array<float, 5>;
 std::mutex levelsMutex;
@@ -84,8 +89,17 @@ void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float fea
         // Templates may be read on a loading thread.
         const std::lock_guard<std::mutex> lock(levelsMutex);
         if (const auto made = madeLevels.find(key); made != madeLevels.end()) {
-            if (made->second.mesh) full.SetCoarser(made->second.mesh, made->second.below);
-            return;
+            if (made->second.none) return;
+            // Levels the window has freed after uploading still draw, but a new mesh may be merged into
+            // another, which reads its levels' arrays: it gets levels of its own then.
+            auto mesh = made->second.mesh.lock();
+            bool whole = mesh != nullptr;
+            for (const MeshData* level = mesh.get(); level != nullptr; level = level->Coarser())
+                whole = whole && !level->Released();
+            if (whole) {
+                full.SetCoarser(std::move(mesh), made->second.below);
+                return;
+            }
         }
     }
     // The renderer measures the mesh's bounding sphere, which can be wider than the curve.
@@ -95,17 +109,26 @@ void AttachLevels(MeshData& full, const LevelKey& key, int fullSlices, float fea
     // Coarsest first, so each level can point at the next coarser one.
     for (auto it = std::rbegin(LEVEL_SLICES); it != std::rend(LEVEL_SLICES); ++it) {
         if (*it >= fullSlices) continue;
-        MeshData level = make(*it);
-        if (next) level.SetCoarser(next, nextBelow);
+        auto level = std::make_shared<MeshData>(make(*it));
+        if (next) level->SetCoarser(next, nextBelow);
+        // Only the renderer reads a level, so the window may free its arrays once it is uploaded.
+        level->AllowRelease();
         nextBelow = LEVEL_TOLERANCE_PIXELS * boundsPerFeature / (1.0f - std::cos(step(*it) * 0.5f));
-        next = std::make_shared<const MeshData>(std::move(level));
+        next = std::move(level);
     }
     if (next) full.SetCoarser(next, nextBelow);
     const std::lock_guard<std::mutex> lock(levelsMutex);
-    madeLevels.emplace(key, Levels{next, nextBelow});
+    madeLevels[key] = Levels{next, nextBelow, next == nullptr};
 }
 
 float F(int n) { return static_cast<float>(n); }
+
+// Drops the room left over from growing the arrays piece by piece: a mesh keeps them for its lifetime.
+MeshData Tight(MeshData m) {
+    m.vertices.shrink_to_fit();
+    m.indices.shrink_to_fit();
+    return m;
+}
 
 // Stacks in proportion to slices, as the defaults have them.
 int Scaled(int count, int slices, int fullSlices, int least) {
@@ -153,7 +176,7 @@ MeshData MeshFactory::Box(const glm::vec3& size) {
     AddQuad(m, {-h.x, -h.y, -h.z}, z, y);  // left
     AddQuad(m, {-h.x, h.y, h.z}, x, -z);   // top
     AddQuad(m, {-h.x, -h.y, -h.z}, x, z);  // bottom
-    return m;
+    return Tight(std::move(m));
 }
 
 MeshData MeshFactory::SphereLevel(float radius, int slices, int stacks) {
@@ -189,7 +212,7 @@ MeshData MeshFactory::CapsuleLevel(float radius, float height, int slices, int c
         for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(k);
     }
     AddSphereBand(m, radius, -half, PI * 0.5f, PI, slices, capStacks, 0.25f, 0.0f);
-    return m;
+    return Tight(std::move(m));
 }
 
 MeshData MeshFactory::Prism(float radius, float height, int sides, bool smoothSides) {
@@ -233,7 +256,7 @@ MeshData MeshFactory::Prism(float radius, float height, int sides, bool smoothSi
         m.vertices.push_back({c0 + glm::vec3(0, h, 0), n0, {ua, 1}, glm::vec4(1.0f)});
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + k);
     }
-    return m;
+    return Tight(std::move(m));
 }
 
 MeshData MeshFactory::Cylinder(float radius, float height, int slices) {

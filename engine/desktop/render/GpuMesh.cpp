@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/Log.h"
+
 namespace eng {
 
 GpuMesh::~GpuMesh() { Release(); }
@@ -19,6 +21,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         shapeVbo = std::exchange(other.shapeVbo, 0);
         ibo = std::exchange(other.ibo, 0);
         indexCount = std::exchange(other.indexCount, 0);
+        indexType = other.indexType;
         shapeCount = std::exchange(other.shapeCount, 0);
         version = std::exchange(other.version, 0);
         boundsCenter = other.boundsCenter;
@@ -86,9 +89,19 @@ void GpuMesh::Upload(const MeshData& mesh) {
         glVertexAttrib3f(ATTRIB_SHAPE1, 0.0f, 0.0f, 0.0f);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    // Sixteen-bit indices where they reach every vertex: on a software rasteriser the buffer is ordinary
+    // memory of the process, and a mesh's indices take more of it than its vertices.
+    if (mesh.vertices.size() <= 65536) {
+        std::vector<std::uint16_t> narrow(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                     narrow.data(), GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_INT;
+    }
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(mesh.indices.size());
     version = mesh.Version();
@@ -107,19 +120,38 @@ void GpuMesh::Upload(const MeshData& mesh) {
 void GpuMesh::Draw() const {
     if (indexCount == 0) return;
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, indexType, nullptr);
 }
 
 const GpuMesh& MeshCache::Get(const MeshData& mesh, std::int64_t frame) {
     Entry& entry = entries[&mesh];
-    if (entry.gpu.Version() != mesh.Version()) entry.gpu.Upload(mesh);
+    if (entry.gpu.Version() != mesh.Version()) {
+        entry.keptWhileAlive = false;
+        entry.life.reset();
+        if (mesh.Released()) {
+            // A copy of a freed mesh has nothing left to upload: it draws nothing rather than whatever
+            // this slot held before.
+            if (!entry.warned)
+                Log::Error("mesh \"" + mesh.name + "\" was copied after its arrays were freed");
+            entry.warned = true;
+            entry.gpu = GpuMesh();
+        } else {
+            entry.gpu.Upload(mesh);
+            // Freed arrays cannot be uploaded again, so the copy now stays until the mesh is gone.
+            if (mesh.ReleaseArrays()) {
+                entry.keptWhileAlive = true;
+                entry.life = mesh.Lifetime();
+            }
+        }
+    }
     entry.lastUsed = frame;
     return entry.gpu;
 }
 
 void MeshCache::Collect(std::int64_t frame, std::int64_t idleFrames) {
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > idleFrames) {
+        const Entry& e = it->second;
+        if (e.keptWhileAlive ? e.life.expired() : frame - e.lastUsed > idleFrames) {
             it = entries.erase(it);
         } else {
             ++it;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/render/MeshData.h"
@@ -44,6 +45,7 @@ private:
     void Release();
     GLuint vao = 0, vbo = 0, shapeVbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     int shapeCount = 0;
     std::uint64_t version = 0;
     glm::vec3 boundsCenter{0.0f};
@@ -51,11 +53,12 @@ private:
 };
 
 // GPU copies of the meshes drawn, uploaded on first use and again when a mesh changes; copies of meshes
-// not drawn for a while are freed, so a destroyed mesh's buffers go too.
+// not drawn for a while are freed, so a destroyed mesh's buffers go too. A releasable mesh's arrays are
+// freed once its copy is made, and that copy then stays until the mesh is destroyed.
 class MeshCache {
 public:
     const GpuMesh& Get(const MeshData& mesh, std::int64_t frame);
-    // Frees copies unused for `idleFrames` frames.
+    // Frees copies unused for `idleFrames` frames, and those of released meshes that are gone.
     void Collect(std::int64_t frame, std::int64_t idleFrames = 120);
     std::size_t Size() const { return entries.size(); }
     void Clear() { entries.clear(); }
@@ -64,6 +67,9 @@ private:
     struct Entry {
         GpuMesh gpu;
         std::int64_t lastUsed = 0;
+        bool keptWhileAlive = false;  // the mesh's arrays are freed: no idle limit, only its lifetime
+        bool warned = false;
+        std::weak_ptr<const void> life;
     };
     std::unordered_map<const MeshData*, Entry> entries;
 };

@@ -2,6 +2,7 @@
 #include "engine/desktop/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/base/Log.h"
@@ -126,7 +127,7 @@ void SceneRenderer::BeginCamera(const CameraView& cameraView, const LightSetup& 
 void SceneRenderer::SubmitMesh(const MeshData& mesh, const glm::mat4& model,
                                std::span<const Material* const> materials, const glm::vec2& shapeWeights,
                                const glm::vec4& flash) {
-    if (materials.empty() || mesh.indices.empty()) return;
+    if (materials.empty() || mesh.IndexCount() == 0) return;
     const GpuMesh& gpu = meshes.Get(mesh, frame);
     ++submitted;
     const glm::vec3 center(model * glm::vec4(gpu.BoundsCenter(), 1.0f));
@@ -203,10 +204,13 @@ void SceneRenderer::EndCamera() {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     Mark(RenderPass::Opaque);
-    // One program after the other, near to far within each, so hidden surfaces fail the depth test before
-    // they are shaded.
+    // One program after the other, one material after the other within each (the tiles share theirs, a
+    // fighter's parts share a few), near to far within those, so hidden surfaces fail the depth test
+    // before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [](const MeshCommand& a, const MeshCommand& b) {
-        return a.features != b.features ? a.features < b.features : a.depth < b.depth;
+        if (a.features != b.features) return a.features < b.features;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        return a.depth < b.depth;
     });
     DrawMeshes(opaque);
     // The sky goes behind what is drawn: only pixels that nothing covers are shaded.
@@ -259,6 +263,9 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
     if (commands.empty()) return;
     const glm::vec3 lightDir = glm::normalize(light.direction);
     const MeshProgram* current = nullptr;
+    GLenum frontFace = 0;  // unknown until the first draw sets it
+    bool blendSet = false;
+    MaterialBlend blend = MaterialBlend::Opaque;
     for (const MeshCommand& c : commands) {
         MeshProgram& mp = meshPrograms[c.features];
         if (!mp.tried) {
@@ -284,24 +291,41 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshCommand>& commands) {
         const Material& m = *c.material;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(c.model)));
         // A mirroring view (the game's left-handed world) or model turns the winding around.
-        glFrontFace(viewMirrored != (glm::determinant(glm::mat3(c.model)) < 0.0f) ? GL_CW : GL_CCW);
+        const GLenum face = viewMirrored != (glm::determinant(glm::mat3(c.model)) < 0.0f) ? GL_CW : GL_CCW;
+        if (face != frontFace) glFrontFace(frontFace = face);
         glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
         glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        // Authored weights run 0..100; the shader wants the share of the full offset.
-        glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
-        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
-        glUniform1f(mu.rim, m.rim);
-        glUniform1f(mu.edgeDarken, m.edgeDarken);
-        glUniform1f(mu.edgeWidth, m.edgeWidth);
-        glUniform4f(mu.stripeColor, m.stripeColor.r, m.stripeColor.g, m.stripeColor.b, m.stripeColor.a);
-        glUniform1f(mu.stripeWidth, m.stripeWidth);
-        glUniform1f(mu.blink, m.blinkFrequency);
-        glUniform4fv(mu.flash, 1, glm::value_ptr(c.flash));
-        if (m.blend == MaterialBlend::Additive) {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        } else if (m.blend == MaterialBlend::Transparent) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Each uniform call costs the driver's bookkeeping on the game thread: set only what changed.
+        if (!mp.perDrawSet || c.shapeWeights != mp.shapeWeights) {
+            // Authored weights run 0..100; the shader wants the share of the full offset.
+            glUniform2f(mu.shapeWeights, c.shapeWeights.x * 0.01f, c.shapeWeights.y * 0.01f);
+            mp.shapeWeights = c.shapeWeights;
+        }
+        if (!mp.perDrawSet || c.flash != mp.flash) {
+            glUniform4fv(mu.flash, 1, glm::value_ptr(c.flash));
+            mp.flash = c.flash;
+        }
+        mp.perDrawSet = true;
+        if (mp.material != &m || mp.materialFor != cameraCount) {
+            mp.material = &m;
+            mp.materialFor = cameraCount;
+            glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(mu.emission, m.emission.r, m.emission.g, m.emission.b);
+            glUniform1f(mu.rim, m.rim);
+            glUniform1f(mu.edgeDarken, m.edgeDarken);
+            glUniform1f(mu.edgeWidth, m.edgeWidth);
+            glUniform4f(mu.stripeColor, m.stripeColor.r, m.stripeColor.g, m.stripeColor.b, m.stripeColor.a);
+            glUniform1f(mu.stripeWidth, m.stripeWidth);
+            glUniform1f(mu.blink, m.blinkFrequency);
+        }
+        if (m.blend != MaterialBlend::Opaque && (!blendSet || m.blend != blend)) {
+            blendSet = true;
+            blend = m.blend;
+            if (m.blend == MaterialBlend::Additive) {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
         }
         c.mesh->Draw();
     }

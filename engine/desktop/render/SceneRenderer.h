@@ -109,6 +109,14 @@ private:
         MeshUniforms u{};
         std::uint64_t setUpFor = 0;  // the camera whose view and light its uniforms hold
         bool tried = false;          // built, or failed to build (then its draws are skipped)
+        // What the per-draw uniforms hold, so a draw sets only what differs from the one before: the
+        // material (its values cannot change while a camera's queues are drawn) and the last flash and
+        // blend-shape weights.
+        const Material* material = nullptr;
+        std::uint64_t materialFor = 0;  // the camera `material` was set in
+        glm::vec4 flash{0.0f};
+        glm::vec2 shapeWeights{0.0f};
+        bool perDrawSet = false;
     };
     static constexpr int MESH_FEATURE_COUNT = 5;
     static int MeshFeatures(const Material& m);

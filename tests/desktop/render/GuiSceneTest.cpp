@@ -1,6 +1,6 @@
 // The 3D pass seen through the core's camera: a box where the camera projects it, overlays, the blink,
 // chromatic aberration, edge smoothing, meshes outside the view left out, coarser levels for small meshes,
-// and no GL errors on the way.
+// meshes drawn from their GPU copy alone, long and short indices, and no GL errors on the way.
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "engine/core/render/PostProcessVolume.h"
 #include "engine/core/scene/Camera.h"
 #include "engine/core/scene/GameObject.h"
+#include "engine/desktop/render/GpuMesh.h"
 
 using namespace eng;
 using testing_support::Rgb;
@@ -202,4 +203,58 @@ TEST_F(GuiScene, SmallRoundMeshesDrawCoarserLevelsAndLookTheSame) {
     far->mesh = painted;
     Draw();
     EXPECT_EQ(renderer.Scene().CoarserMeshes(), 0u);
+}
+
+TEST_F(GuiScene, ReleasedMeshesDrawFromTheirGpuCopyUntilTheyAreGone) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    auto sphere = std::make_shared<MeshData>(MeshFactory::Sphere(1.0f));
+    const std::size_t indexCount = sphere->indices.size();
+    sphere->AllowRelease();
+    auto* go = GameObject::Create("Released");
+    auto* meshRenderer = go->AddComponent<MeshRenderer>();
+    meshRenderer->mesh = sphere;
+    meshRenderer->SetMaterial(Solid(0xE53935));
+    for (int frame = 0; frame < 2; ++frame) {  // uploaded and freed, then drawn from the copy alone
+        Draw();
+        EXPECT_EQ(DrainGlErrors(), "");
+        EXPECT_TRUE(sphere->Released());
+        EXPECT_TRUE(sphere->vertices.empty());
+        EXPECT_GT(AtScreen(Vec2(camera->WorldToScreenPoint({0, 0, 0}))).r, 150) << frame;
+    }
+
+    // The cache keeps a freed mesh's copy past any idle time (it could not upload it again) and lets it
+    // go with the mesh; a mesh that still has its arrays goes after the idle time as before.
+    MeshCache cache;
+    auto freed = std::make_shared<MeshData>(MeshFactory::Sphere(0.5f));
+    freed->AllowRelease();
+    const MeshData kept = MeshFactory::Box({1, 1, 1});
+    EXPECT_EQ(cache.Get(*freed, 0).IndexCount(), static_cast<GLsizei>(freed->IndexCount()));
+    EXPECT_EQ(cache.Get(kept, 0).IndexCount(), static_cast<GLsizei>(kept.indices.size()));
+    EXPECT_TRUE(freed->Released());
+    EXPECT_FALSE(kept.Released());
+    cache.Collect(10000);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.Get(*freed, 10000).IndexCount(), static_cast<GLsizei>(freed->IndexCount()));
+    freed.reset();
+    cache.Collect(10001);
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(indexCount, sphere->IndexCount());
+    EXPECT_EQ(DrainGlErrors(), "");
+}
+
+TEST_F(GuiScene, MeshesWithMoreVerticesThanSixteenBitIndicesReachDrawWhole) {
+    Camera* camera = MakeCamera({0, 0, -6}, {0, 0, 0});
+    // Rows run from the top down, so most of the lower half takes indices past 65535.
+    const MeshData sphere = MeshFactory::Sphere(1.2f, 400, 300);
+    ASSERT_GT(sphere.vertices.size(), 65536u);
+    MakeMesh(sphere, {0, 0, 0}, {Solid(0xE53935)});
+    MakeMesh(MeshFactory::Sphere(0.4f), {0, 2.0f, 0}, {Solid(0x1E88E5)});  // few vertices: short indices
+    Draw();
+    EXPECT_EQ(DrainGlErrors(), "");
+    for (const float y : {0.7f, -0.7f}) {
+        const Rgb c = AtScreen(Vec2(camera->WorldToScreenPoint({0, y, 0})));
+        EXPECT_GT(c.r, c.b + 50) << y;
+    }
+    const Rgb small = AtScreen(Vec2(camera->WorldToScreenPoint({0, 2.0f, 0})));
+    EXPECT_GT(small.b, small.r + 50);
 }

@@ -1,8 +1,9 @@
-// Generated meshes: closed, outward-facing, the right size; merging, the blink blend shape, coarser levels.
+// Generated meshes: closed, outward, sized; merging, the blink, coarser levels, freeing drawn arrays.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #include "engine/core/render/MeshFactory.h"
 
@@ -124,6 +125,45 @@ TEST(MeshData, VersionTellsChangedMeshesApartAndCopiesAlike) {
                         v.normal.y > 0.7f ? Color::FromRgb(0xF4E3C1).r : Color::FromRgb(0xC9A97A).r);
 }
 
+TEST(MeshData, ReleaseFreesTheArraysOnlyWhenAllowedAndKeepsWhatDrawingReads) {
+    MeshData kept = MeshFactory::Eyes(0.1f, 0.3f);
+    EXPECT_FALSE(kept.ReleaseArrays());  // no promise from the owner: a painter may still change it
+    EXPECT_FALSE(kept.vertices.empty());
+
+    MeshData eyes = MeshFactory::Eyes(0.1f, 0.3f);
+    eyes.AllowRelease();
+    const MeshData copy = eyes;  // a copy is its owner's own and carries no promise
+    EXPECT_FALSE(copy.Releasable());
+    const glm::vec3 min = eyes.BoundsMin(), max = eyes.BoundsMax();
+    const std::size_t indexCount = eyes.indices.size();
+    const auto version = eyes.Version();
+    const MeshData* coarser = eyes.Coarser();
+    ASSERT_TRUE(eyes.ReleaseArrays());
+    EXPECT_FALSE(eyes.ReleaseArrays());  // once
+    EXPECT_TRUE(eyes.Released());
+    EXPECT_TRUE(eyes.vertices.empty());
+    EXPECT_TRUE(eyes.indices.empty());
+    EXPECT_TRUE(eyes.blendShapes[0].deltas.empty());
+    // Culling, the level choice, the GPU copy's stamp and the blink's lookup stay as they were.
+    EXPECT_EQ(eyes.BoundsMin(), min);
+    EXPECT_EQ(eyes.BoundsMax(), max);
+    EXPECT_EQ(eyes.IndexCount(), indexCount);
+    EXPECT_EQ(eyes.Version(), version);
+    EXPECT_EQ(eyes.Coarser(), coarser);
+    EXPECT_EQ(eyes.BlendShapeIndex("Blink"), 0);
+    EXPECT_EQ(copy.vertices.size(), kept.vertices.size());
+
+    std::weak_ptr<const void> life;
+    {
+        MeshData gone = MeshFactory::Box({1, 1, 1});
+        gone.AllowRelease();
+        ASSERT_TRUE(gone.ReleaseArrays());
+        life = gone.Lifetime();
+        EXPECT_FALSE(life.expired());
+    }
+    EXPECT_TRUE(life.expired());
+}
+
 TEST(MeshFactory, RoundMeshesCarryCoarserLevelsForFewerPixels) {
     const struct {
         const char* name;
@@ -169,4 +209,18 @@ TEST(MeshFactory, LevelsAreSharedByEqualMeshesAndDroppedByAChange) {
     painted.SetColor(Color::FromRgb(0xFF0000));
     EXPECT_EQ(painted.Coarser(), nullptr);
     EXPECT_EQ(&painted.LevelFor(0.1f), &painted);
+}
+
+TEST(MeshFactory, LevelsTheWindowHasFreedAreNotHandedToANewMesh) {
+    // Each level of a drawn mesh freed as the window frees it after upload.
+    const MeshData drawn = MeshFactory::Sphere(0.35f);
+    for (const MeshData* level = drawn.Coarser(); level != nullptr; level = level->Coarser())
+        EXPECT_TRUE(level->ReleaseArrays());
+    // The drawn mesh keeps drawing its levels; a new one gets levels whose arrays it can read.
+    const MeshData fresh = MeshFactory::Sphere(0.35f);
+    ASSERT_NE(fresh.Coarser(), nullptr);
+    EXPECT_NE(fresh.Coarser(), drawn.Coarser());
+    for (const MeshData* level = fresh.Coarser(); level != nullptr; level = level->Coarser())
+        EXPECT_FALSE(level->vertices.empty());
+    EXPECT_EQ(MeshFactory::Sphere(0.35f).Coarser(), fresh.Coarser());  // shared again from now on
 }

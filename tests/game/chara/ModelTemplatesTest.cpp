@@ -109,6 +109,21 @@ TEST_F(ShippedModels, CopiesOwnTheirMaterials) {
     EXPECT_EQ(bodyA->mesh, bodyB->mesh);  // the generated mesh is built once per file
 }
 
+TEST_F(ShippedModels, PartsOfEqualShapeShareOneMeshAcrossModels) {
+    GameObject* zero = LoadNow("Chara/Zero")->Instantiate();
+    GameObject* pip = LoadNow("Chara/Pip")->Instantiate();
+    auto meshOf = [](GameObject* model, const char* part) {
+        return model->transform().Find(part)->gameObject().GetComponent<MeshRenderer>()->mesh;
+    };
+    // Twelve halo spheres of one radius, both feet, and the same body in another file: one mesh each.
+    for (int i = 1; i < 12; ++i)
+        EXPECT_EQ(meshOf(zero, ("Halo" + std::to_string(i)).c_str()), meshOf(zero, "Halo0"));
+    EXPECT_EQ(meshOf(zero, "FootL"), meshOf(zero, "FootR"));
+    EXPECT_EQ(meshOf(zero, "Body"), meshOf(pip, "Body"));
+    EXPECT_NE(meshOf(zero, "Body"), meshOf(zero, "Head"));
+    EXPECT_TRUE(meshOf(zero, "Body")->Releasable());
+}
+
 // Broken files in a folder of their own.
 class BrokenModels : public AssetFolderTest {
 protected:
