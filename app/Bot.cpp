@@ -149,8 +149,8 @@ bool Bot::LookAt(TileParts& parts) {
     GameObject* tile = parts.object.get();
     if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
     const Transform& t = tile->transform();
-    const Vec3 size = parts.box->size * t.lossyScale();
-    const Vec3 center = t.position() + parts.box->center;
+    const Vec3 size = parts.box->size() * t.lossyScale();
+    const Vec3 center = t.position() + parts.box->center();
     if (center.y + size.y * 0.5f < -0.3f) {  // sinking
         parts.sunk = true;
         return false;
@@ -280,7 +280,7 @@ Vec3 Bot::Dodge(const Vec3& p) {
         const float when = along / std::max(bullet->Speed(), 0.1f);
         const Vec3 side = r - m * along;
         const auto* sphere = child->gameObject().GetComponent<SphereCollider>();
-        const float reach = (sphere ? sphere->radius : 0.3f) + DODGE_MARGIN;
+        const float reach = (sphere ? sphere->radius() : 0.3f) + DODGE_MARGIN;
         if (when > soonest || glm::length(side) > reach) continue;
         soonest = when;
         // Straight at the player: either side will do; the one to the bullet's left is as good.

@@ -111,7 +111,7 @@ void FieldController::StepSchedule() {
 void FieldController::LeaveReachIfBelowFloor(SinkingTile& sinking) const {
     BoxCollider* box = sinking.box.get();
     if (!box) return;
-    const float top = box->transform().TransformPoint(box->center + Vec3(0, box->size.y * 0.5f, 0)).y;
+    const float top = box->transform().TransformPoint(box->center() + Vec3(0, box->size().y * 0.5f, 0)).y;
     if (top >= reachFloorY) return;
     box->SetEnabled(false);
     sinking.box = nullptr;

@@ -51,7 +51,8 @@ float FieldManager::ReachFloor() const {
     constexpr float MARGIN = 1.0f;
     const auto* area = dynamic_cast<const eng::BoxCollider*>(deadAreaCollider.get());
     if (!area) return -std::numeric_limits<float>::infinity();
-    const float top = area->transform().TransformPoint(area->center + eng::Vec3(0, area->size.y * 0.5f, 0)).y;
+    const float top =
+        area->transform().TransformPoint(area->center() + eng::Vec3(0, area->size().y * 0.5f, 0)).y;
     return top - FallingChara::DEEPEST_GROUND_PROBE - MARGIN;
 }
 
@@ -112,9 +113,9 @@ FieldManager* FieldManager::Build(eng::Transform* parent, const MasterDataManage
     auto* area = eng::GameObject::Create("DeadArea", &root->transform());
     area->SetLayer(GameLayers::DeadArea());
     auto* box = area->AddComponent<eng::BoxCollider>();
-    box->isTrigger = true;
-    box->center = deadArea.center;
-    box->size = deadArea.size;
+    box->SetIsTrigger(true);
+    box->SetCenter(deadArea.center);
+    box->SetSize(deadArea.size);
     manager->deadAreaCollider = box;
     return manager;
 }

@@ -144,7 +144,7 @@ GameObject* BuildField(const FieldSpec& field, Transform* parent) {
         auto* renderer = tile->AddComponent<MeshRenderer>();
         renderer->mesh = field.tileMesh;
         renderer->SetMaterial(surface);
-        tile->AddComponent<BoxCollider>()->size = field.colliderSize;
+        tile->AddComponent<BoxCollider>()->SetSize(field.colliderSize);
         tiles.emplace_back(tile);
     }
     for (const auto& group : field.groups) {

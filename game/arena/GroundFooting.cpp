@@ -46,14 +46,14 @@ void GroundFooting::FindTiles(const FieldController& field, std::vector<TilePart
             auto* box = tile ? tile->GetComponent<eng::BoxCollider>() : nullptr;
             if (!box) continue;
             const eng::Transform& t = tile->transform();
-            const eng::Vec3 center = t.position() + box->center;
-            const eng::Vec3 size = box->size * t.lossyScale();
+            const eng::Vec3 center = t.position() + box->center();
+            const eng::Vec3 size = box->size() * t.lossyScale();
             out.push_back({tile,
                            box,
                            tile->GetComponent<eng::MeshRenderer>(),
                            {center.x, center.z},
                            {size.x * 0.5f, size.z * 0.5f},
-                           box->center.y + size.y * 0.5f});
+                           box->center().y + size.y * 0.5f});
         }
     }
 }

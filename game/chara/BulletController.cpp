@@ -45,7 +45,7 @@ void BulletController::Awake() {
         }
     }
     collider = gameObject().GetComponent<eng::SphereCollider>();
-    if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius;
+    if (auto* sphere = collider.get()) colliderBasicRadius = sphere->radius();
     // Made once for the bullet's whole life, so a bullet made ready while loading costs nothing later;
     // it is not even called until Initialize and again once the bullet is finished (waiting in the pool).
     eng::Loop::SwitchedCallback everyFrame =
@@ -103,7 +103,7 @@ float BulletController::LookScale(float power, float maxScale) {
 
 void BulletController::Grow(float power) {
     ScaleEffect(chargeParticle.get(), LookScale(power, lookScaleMax));
-    if (auto* sphere = collider.get()) sphere->radius = colliderBasicRadius * power;
+    if (auto* sphere = collider.get()) sphere->SetRadius(colliderBasicRadius * power);
 }
 
 void BulletController::ChargeBullet(float value) {
@@ -249,7 +249,7 @@ void BulletController::ResetForReuse() {
     }
     for (auto& [node, scale] : authoredEffectScales) node->SetLocalScale(scale);
     if (auto* sphere = collider.get()) {
-        sphere->radius = colliderBasicRadius;
+        sphere->SetRadius(colliderBasicRadius);
         sphere->SetEnabled(true);
     }
 }

@@ -196,8 +196,8 @@ eng::GameObject* BuildBullet(const BulletFile& file, const std::shared_ptr<eng::
     body->isKinematic = true;
     body->useGravity = false;
     auto* sphere = root->AddComponent<eng::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = file.colliderRadius;
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(file.colliderRadius);
 
     auto* controller = root->AddComponent<BulletController>();
     controller->chargeParticle = BuildEffect("ChargeParticle", file.charge, &root->transform());

@@ -31,18 +31,18 @@ eng::GameObject* CharaRig::Build(
     // through an exact test instead of the general convex one, which matters with fourteen characters on
     // a hundred and fifty tiles.
     auto* lower = root->AddComponent<eng::SphereCollider>();
-    lower->radius = shape.bodyRadius;
-    lower->center = eng::Vec3(0, shape.bodyRadius, 0);
+    lower->SetRadius(shape.bodyRadius);
+    lower->SetCenter(eng::Vec3(0, shape.bodyRadius, 0));
     auto* upper = root->AddComponent<eng::SphereCollider>();
-    upper->radius = shape.bodyRadius;
-    upper->center = eng::Vec3(0, shape.bodyHeight - shape.bodyRadius, 0);
+    upper->SetRadius(shape.bodyRadius);
+    upper->SetCenter(eng::Vec3(0, shape.bodyHeight - shape.bodyRadius, 0));
 
     eng::GameObject* feet = eng::GameObject::Create(GROUND_SENSOR, &root->transform());
     feet->SetLayer(GameLayers::GroundSensor());
     auto* feetSphere = feet->AddComponent<eng::SphereCollider>();
-    feetSphere->isTrigger = true;
-    feetSphere->radius = shape.feetRadius;
-    feetSphere->center = shape.feetCenter;
+    feetSphere->SetIsTrigger(true);
+    feetSphere->SetRadius(shape.feetRadius);
+    feetSphere->SetCenter(shape.feetCenter);
 
     eng::GameObject* charaHolder = eng::GameObject::Create(CHARA_HOLDER, &root->transform());
     eng::GameObject* bulletHolder = eng::GameObject::Create(BULLET_HOLDER, &root->transform());

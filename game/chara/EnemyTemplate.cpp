@@ -82,9 +82,9 @@ EnemyController* EnemyTemplate::Instantiate(eng::Transform* parent,
     eng::GameObject* area = eng::GameObject::Create(TARGET_DETECT_AREA, &enemy->transform());
     area->SetLayer(GameLayers::TargetDetect());  // only characters count as targets
     auto* sphere = area->AddComponent<eng::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = targetDetectRadius;
-    sphere->center = eng::Vec3(0, shape.bodyHeight * 0.5f, 0);
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(targetDetectRadius);
+    sphere->SetCenter(eng::Vec3(0, shape.bodyHeight * 0.5f, 0));
     enemy->targetDetectCollider = sphere;
 
     auto* runner = enemy->gameObject().AddComponent<eng::BehaviourTreeRunner>();

@@ -118,7 +118,7 @@ protected:
         if (tagged) tile->SetTag("Field");
         tile->SetLayer(eng::Physics::NameToLayer("Field"));
         tile->transform().SetPosition(at + eng::Vec3(0, -0.5f, 0));
-        tile->AddComponent<eng::BoxCollider>()->size = {2, 1, 2};
+        tile->AddComponent<eng::BoxCollider>()->SetSize({2, 1, 2});
         return tile;
     }
 

@@ -101,7 +101,7 @@ protected:
     // A wide ground tile whose top is at y = 0 under `at` (size x size).
     static eng::GameObject* WideTile(eng::Vec3 at, float size) {
         eng::GameObject* tile = Tile(at);
-        tile->GetComponent<eng::BoxCollider>()->size = {size, 1, size};
+        tile->GetComponent<eng::BoxCollider>()->SetSize({size, 1, size});
         return tile;
     }
 

@@ -91,6 +91,7 @@ void BulletWorld::RemoveCollider(ColliderId id) {
 }
 
 void BulletWorld::Retire(ColliderRec& c) {
+    std::erase(unplacedSolids, &c);  // the record may be freed below
     auto node = colliders.extract(c.id);
     if (node.empty() || spareColliders.size() >= MAX_SPARES) return;
     if (!c.desc.isTrigger) c.shape.reset();  // only a trigger's shape is kept for reuse
@@ -129,7 +130,8 @@ void BulletWorld::UpdateCollider(ColliderId id, const ColliderDesc& input) {
     if (c->inWorld && (!sameKind || !HasVolume(desc))) Detach(*c);  // still as it was
     c->desc = desc;
     c->local = LocalTransform(desc);
-    c->placed = false;
+    c->boxTurn.valid = false;
+    Unplace(*c);
     if (!c->inWorld) {
         UpdatePresence(*c);
         return;
@@ -161,6 +163,7 @@ void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
     c.local = LocalTransform(c.desc);
     c.placed = false;
+    c.boxTurn.valid = false;
     c.pose.setIdentity();  // a sphere's stays turned so; Place only moves it
     if (c.desc.isTrigger) {
         sweepTriggers.entries.push_back({.collider = &c});  // sorted in by the next trigger pass

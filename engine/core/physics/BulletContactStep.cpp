@@ -2,6 +2,7 @@
 // solved by sequential impulses with the solver settings Bullet's step uses (10 iterations, warm start,
 // split impulse for deep contacts).
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -109,16 +110,25 @@ void BulletWorld::OwnContactStep(float seconds) {
             f.boundsMax = c.boundsMax;
             return;
         }
-        f.pose =
-            (owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform()) *
-            c.local;
-        c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
+        const btTransform& bodyPose =
+            owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform();
+        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            LocateBox(c, bodyPose, f.pose, f.boundsMin, f.boundsMax);
+        } else {
+            f.pose = bodyPose * c.local;
+            c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
+        }
     };
     if (solidListsStale) {
         for (ColliderRec* c : solidsInWorld) addCandidate(*c);
     } else {
-        for (const SweepEntry& e : sweepRestingSolids.entries)
-            if (e.collider && !e.collider->placed) addCandidate(*e.collider);
+        // The resting solids posed since the last pass, in their list's order.
+        ownUnplaced.clear();
+        for (const ColliderRec* c : unplacedSolids)
+            if (IsUnplacedResting(*c)) ownUnplaced.push_back(c->restingIndex);
+        std::sort(ownUnplaced.begin(), ownUnplaced.end());
+        ownUnplaced.erase(std::unique(ownUnplaced.begin(), ownUnplaced.end()), ownUnplaced.end());
+        for (const std::uint32_t i : ownUnplaced) addCandidate(*sweepRestingSolids.entries[i].collider);
     }
 
     // Contacts: each body's spheres against the fixed solids near them (one grid query covers the body), then
@@ -132,11 +142,15 @@ void BulletWorld::OwnContactStep(float seconds) {
         const float threshold = ContactReach(*body);
         const OwnBody& own = ownBodies[static_cast<std::size_t>(bodyIndex)];
         const btVector3 lo = own.lo - btVector3(0.1f, 0.1f, 0.1f), hi = own.hi + btVector3(0.1f, 0.1f, 0.1f);
+        // The layers any of its solids meet, once for the body (as LayerSetsMeet finds them pair by pair).
+        std::uint32_t meets = 0;
+        for (std::uint32_t rest = body->solidLayers; rest != 0; rest &= rest - 1)
+            meets |= layerMasks[std::countr_zero(rest)];
         ownNearFixed.clear();
         for (const OwnFixed& f : ownCandidates)
             if (!(f.boundsMin.x() > hi.x() || f.boundsMax.x() < lo.x() || f.boundsMin.y() > hi.y() ||
                   f.boundsMax.y() < lo.y() || f.boundsMin.z() > hi.z() || f.boundsMax.z() < lo.z()) &&
-                LayerSetsMeet(body->solidLayers, f.collider->body->solidLayers))
+                (meets & f.collider->body->solidLayers))
                 ownNearFixed.push_back(&f);
         ownNearBodies.clear();
         for (std::size_t o = static_cast<std::size_t>(bodyIndex) + 1; o < ownBodies.size(); ++o) {
@@ -144,8 +158,7 @@ void BulletWorld::OwnContactStep(float seconds) {
             if (other.lo.x() > own.hi.x() || other.hi.x() < own.lo.x() || other.lo.y() > own.hi.y() ||
                 other.hi.y() < own.lo.y() || other.lo.z() > own.hi.z() || other.hi.z() < own.lo.z())
                 continue;
-            if (LayerSetsMeet(body->solidLayers, other.body->solidLayers))
-                ownNearBodies.push_back(static_cast<int>(o));
+            if (meets & other.body->solidLayers) ownNearBodies.push_back(static_cast<int>(o));
         }
         ownNear.clear();
         if (!solidListsStale)
@@ -155,7 +168,7 @@ void BulletWorld::OwnContactStep(float seconds) {
                 if (e.minY > hi.y() || e.maxY < lo.y() || e.minX > hi.x() || e.maxX < lo.x() ||
                     e.minZ > hi.z() || e.maxZ < lo.z())
                     return;
-                if (!LayerSetsMeet(body->solidLayers, e.collider->body->solidLayers)) return;
+                if (!(meets & e.collider->body->solidLayers)) return;
                 ownNear.push_back(&e);
             });
         for (std::size_t s = first; s < end; ++s) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/core/physics/BulletConvert.h"
 #include "engine/core/physics/BulletWorld.h"
@@ -63,18 +64,39 @@ void BulletWorld::Locate(const ColliderRec& c, btTransform& pose, btVector3& bou
         const btVector3 reach(c.desc.radius, c.desc.radius, c.desc.radius);
         boundsMin = centre - reach;
         boundsMax = centre + reach;
+    } else if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        LocateBox(c, c.body->rigid->getWorldTransform(), pose, boundsMin, boundsMax);
     } else {
         pose = c.body->rigid->getWorldTransform() * c.local;
-        if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            // Bullet's own bounds of a box, the same to the bit, without the virtual call: the sinking
-            // tiles are placed every step.
-            const auto& box = static_cast<const btBoxShape&>(*c.shape);
-            btTransformAabb(box.getHalfExtentsWithoutMargin(), box.btConvexInternalShape::getMargin(), pose,
-                            boundsMin, boundsMax);
-        } else {
-            c.shape->getAabb(pose, boundsMin, boundsMax);
-        }
+        c.shape->getAabb(pose, boundsMin, boundsMax);
     }
+}
+
+// Bullet's own pose product and box bounds (btTransformAabb), split where they depend on the turn alone:
+// that part is worked out again only when the body's turn changed, so a sinking tile's placement is an
+// addition and two subtractions per axis. The same operations in the same order give the same bits.
+void BulletWorld::LocateBox(const ColliderRec& c, const btTransform& bodyPose, btTransform& pose,
+                            btVector3& boundsMin, btVector3& boundsMax) {
+    const btMatrix3x3& bodyBasis = bodyPose.getBasis();
+    BoxTurn& turn = c.boxTurn;
+    // Bit for bit (a zero's sign too), row by row: the fourth lane of a row is padding.
+    const auto sameRow = [&](int row) { return std::memcmp(&turn.bodyBasis[row], &bodyBasis[row], 12) == 0; };
+    if (!turn.valid || !sameRow(0) || !sameRow(1) || !sameRow(2)) {
+        const auto& box = static_cast<const btBoxShape&>(*c.shape);
+        const btVector3& half = box.getHalfExtentsWithoutMargin();
+        const float margin = box.btConvexInternalShape::getMargin();
+        turn.bodyBasis = bodyBasis;
+        turn.basis = bodyBasis * c.local.getBasis();
+        turn.offset = c.local.getOrigin().dot3(bodyBasis[0], bodyBasis[1], bodyBasis[2]);
+        const btVector3 withMargin = half + btVector3(margin, margin, margin);
+        const btMatrix3x3 reach = turn.basis.absolute();
+        turn.extent = withMargin.dot3(reach[0], reach[1], reach[2]);
+        turn.valid = true;
+    }
+    pose.setBasis(turn.basis);
+    pose.setOrigin(turn.offset + bodyPose.getOrigin());
+    boundsMin = pose.getOrigin() - turn.extent;
+    boundsMax = pose.getOrigin() + turn.extent;
 }
 
 void BulletWorld::Place(ColliderRec& c) {
@@ -92,6 +114,12 @@ void BulletWorld::Place(ColliderRec& c) {
     // moves them, and each clears the mark. So a bullet moved once a frame, or a tile sinking, is placed
     // in the step after its move and not again in the frame's other steps. Dynamic bodies move every step.
     c.placed = c.body->desc.type != BodyType::Dynamic;
+}
+
+// Whether the collider is a resting solid still waiting to be placed (its list entry points back to it).
+bool BulletWorld::IsUnplacedResting(const ColliderRec& c) const {
+    const std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+    return !c.placed && c.restingIndex < resting.size() && resting[c.restingIndex].collider == &c;
 }
 
 bool BulletWorld::Touching(const ColliderRec& a, const ColliderRec& b) {
@@ -141,9 +169,31 @@ void BulletWorld::SweepList::ReadAndSort() {
 void BulletWorld::SweepList::PlaceMoved() {
     bool moved = false;
     for (SweepEntry& e : entries) {
-        if (e.collider->placed) continue;
-        Place(*e.collider);
-        e.Read();
+        ColliderRec& c = *e.collider;
+        if (c.placed) continue;
+        if (c.desc.shape == ShapeType::Sphere) {
+            // Place and Read in one: most of what moves are feet, detection areas, bullets and bodies.
+            const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
+            const float radius = c.desc.radius;
+            const btVector3 reach(radius, radius, radius);
+            c.pose.setOrigin(centre);
+            c.boundsMin = centre - reach;
+            c.boundsMax = centre + reach;
+            c.placed = c.body->desc.type != BodyType::Dynamic;
+            e.minX = c.boundsMin.x();
+            e.maxX = c.boundsMax.x();
+            e.minY = c.boundsMin.y();
+            e.maxY = c.boundsMax.y();
+            e.minZ = c.boundsMin.z();
+            e.maxZ = c.boundsMax.z();
+            e.layerBit = 1u << c.desc.layer;
+            e.body = c.body;
+            e.radius = radius;
+            e.centre = centre;
+        } else {
+            Place(c);
+            e.Read();
+        }
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
         moved = true;
@@ -172,7 +222,8 @@ void BulletWorld::SweepEntry::Read() {
 
 // Sorts the solids into the two lists: those of dynamic bodies, which move every step, and the rest (the
 // tiles), which mostly rest and are searched through their grid.
-// Returns whether the resting ones changed (a character coming or going leaves the tiles' grid as it is).
+// Returns whether the tiles' grid must be built anew: the resting ones changed, or one moved out of its
+// cells (a character coming or going leaves the grid as it is).
 bool BulletWorld::SortSolids() {
     sweepMovingSolids.entries.clear();
     std::vector<SweepEntry>& resting = sortedRestingSolids;
@@ -199,7 +250,18 @@ bool BulletWorld::SortSolids() {
             else
                 e = SweepEntry{};  // no collider and no layer: every search passes over it
         }
-        return false;
+        // Those posed since the last pass were placed above: their entries are read again, and the grid is
+        // built anew if one has left its cells.
+        bool regrid = false;
+        for (const ColliderRec* c : unplacedSolids) {
+            const std::uint32_t i = c->restingIndex;
+            if (i >= kept.size() || kept[i].collider != c) continue;
+            SweepEntry& e = kept[i];
+            e.Read();
+            sweepRestingSolids.layers |= e.layerBit;
+            if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+        }
+        return regrid;
     }
     kept.swap(resting);
     sweepRestingSolids.ReadBounds();
@@ -209,8 +271,10 @@ bool BulletWorld::SortSolids() {
 void BulletWorld::BuildRestingGrid() {
     std::erase_if(sweepRestingSolids.entries, [](const SweepEntry& e) { return !e.collider; });
     restingBoxes.clear();
-    for (const SweepEntry& e : sweepRestingSolids.entries)
+    for (const SweepEntry& e : sweepRestingSolids.entries) {
+        e.collider->restingIndex = static_cast<std::uint32_t>(restingBoxes.size());
         restingBoxes.push_back({e.minX, e.maxX, e.minZ, e.maxZ});
+    }
     restingGrid.Build(restingBoxes);
 }
 
@@ -219,15 +283,20 @@ void BulletWorld::BuildRestingGrid() {
 void BulletWorld::PrepareSweepLists() {
     const bool solidsSorted = solidListsStale;
     bool regrid = solidsSorted && SortSolids();
-    std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
-    for (std::uint32_t i = 0; i < resting.size(); ++i) {
-        SweepEntry& e = resting[i];
-        if (!e.collider || e.collider->placed) continue;
-        Place(*e.collider);
-        e.Read();
-        sweepRestingSolids.layers |= e.layerBit;
-        if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+    // Sorting places every solid; otherwise the resting ones posed since the last pass are on their list.
+    if (!solidsSorted) {
+        std::vector<SweepEntry>& resting = sweepRestingSolids.entries;
+        for (ColliderRec* c : unplacedSolids) {
+            if (!IsUnplacedResting(*c)) continue;  // placed already, or gone from the list
+            const std::uint32_t i = c->restingIndex;
+            SweepEntry& e = resting[i];
+            Place(*c);
+            e.Read();
+            sweepRestingSolids.layers |= e.layerBit;
+            if (!regrid && !restingGrid.Keeps(i, {e.minX, e.maxX, e.minZ, e.maxZ})) regrid = true;
+        }
     }
+    unplacedSolids.clear();
     if (regrid) BuildRestingGrid();
     if (solidsSorted) {
         // Made anew by SortSolids, with every solid placed: read whole.
@@ -245,16 +314,26 @@ void BulletWorld::CollectOverlaps() {
     const auto meetAcross = [](const SweepEntry& a, const SweepEntry& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     };
+    // Two spheres (most pairs: bullets and detection areas on the characters) are settled here.
+    const auto touching = [](const SweepEntry& a, const SweepEntry& b) {
+        if (a.radius >= 0 && b.radius >= 0) {
+            const float reach = a.radius + b.radius;
+            return (a.centre - b.centre).length2() <= reach * reach;
+        }
+        return Touching(a, b);
+    };
     const auto considerTrigger = [&](const SweepEntry& trigger, const SweepEntry& other) {
-        if (trigger.body == other.body || !Touching(trigger, other)) return;
+        if (trigger.body == other.body || !touching(trigger, other)) return;
         const std::uint32_t a = trigger.collider->id, b = other.collider->id;
         overlaps.push_back({std::min(a, b), std::max(a, b)});
     };
     const auto considerSolid = [&](const SweepEntry& trigger, const SweepEntry& solid) {
         if (trigger.body == solid.body) return;  // a character's feet never sense its own body
-        if (Touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
+        if (touching(trigger, solid)) overlaps.push_back({trigger.collider->id, solid.collider->id});
     };
     const std::vector<SweepEntry>& triggers = sweepTriggers.entries;
+    const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
+    auto firstMoving = moving.begin();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const SweepEntry& t = triggers[i];
         // From the entry's own layer bit (every trigger's is read by now): the record stays unread unless
@@ -267,13 +346,11 @@ void BulletWorld::CollectOverlaps() {
                 if ((meets & triggers[j].layerBit) && meetAcross(t, triggers[j]))
                     considerTrigger(t, triggers[j]);
         if (meets & sweepMovingSolids.layers) {
-            const std::vector<SweepEntry>& moving = sweepMovingSolids.entries;
             // Solids starting left of this trigger can still reach into it by at most the widest one's width.
-            const SweepEntry from{.minX = t.minX - sweepMovingSolids.widest};
-            auto s =
-                std::lower_bound(moving.begin(), moving.end(), from,
-                                 [](const SweepEntry& a, const SweepEntry& b) { return a.minX < b.minX; });
-            for (; s != moving.end() && s->minX <= t.maxX; ++s)
+            // The triggers come along x too, so the first solid that can reach one only moves forward.
+            const float from = t.minX - sweepMovingSolids.widest;
+            while (firstMoving != moving.end() && firstMoving->minX < from) ++firstMoving;
+            for (auto s = firstMoving; s != moving.end() && s->minX <= t.maxX; ++s)
                 if ((meets & s->layerBit) && s->maxX >= t.minX && meetAcross(t, *s)) considerSolid(t, *s);
         }
         if (meets & sweepRestingSolids.layers) {

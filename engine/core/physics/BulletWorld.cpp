@@ -3,6 +3,7 @@
 #include "engine/core/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/core/base/Log.h"
@@ -69,10 +70,15 @@ BulletWorld::~BulletWorld() {
 }
 
 BulletWorld::Body* BulletWorld::FindBody(BodyId id, const char* operation) const {
-    auto it = bodies.find(id.value);
-    if (it != bodies.end()) return it->second.get();
-    Log::Error(std::string("PhysicsWorld::") + operation + ": no body " + std::to_string(id.value));
-    return nullptr;
+    Body*& recent = recentBodies[id.value % recentBodies.size()];
+    if (recent && recent->id == id.value) return recent;
+    // Out of line, so the common case above needs no room for the error's strings.
+    return [&] [[gnu::noinline]] () -> Body* {
+        auto it = bodies.find(id.value);
+        if (it != bodies.end()) return recent = it->second.get();
+        Log::Error(std::string("PhysicsWorld::") + operation + ": no body " + std::to_string(id.value));
+        return nullptr;
+    }();
 }
 
 BulletWorld::ColliderRec* BulletWorld::FindCollider(ColliderId id, const char* operation) const {
@@ -135,6 +141,9 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
     body->stirred = false;
     body->contactReach = -1;
     body->moveVelocityPending = false;
+    body->hasPosedRotation = false;
+    body->hasReadBasis = false;
+    body->posedSinceStep = false;
     // Without Bullet's tree over the children: a body has one or two (a character's two spheres), and
     // culling them through the tree costs more per character-tile pair than testing each child's bounds.
     if (!body->compound) body->compound = std::make_unique<btCompoundShape>(false);  // a spare's is empty
@@ -170,6 +179,7 @@ void BulletWorld::DestroyBody(BodyId id) {
     RemoveRigid(*body);
     std::erase(bodyOrder, body);
     std::erase(stirredKinematics, body);
+    if (Body*& recent = recentBodies[id.value % recentBodies.size()]; recent == body) recent = nullptr;
     auto node = bodies.extract(id.value);
     if (spareBodies.size() < MAX_SPARES) spareBodies.push_back(std::move(node));
 }
@@ -314,11 +324,18 @@ glm::vec3 BulletWorld::Position(BodyId id) const {
 }
 
 void BulletWorld::Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
-    const Body* body = FindBody(id, "Pose");
+    Body* body = FindBody(id, "Pose");
     if (!body) return;
     const btTransform& t = body->rigid->getWorldTransform();
     position = ToGlm(t.getOrigin());
-    rotation = ToGlm(t.getRotation());
+    // A body that only translates (a character) keeps its basis bit for bit: the same basis gives the same
+    // rotation.
+    if (!body->hasReadBasis || std::memcmp(&t.getBasis(), &body->readBasis, sizeof(btMatrix3x3)) != 0) {
+        body->hasReadBasis = true;
+        body->readBasis = t.getBasis();
+        body->readRotation = ToGlm(t.getRotation());
+    }
+    rotation = body->readRotation;
 }
 
 glm::quat BulletWorld::Rotation(BodyId id) const {
@@ -331,9 +348,21 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
     btRigidBody& rigid = *body->rigid;
-    btTransform t = rigid.getWorldTransform();
+    // Given both, every part of the pose is set below: nothing to copy from the old one.
+    btTransform t;
+    if (!position || !rotation) t = rigid.getWorldTransform();
     if (position) t.setOrigin(ToBt(*position));
-    if (rotation) t.setRotation(ToBt(Unit(*rotation)));
+    if (rotation) {
+        // The same rotation, bit for bit, makes the same basis.
+        if (body->hasPosedRotation && std::memcmp(&*rotation, &body->posedRotation, sizeof(glm::quat)) == 0) {
+            t.setBasis(body->posedBasis);
+        } else {
+            t.setRotation(ToBt(Unit(*rotation)));
+            body->hasPosedRotation = true;
+            body->posedRotation = *rotation;
+            body->posedBasis = t.getBasis();
+        }
+    }
     switch (body->desc.type) {
         case BodyType::Dynamic:
             rigid.setCenterOfMassTransform(t);  // a teleport: no interpolated sweep from the old pose
@@ -341,6 +370,7 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
         case BodyType::Kinematic:
             // Queries see the new pose at once; the step moves the body there from its last stepped pose.
             rigid.setWorldTransform(t);
+            body->posedSinceStep = true;
             Stir(*body);
             if (teleport) {
                 body->steppedPose = t;
@@ -358,11 +388,14 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
     // The step's own collision pass refreshes the bounds of every awake object: dynamic bodies and a
     // kinematic body on its way (the step moves it from its last pose anyway). A resting kinematic or
     // static body sleeps and keeps the bounds given here. Triggers are placed by the trigger pass.
-    const bool awakeInStep =
-        body->desc.type == BodyType::Dynamic ||
-        (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose);
-    if (body->inWorld && !(stepRefreshesBounds && awakeInStep)) world->updateSingleAabb(&rigid);
-    for (ColliderRec* c : body->colliders) c->placed = false;
+    if (body->inWorld) {
+        const bool awakeInStep =
+            stepRefreshesBounds &&
+            (body->desc.type == BodyType::Dynamic ||
+             (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose));
+        if (!awakeInStep) world->updateSingleAabb(&rigid);
+    }
+    for (ColliderRec* c : body->colliders) Unplace(*c);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

@@ -73,6 +73,14 @@ public:
 
 private:
     struct Body;
+    // A box's turn in the world and the reach of its bounds, kept from its last placement with the body's
+    // turn they were worked out for: a tile sinking straight down only moves, and is placed twice a step.
+    // Joining the world or a new description clears it.
+    struct BoxTurn {
+        bool valid = false;
+        btMatrix3x3 bodyBasis, basis;
+        btVector3 offset, extent;
+    };
     struct ColliderRec {
         std::uint32_t id = 0;
         Body* body = nullptr;
@@ -87,6 +95,8 @@ private:
         btTransform pose = btTransform::getIdentity();
         btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
         bool placed = false;  // pose and bounds are current until its body is posed (never when dynamic)
+        std::uint32_t restingIndex = 0;  // resting solids: its entry in the resting list, as last gridded
+        mutable BoxTurn boxTurn;         // boxes
     };
     struct Body {
         std::uint32_t id = 0;
@@ -108,7 +118,20 @@ private:
         int stillSteps = 0;       // kinematic bodies: steps since the last move (counts to a few, then stays)
         bool stirred = false;     // on the list of kinematic bodies the next step looks at
         float contactReach = -1;  // Bullet's contact breaking threshold of its shape; -1 until worked out
+        // The rotation SetPose was last given and the basis made from it: a body posed again (a bullet in
+        // flight, a sinking tile, one held by a running character) mostly keeps its turn.
+        bool hasPosedRotation = false;
+        glm::quat posedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 posedBasis = btMatrix3x3::getIdentity();
+        // The other way round for Pose: the basis last read and the rotation worked out from it.
+        bool hasReadBasis = false;
+        btMatrix3x3 readBasis = btMatrix3x3::getIdentity();
+        glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Kinematic bodies: posed since the step last looked (only a pose moves one off its stepped pose).
+        bool posedSinceStep = false;
     };
+    // The bodies last looked up, by id: the sync asks for the same few moving ones every step.
+    mutable std::array<Body*, 64> recentBodies{};
     static float ContactReach(Body& body);
     // btCollisionObject user index: what its user pointer points to.
     static constexpr int BODY_TAG = 0;     // a Body (the rigid body of a body's solid colliders)
@@ -149,6 +172,17 @@ private:
     static void Locate(const ColliderRec& collider, btTransform& pose, btVector3& boundsMin,
                        btVector3& boundsMax);
     static void Place(ColliderRec& collider);
+    // A box collider's pose and bounds for a given pose of its body, the same to the bit as Bullet's.
+    static void LocateBox(const ColliderRec& collider, const btTransform& bodyPose, btTransform& pose,
+                          btVector3& boundsMin, btVector3& boundsMax);
+    // Marks a collider's pose and bounds out of date (its body was posed or it was described anew); the
+    // resting solids so marked are kept on a list, so the passes look at those only, not at every tile.
+    void Unplace(ColliderRec& collider) {
+        if (collider.placed && !collider.desc.isTrigger) unplacedSolids.push_back(&collider);
+        collider.placed = false;
+    }
+    std::vector<ColliderRec*> unplacedSolids;  // may repeat one, or hold one placed or gone since
+    bool IsUnplacedResting(const ColliderRec& collider) const;
     static bool Touching(const ColliderRec& a, const ColliderRec& b);
     static btScalar ConvexDistance(const btCollisionShape& a, const btTransform& poseA,
                                    const btCollisionShape& b, const btTransform& poseB);
@@ -293,7 +327,8 @@ private:
         btTransform pose;
         btVector3 boundsMin, boundsMax;
     };
-    std::vector<OwnFixed> ownCandidates;  // fixed solids posed since the last trigger pass, where they are
+    std::vector<OwnFixed> ownCandidates;     // fixed solids posed since the last trigger pass, where they are
+    std::vector<std::uint32_t> ownUnplaced;  // their places in the resting list, reused by the step
     std::vector<const SweepEntry*> ownNear;
     std::vector<const OwnFixed*> ownNearFixed;
     std::vector<int> ownNearBodies;

@@ -76,18 +76,24 @@ void BulletWorld::Step(float seconds) {
     for (Body* body : stirredKinematics) {
         if (body->desc.type != BodyType::Kinematic) continue;
         btRigidBody& rigid = *body->rigid;
-        if (rigid.getWorldTransform() != body->steppedPose) {
+        const bool posed = body->posedSinceStep;
+        body->posedSinceStep = false;
+        if (posed && rigid.getWorldTransform() != body->steppedPose) {
             body->stillSteps = 0;
-            body->targetPose = rigid.getWorldTransform();
             rigid.forceActivationState(DISABLE_DEACTIVATION);
-            if (!body->inWorld) {
+            if (body->inWorld) {
+                body->targetPose = rigid.getWorldTransform();
+                movingKinematics.push_back(body);
+            } else {
                 // Bullet only gives the bodies in its world the velocity of their move; the others get
-                // theirs when it is asked for.
+                // theirs when it is asked for. Nothing in the step looks at these (no solids: only triggers,
+                // which the pass after the step places), so they are at their new pose from here on.
                 body->moveVelocityPending = true;
                 body->moveFrom = body->steppedPose;
                 body->moveSeconds = seconds;
+                body->steppedPose = rigid.getWorldTransform();
+                rigid.setInterpolationWorldTransform(body->steppedPose);
             }
-            movingKinematics.push_back(body);
         } else if (body->stillSteps < 1000) {
             ++body->stillSteps;
         }

@@ -35,6 +35,8 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
         if (columns * rows <= MAX_CELLS) break;
         cellSize *= 2.0f;
     }
+    endX = originX + cellSize * static_cast<float>(columns);
+    endZ = originZ + cellSize * static_cast<float>(rows);
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     cellStart.assign(cells + 1, 0);
     const auto forEachCell = [&](const Box& b, auto&& f) {
@@ -54,16 +56,6 @@ void CellGrid::Build(const std::vector<Box>& boxes) {
                     boxes[i]};
 }
 
-namespace {
-int FloorToInt(float v) {
-    const int truncated = static_cast<int>(v);
-    return truncated - (v < static_cast<float>(truncated) ? 1 : 0);
-}
-}  // namespace
-
-int CellGrid::RawCellX(float x) const { return FloorToInt((x - originX) * inverseCell); }
-int CellGrid::RawCellZ(float z) const { return FloorToInt((z - originZ) * inverseCell); }
-
 bool CellGrid::Keeps(std::uint32_t index, const Box& box) const {
     if (index >= spans.size()) return false;
     const Span& s = spans[index];
@@ -81,23 +73,6 @@ void CellGrid::NextQuery() const {
         std::fill(lastQuery.begin(), lastQuery.end(), 0u);
         queryStamp = 1;
     }
-}
-
-int CellGrid::CellX(float x) const { return std::clamp(RawCellX(x), 0, columns - 1); }
-
-int CellGrid::CellZ(float z) const { return std::clamp(RawCellZ(z), 0, rows - 1); }
-
-bool CellGrid::CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const {
-    if (columns == 0) return false;
-    // Wholly beside the grid: nothing there.
-    const float endX = originX + cellSize * static_cast<float>(columns);
-    const float endZ = originZ + cellSize * static_cast<float>(rows);
-    if (query.maxX < originX || query.minX > endX || query.maxZ < originZ || query.minZ > endZ) return false;
-    x0 = CellX(query.minX);
-    x1 = CellX(query.maxX);
-    z0 = CellZ(query.minZ);
-    z1 = CellZ(query.maxZ);
-    return true;
 }
 
 }  // namespace eng

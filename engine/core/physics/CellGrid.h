@@ -42,12 +42,34 @@ public:
     static constexpr int MAX_CELLS = 64 * 64;
 
 private:
-    bool CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const;
+    // Inline: every trigger that meets the tiles asks once a step.
+    bool CellRange(const Box& query, int& x0, int& x1, int& z0, int& z1) const {
+        if (columns == 0) return false;
+        // Wholly beside the grid: nothing there.
+        if (query.maxX < originX || query.minX > endX || query.maxZ < originZ || query.minZ > endZ)
+            return false;
+        x0 = CellX(query.minX);
+        x1 = CellX(query.maxX);
+        z0 = CellZ(query.minZ);
+        z1 = CellZ(query.maxZ);
+        return true;
+    }
     void NextQuery() const;
-    int CellX(float x) const;
-    int CellZ(float z) const;
+    static int FloorToInt(float v) {
+        const int truncated = static_cast<int>(v);
+        return truncated - (v < static_cast<float>(truncated) ? 1 : 0);
+    }
+    int CellX(float x) const {
+        const int cell = RawCellX(x);
+        return cell < 0 ? 0 : cell > columns - 1 ? columns - 1 : cell;
+    }
+    int CellZ(float z) const {
+        const int cell = RawCellZ(z);
+        return cell < 0 ? 0 : cell > rows - 1 ? rows - 1 : cell;
+    }
 
     float originX = 0, originZ = 0, cellSize = 1, inverseCell = 1;
+    float endX = 0, endZ = 0;  // the far edges of the last cells
     int columns = 0, rows = 0;
     std::vector<std::uint32_t> cellStart;  // per cell, where its members begin; one more at the end
     std::vector<std::uint32_t> members;    // box indices, cell after cell
@@ -59,8 +81,8 @@ private:
     };
     std::vector<Span> spans;  // per box, the cells it was sorted into
     // Cell of a coordinate without clamping to the grid (beside it: below 0 or past the last cell).
-    int RawCellX(float x) const;
-    int RawCellZ(float z) const;
+    int RawCellX(float x) const { return FloorToInt((x - originX) * inverseCell); }
+    int RawCellZ(float z) const { return FloorToInt((z - originZ) * inverseCell); }
     mutable std::uint32_t queryStamp = 0;
     std::vector<float> widths;          // reused by Build
     std::vector<std::uint32_t> filled;  // reused by Build

@@ -6,16 +6,27 @@
 #include "engine/core/physics/PhysicsTypes.h"
 #include "engine/core/scene/Component.h"
 #include "engine/core/scene/Math.h"
+#include "engine/core/scene/Transform.h"
 
 namespace eng {
 
 class Rigidbody;
 
-class Collider : public Component {
+// The shape's fields are set through setters: a change puts the collider on the list the next step looks
+// at, so a step costs nothing for the colliders that did not change.
+class Collider : public Component, private TransformWatcher {
 public:
     ~Collider() override;
-    bool isTrigger = false;
-    Vec3 center{0, 0, 0};  // local units of this object
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        Changed();
+    }
+    const Vec3& center() const { return center_; }  // local units of this object
+    void SetCenter(const Vec3& center) {
+        center_ = center;
+        Changed();
+    }
 
     Rigidbody* attachedRigidbody() const { return attached_.get(); }
     ColliderId id() const { return id_; }
@@ -28,10 +39,21 @@ public:
 
 protected:
     virtual ColliderDesc Shape(const Vec3& scale) const = 0;
+    // A field the description is made from was set: looked at again before the next step.
+    void Changed();
 
 private:
     friend class Physics;
     friend class Rigidbody;
+    friend struct SyncLists;
+    template <class T>
+    friend struct StepList;
+    bool isTrigger_ = false;
+    Vec3 center_{0, 0, 0};
+    // Its node moved (a collider with a static body of its own) or, in a body, a node between it and the
+    // body was placed anew: either may need the world told.
+    void OnWorldStale() override;
+    void OnLocalChanged() override;
     ColliderDesc Describe() const;
     // Adds the collider to the world, or moves it there, so that it is in it exactly once.
     void Register();
@@ -55,38 +77,65 @@ private:
     const Transform* node_ = nullptr;      // this object's, kept from registration for the step's checks
     // On the step's list (a collider switched off and on again, as pooled ones are, is listed once).
     bool listed_ = false;
+    std::uint32_t at_ = 0;  // its slot in the step's list while listed
 };
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+    const Vec3& size() const { return size_; }
+    void SetSize(const Vec3& size) {
+        size_ = size;
+        Changed();
+    }
 
 protected:
-    Vec4 ShapeParams() const override { return Vec4(size, 0); }
+    Vec4 ShapeParams() const override { return Vec4(size_, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
+
+private:
+    Vec3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
 
 protected:
-    Vec4 ShapeParams() const override { return Vec4(radius, 0, 0, 0); }
+    Vec4 ShapeParams() const override { return Vec4(radius_, 0, 0, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 // Upright capsule: height along local Y with the caps.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
+    float height() const { return height_; }
+    void SetHeight(float height) {
+        height_ = height;
+        Changed();
+    }
 
 protected:
-    Vec4 ShapeParams() const override { return Vec4(radius, height, 0, 0); }
+    Vec4 ShapeParams() const override { return Vec4(radius_, height_, 0, 0); }
     ColliderDesc Shape(const Vec3& scale) const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, private TransformWatcher {
 public:
     float mass = 1.0f;
     bool useGravity = true;
@@ -108,10 +157,19 @@ public:
 
 private:
     friend class Physics;
+    friend struct SyncLists;
+    template <class T>
+    friend struct StepList;
+    // Its node moved: the step hands the world the new pose, unless the body itself put it there.
+    void OnWorldStale() override;
+    void OnLocalChanged() override {}
     BodyId body_;
     unsigned syncedStamp_ = ~0u;
-    bool listed_ = false;        // on the step's list of bodies
-    Transform* node_ = nullptr;  // this object's, kept from OnEnable for the step
+    unsigned seenScaleStamp_ = ~0u;  // its node's, when the step last looked (its colliders depend on it)
+    bool listed_ = false;            // on the step's list of bodies
+    bool posing_ = false;            // moving its own node to where the world already has it
+    std::uint32_t at_ = 0;           // its slot in the step's list while listed
+    Transform* node_ = nullptr;      // this object's, kept from OnEnable for the step
 };
 
 }  // namespace eng

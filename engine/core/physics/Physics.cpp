@@ -3,6 +3,7 @@
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/loop/Loop.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/physics/StepList.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/RefSnapshot.h"
 
@@ -17,26 +19,21 @@ namespace eng {
 namespace {
 std::unique_ptr<PhysicsWorld> gWorld;
 std::map<std::string, int> gLayers{{"Default", 0}};
-// The enabled components the step looks at. A component takes itself off when it is switched off or
-// destroyed (its slot turns null until the next step compacts the list), so the walks need no handles.
-std::vector<Rigidbody*> gBodies;
-std::vector<Collider*> gColliders;
-bool gListsHaveGaps = false;  // a slot was cleared since the last step compacted the lists
+// The enabled components. A component takes itself off when it is switched off or destroyed, so the walks
+// need no handles; the step looks only at the ones marked since the last step.
+StepList<Rigidbody> gBodies;
+StepList<Collider> gColliders;
+unsigned gSeenLayerChanges = 0;
 
-template <class T>
-void List(std::vector<T*>& list, T* item, bool& listed) {
-    if (listed) return;
-    list.push_back(item);
-    listed = true;
-}
-
-template <class T>
-void Unlist(std::vector<T*>& list, T* item, bool& listed) {
-    if (!listed) return;
-    listed = false;
-    if (auto it = std::find(list.rbegin(), list.rend(), item); it != list.rend()) *it = nullptr;
-    gListsHaveGaps = true;
-}
+// Room for every body and collider of the busiest field from the start: joining the lists mid-match
+// allocates nothing.
+[[maybe_unused]] const bool gListsReserved = [] {
+    gBodies.items.reserve(256);
+    gBodies.changed.reserve(4);
+    gColliders.items.reserve(512);
+    gColliders.changed.reserve(8);
+    return true;
+}();
 
 Rigidbody* FindRigidbody(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
@@ -101,6 +98,41 @@ void DeliverToSide(Collider& self, Collider& other, bool enter) {
 }
 }  // namespace
 
+// Joining and leaving the step's lists; a listed component watches its node.
+struct SyncLists {
+    static void List(Rigidbody& rb) {
+        if (rb.listed_) return;
+        rb.listed_ = true;
+        gBodies.Add(rb);
+        rb.WatchFor(TransformWatcher::WORLD_STALE);
+        rb.node_->AddWatcher(rb);
+    }
+    static void Unlist(Rigidbody& rb) {
+        if (!rb.listed_) return;
+        rb.listed_ = false;
+        gBodies.Remove(rb);
+        rb.node_->RemoveWatcher(rb);
+    }
+    static void List(Collider& c) {
+        if (c.listed_) return;
+        c.listed_ = true;
+        gColliders.Add(c);
+        c.node_->AddWatcher(c);
+    }
+    static void Unlist(Collider& c) {
+        if (!c.listed_) return;
+        c.listed_ = false;
+        gColliders.Remove(c);
+        c.node_->RemoveWatcher(c);
+    }
+    static void Mark(Rigidbody& rb) {
+        if (rb.listed_) gBodies.Mark(rb);
+    }
+    static void Mark(Collider& c) {
+        if (c.listed_) gColliders.Mark(c);
+    }
+};
+
 PhysicsWorld& Physics::World() {
     if (!gWorld) gWorld = std::make_unique<PhysicsWorld>();
     return *gWorld;
@@ -142,36 +174,50 @@ void Physics::Install() {
 void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
-    if (gListsHaveGaps) {
-        std::erase(gBodies, nullptr);
-        std::erase(gColliders, nullptr);
-        gListsHaveGaps = false;
+    gBodies.Compact();
+    gColliders.Compact();
+    // A layer changed somewhere: rare enough (objects are given theirs when made) to look at every collider.
+    if (GameObject::layerChanges() != gSeenLayerChanges) {
+        gSeenLayerChanges = GameObject::layerChanges();
+        gColliders.MarkAll();
     }
-    // Code-moved transforms go in: kinematic bodies sweep there, others are placed.
-    for (Rigidbody* rb : gBodies) {
-        if (!rb->body_) continue;
-        const Transform& node = *rb->node_;
-        if (node.worldStamp() == rb->syncedStamp_) continue;  // not moved by code
-        w.SetPoseForStep(rb->body_, node.position(), node.rotation());
-        rb->syncedStamp_ = node.worldStamp();
-    }
+    // Code-moved transforms go in: kinematic bodies sweep there, others are placed. Only bodies whose
+    // node went stale since can have moved (a node is read up to date whenever the step looks at it).
+    gBodies.ForEachChanged([&](Rigidbody& rb) {
+        if (!rb.body_) return;
+        const Transform& node = *rb.node_;
+        if (node.worldStamp() != rb.syncedStamp_) {  // moved by code
+            w.SetPoseForStep(rb.body_, node.position(), node.rotation());
+            rb.syncedStamp_ = node.worldStamp();
+        }
+        // Its colliders' descriptions depend on its scale (a bullet let go of by the hand that held it).
+        if (node.scaleStamp() != rb.seenScaleStamp_) {
+            rb.seenScaleStamp_ = node.scaleStamp();
+            for (Collider* c : gColliders.items)
+                if (c && c->bodyNode_ == rb.node_) gColliders.Mark(*c);
+        }
+    });
     // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
-    // static bodies of colliders without a rigidbody (the tiles) moved by code. One walk looks at each
-    // collider once: the step's checks are mostly waiting for memory, not computing. Every input is read
-    // and compared bit for bit (no float compares): nearly every collider comes out unchanged, and then
-    // every input has to be looked at anyway. The static bodies are posed in the order they joined, as
-    // before, and a collider's new description reaches the world before its body is posed.
-    for (Collider* c : gColliders) {
-        if (!c->id_) continue;
+    // static bodies of colliders without a rigidbody (the tiles) moved by code. Every input is read and
+    // compared bit for bit (no float compares), as a collider told of a change may well be unchanged. The
+    // static bodies are posed in the order they joined, and a collider's new description reaches the
+    // world before its body is posed.
+    gColliders.ForEachChanged([&](Collider& collider) {
+        Collider* c = &collider;
+        // A collider more than one node below its body is not told when a node between is placed anew:
+        // looked at every step (none of the game's is).
+        if (c->bodyNode_ && c->node_ != c->bodyNode_ && c->node_->parent() != c->bodyNode_)
+            gColliders.Mark(*c);
+        if (!c->id_) return;
         const unsigned key = c->PlacementKey();
         const int layer = c->gameObject().layer();
         const Vec4 params = c->ShapeParams();
-        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger != c->describedTrigger_ ||
-            !SameBits(c->center, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
+        if (key != c->describedKey_ || layer != c->describedLayer_ || c->isTrigger_ != c->describedTrigger_ ||
+            !SameBits(c->center_, c->describedCenter_) || !SameBits(params, c->describedParams_)) {
             c->describedKey_ = key;
             c->describedParams_ = params;
-            c->describedCenter_ = c->center;
-            c->describedTrigger_ = c->isTrigger;
+            c->describedCenter_ = c->center_;
+            c->describedTrigger_ = c->isTrigger_;
             c->describedLayer_ = layer;
             const ColliderDesc desc = c->Describe();
             if (!Collider::SameDesc(desc, c->applied_)) {
@@ -179,22 +225,24 @@ void Physics::Step() {
                 c->applied_ = desc;
             }
         }
-        if (!c->ownBody_) continue;
+        if (!c->ownBody_) return;
         const Transform& node = *c->node_;
-        if (node.worldStamp() == c->syncedStamp_) continue;
+        if (node.worldStamp() == c->syncedStamp_) return;
         w.SetPoseForStep(c->ownBody_, node.position(), node.rotation());
         c->syncedStamp_ = node.worldStamp();
-    }
+    });
 
     w.Step(0.02f);
 
-    // Simulated poses come out.
-    for (Rigidbody* rb : gBodies) {
+    // Simulated poses come out. The node is read up to date right away, so it need not tell its body.
+    for (Rigidbody* rb : gBodies.items) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
         Vec3 p(0);
         Quat q(1, 0, 0, 0);
         w.Pose(rb->body_, p, q);
+        rb->posing_ = true;
         rb->node_->SetPositionAndRotation(p, q);
+        rb->posing_ = false;
         rb->syncedStamp_ = rb->node_->worldStamp();
     }
 
@@ -217,13 +265,28 @@ void Physics::Step() {
 }
 
 void Physics::ResetForTests() {
-    for (Rigidbody* rb : gBodies)
-        if (rb) rb->listed_ = false;
-    for (Collider* c : gColliders)
-        if (c) c->listed_ = false;
-    gBodies.clear();
-    gColliders.clear();
+    for (Rigidbody* rb : gBodies.items)
+        if (rb) SyncLists::Unlist(*rb);
+    for (Collider* c : gColliders.items)
+        if (c) SyncLists::Unlist(*c);
+    gBodies.Clear();
+    gColliders.Clear();
     gWorld.reset();
+}
+
+void Collider::Changed() { SyncLists::Mark(*this); }
+
+void Collider::OnWorldStale() {
+    if (ownBody_) SyncLists::Mark(*this);
+}
+
+// A collider on its body's own node is placed by the body: only a node between the two places it anew.
+void Collider::OnLocalChanged() {
+    if (bodyNode_ && node_ != bodyNode_) SyncLists::Mark(*this);
+}
+
+void Rigidbody::OnWorldStale() {
+    if (!posing_) SyncLists::Mark(*this);
 }
 
 // ---- Collider ----
@@ -246,16 +309,16 @@ unsigned Collider::PlacementKey() const {
 
 ColliderDesc Collider::Describe() const {
     ColliderDesc desc = Shape(transform().lossyScale());
-    desc.isTrigger = isTrigger;
+    desc.isTrigger = isTrigger_;
     desc.layer = gameObject().layer();
     desc.userId = Physics::UserIdOf(*this);
     if (Rigidbody* rb = attached_.get()) {
         const Transform& bodyT = rb->transform();
         const Quat inv = glm::inverse(bodyT.rotation());
-        desc.center = inv * (transform().TransformPoint(center) - bodyT.position());
+        desc.center = inv * (transform().TransformPoint(center_) - bodyT.position());
         desc.rotation = inv * transform().rotation();
     } else {
-        desc.center = center * transform().lossyScale();
+        desc.center = center_ * transform().lossyScale();
     }
     return desc;
 }
@@ -288,11 +351,17 @@ void Collider::Register() {
         syncedStamp_ = transform().worldStamp();
     }
     applied_ = desc;
-    List(gColliders, this, listed_);
+    // A static body follows its node; a collider in a body only moves within it when a node between the
+    // two is placed anew (one on the body's own node never does: the body's scale is the body's to tell).
+    WatchFor(ownBody_             ? TransformWatcher::WORLD_STALE
+             : node_ != bodyNode_ ? TransformWatcher::LOCAL_CHANGED
+                                  : TransformWatcher::NONE);
+    SyncLists::List(*this);
+    SyncLists::Mark(*this);  // its description's inputs are compared at the next step
 }
 
 void Collider::Unregister() {
-    Unlist(gColliders, this, listed_);
+    SyncLists::Unlist(*this);
     if (gWorld) {
         if (ownBody_)
             gWorld->DestroyBody(ownBody_);
@@ -307,7 +376,7 @@ void Collider::Unregister() {
 
 void Collider::OnEnable() { Register(); }
 
-Collider::~Collider() { Unlist(gColliders, this, listed_); }
+Collider::~Collider() { SyncLists::Unlist(*this); }
 
 void Collider::OnDisable() { Unregister(); }
 
@@ -319,17 +388,17 @@ void Collider::Refresh() {
 }
 
 ColliderDesc BoxCollider::Shape(const Vec3& scale) const {
-    return ColliderDesc::Box(glm::abs(size * scale) * 0.5f);
+    return ColliderDesc::Box(glm::abs(size_ * scale) * 0.5f);
 }
 
 ColliderDesc SphereCollider::Shape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Sphere(radius * std::max({s.x, s.y, s.z}));
+    return ColliderDesc::Sphere(radius_ * std::max({s.x, s.y, s.z}));
 }
 
 ColliderDesc CapsuleCollider::Shape(const Vec3& scale) const {
     const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Capsule(radius * std::max(s.x, s.z), height * s.y);
+    return ColliderDesc::Capsule(radius_ * std::max(s.x, s.z), height_ * s.y);
 }
 
 // ---- Rigidbody ----
@@ -346,7 +415,8 @@ void Rigidbody::OnEnable() {
     body_ = Physics::World().CreateBody(d);
     node_ = &transform();
     syncedStamp_ = node_->worldStamp();
-    List(gBodies, this, listed_);
+    seenScaleStamp_ = node_->scaleStamp();
+    SyncLists::List(*this);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     ReusedColliderList colliders;
     gameObject().GetComponentsInChildren<Collider>(colliders.list);
@@ -354,10 +424,10 @@ void Rigidbody::OnEnable() {
         if (FindRigidbody(c->gameObject()) == this) c->Refresh();
 }
 
-Rigidbody::~Rigidbody() { Unlist(gBodies, this, listed_); }
+Rigidbody::~Rigidbody() { SyncLists::Unlist(*this); }
 
 void Rigidbody::OnDisable() {
-    Unlist(gBodies, this, listed_);
+    SyncLists::Unlist(*this);
     if (!gWorld || !body_) {
         body_ = {};
         return;
@@ -394,8 +464,14 @@ void Rigidbody::SetVelocity(const Vec3& v) {
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
+    if (!body_) {
+        transform().SetPosition(p);
+        return;
+    }
+    // The world is given the pose here, and the node is read up to date below: no need to tell the step.
+    posing_ = true;
     transform().SetPosition(p);
-    if (!body_) return;
+    posing_ = false;
     Physics::World().SetPose(body_, p, transform().rotation());
     syncedStamp_ = transform().worldStamp();
 }

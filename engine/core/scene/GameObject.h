@@ -34,7 +34,13 @@ public:
     void SetTag(const std::string& t) { tag_ = t; }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        ++layerChanges_;
+    }
+    // Rises with every change of any object's layer (the physics looks at its colliders' layers then).
+    static unsigned layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -116,6 +122,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned layerChanges_ = 0;
     bool activeSelf_ = true;
     // Kept up to date on every SetActive and parent change, before any enable or disable hook runs, so the
     // per-frame walks and the hooks themselves read it without climbing the hierarchy.

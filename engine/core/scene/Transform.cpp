@@ -45,7 +45,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                            ps.z != 0 ? ws.z / ps.z : ws.z);
         basisStale_ = true;
     }
-    ++localStamp_;
+    LocalChanged();
     MarkScaleChanged();
     MarkRotated();
     MarkDirty();
@@ -73,7 +73,29 @@ void Transform::MarkStale() {
     // nobody read since its last move is passed over whole.
     if (dirty_) return;
     dirty_ = true;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w->kinds_ & TransformWatcher::WORLD_STALE) w->OnWorldStale();
     for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::TellLocalChanged() const {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        if (w->kinds_ & TransformWatcher::LOCAL_CHANGED) w->OnLocalChanged();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) const {
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) const {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_) {
+        if (*at == &watcher) {
+            *at = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
+    }
 }
 
 void Transform::Refresh() const {
@@ -142,20 +164,20 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
-    ++localStamp_;
+    LocalChanged();
     MarkDirty();
 }
 
 void Transform::Translate(const Vec3& worldDelta) {
     localPosition_ += parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(worldDelta, 0)) : worldDelta;
-    ++localStamp_;
+    LocalChanged();
     MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     basisStale_ = true;
-    ++localStamp_;
+    LocalChanged();
     MarkRotated();
     MarkDirty();
 }
@@ -172,7 +194,7 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
         MarkRotated();
     }
     localRotation_ = rotation;
-    ++localStamp_;
+    LocalChanged();
     MarkDirty();
 }
 

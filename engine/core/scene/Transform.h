@@ -9,6 +9,32 @@
 namespace eng {
 
 class GameObject;
+class Transform;
+
+// Hears of changes to the node it watches, so a reader can keep in step with the few nodes that changed
+// instead of asking every node it follows (the physics keeps its bodies and colliders posed this way).
+// A watcher takes itself off before its node goes.
+class TransformWatcher {
+public:
+    // The node went from up to date to stale: its world pose or scale may have changed (its own move or
+    // an ancestor's). It is not told again until somebody reads the node.
+    virtual void OnWorldStale() = 0;
+    // The node's own placement under its parent changed (its localStamp rose), stale or not.
+    virtual void OnLocalChanged() = 0;
+
+    // What it is told of (both to begin with): a watcher that needs only one kind is not called for the
+    // other.
+    enum Kinds : std::uint8_t { NONE = 0, WORLD_STALE = 1, LOCAL_CHANGED = 2, BOTH = 3 };
+    void WatchFor(Kinds kinds) { kinds_ = kinds; }
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+    Kinds kinds_ = BOTH;
+};
 
 class Transform {
 public:
@@ -28,20 +54,20 @@ public:
     const Vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        ++localStamp_;
+        LocalChanged();
         MarkDirty();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
         basisStale_ = true;
-        ++localStamp_;
+        LocalChanged();
         MarkRotated();
         MarkDirty();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
         basisStale_ = true;
-        ++localStamp_;
+        LocalChanged();
         MarkScaleChanged();
         MarkDirty();
     }
@@ -96,7 +122,16 @@ public:
         return static_cast<unsigned>(worldScaledAt_);
     }
 
+    // A watcher is told of this node's changes until it is taken off; each one is on one node at most.
+    void AddWatcher(TransformWatcher& watcher) const;
+    void RemoveWatcher(TransformWatcher& watcher) const;
+
 private:
+    void LocalChanged() {
+        ++localStamp_;
+        if (watchers_) TellLocalChanged();
+    }
+    void TellLocalChanged() const;
     // World values are cached; a change marks this node and every descendant stale.
     void MarkDirty();
     void MarkScaleChanged();
@@ -135,6 +170,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool inverseStale_ = true;
     mutable Mat4 worldInverse_{1};
+    mutable TransformWatcher* watchers_ = nullptr;  // watching reads the node, it does not change it
 };
 
 // Rotation whose forward (+Z) is `forward` with `up` kept as close to up as possible.

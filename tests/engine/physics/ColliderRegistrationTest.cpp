@@ -48,8 +48,8 @@ Rigidbody* AddBody(GameObject* go) {
 
 SphereCollider* AddSphere(GameObject* go) {
     auto* s = go->AddComponent<SphereCollider>();
-    s->isTrigger = true;
-    s->radius = 0.5f;
+    s->SetIsTrigger(true);
+    s->SetRadius(0.5f);
     return s;
 }
 
@@ -219,7 +219,7 @@ TEST_F(EngineTest, SwitchedOffByAnEarlierContactOfTheStepReportsNoMore) {
     for (int i = 0; i < 2; ++i) {
         auto* other = GameObject::Create("Other");
         other->transform().SetPosition({10.0f + 10.0f * i, 0, 0});
-        AddSphere(other)->radius = 0.35f;  // touching the middle one, not each other
+        AddSphere(other)->SetRadius(0.35f);  // touching the middle one, not each other
         sides[i] = other->AddComponent<ContactLog>();
     }
     StepFrames(1);

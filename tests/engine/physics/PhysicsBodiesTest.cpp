@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,56 @@ TEST_F(PhysicsWorldTest, UnknownHandlesAreReportedAndNeverReused) {
     EXPECT_NE(Log::ErrorLines()[0].find("no body"), std::string::npos);
     Log::Clear();
     Log::SetQuiet(false);
+}
+
+// Bodies come and go all match long (bullets): every handle keeps finding its own body, and a removed one
+// none, also among more bodies than the world keeps close at hand and with records reused.
+TEST_F(PhysicsWorldTest, HandlesFindTheirOwnBodyAsBodiesComeAndGo) {
+    Log::SetQuiet(true);
+    Log::Clear();
+    std::vector<BodyId> live, gone;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 80; ++i) {
+            const BodyId id = Body(BodyType::Kinematic, {float(round), float(i), 0.0f});
+            world.Position(id);  // looked up once, as the step does
+            live.push_back(id);
+        }
+        for (std::size_t i = 0; i < live.size(); i += 3) {
+            world.DestroyBody(live[i]);
+            gone.push_back(live[i]);
+            live[i] = {};
+        }
+        std::erase(live, BodyId{});
+    }
+    for (const BodyId id : live) {
+        world.SetPosition(id, {float(id.value), 0.0f, 0.0f});
+        ASSERT_EQ(world.Position(id), glm::vec3(float(id.value), 0.0f, 0.0f)) << id.value;
+    }
+    Log::Clear();
+    for (const BodyId id : gone) EXPECT_EQ(world.Position(id), glm::vec3(0.0f)) << id.value;
+    EXPECT_EQ(Log::ErrorLines().size(), gone.size());
+    Log::Clear();
+    Log::SetQuiet(false);
+}
+
+// The same rotation set again gives the same pose, also after the simulation turned the body in between.
+TEST_F(PhysicsWorldTest, RotationSetAgainAfterTurningIsKept) {
+    const glm::quat quarter = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+    for (const BodyType type : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static}) {
+        SCOPED_TRACE(int(type));
+        const BodyId id = Body(type, {0.0f, 0.0f, 0.0f}, false);
+        world.AddCollider(id, ColliderDesc::Box({0.5f, 0.5f, 0.5f}));
+        world.SetRotation(id, quarter);
+        const glm::quat set = world.Rotation(id);
+        world.SetAngularVelocity(id, {0.0f, 0.0f, 3.0f});
+        Steps(5);
+        if (type == BodyType::Dynamic) {
+            ASSERT_NE(world.Rotation(id), set);
+        }
+        world.SetRotation(id, quarter);
+        EXPECT_EQ(world.Rotation(id), set);
+        world.DestroyBody(id);
+    }
 }
 
 // A pose set just before the step leaves some bounds to the step; every kind of body must still be

@@ -22,7 +22,7 @@ GameObject* Tile(Vec3 at) {
     auto* tile = GameObject::Create("Tile");
     tile->SetLayer(Physics::NameToLayer("Field"));
     tile->transform().SetPosition(at);
-    tile->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    tile->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
     return tile;
 }
 
@@ -30,8 +30,8 @@ GameObject* Character(Vec3 at) {
     auto* c = GameObject::Create("Chara");
     c->transform().SetPosition(at);
     auto* capsule = c->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.6f;
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.6f);
     auto* rb = c->AddComponent<Rigidbody>();
     rb->freezeRotation = {true, true, true};
     return c;
@@ -55,11 +55,11 @@ TEST_F(PhysicsComponents, CharacterRestsOnATileAndRidesItDown) {
 
 TEST_F(PhysicsComponents, TriggersReachBothObjectsAndRemovalSendsNoExit) {
     auto* a = GameObject::Create("a");
-    a->AddComponent<SphereCollider>()->isTrigger = true;
+    a->AddComponent<SphereCollider>()->SetIsTrigger(true);
     auto* logA = a->AddComponent<TriggerLog>();
     auto* b = GameObject::Create("b");
     b->transform().SetPosition({5, 0, 0});
-    b->AddComponent<SphereCollider>()->isTrigger = true;
+    b->AddComponent<SphereCollider>()->SetIsTrigger(true);
     auto* logB = b->AddComponent<TriggerLog>();
     StepFrames(2);
     b->transform().SetPosition({0.5f, 0, 0});
@@ -95,7 +95,7 @@ TEST_F(PhysicsComponents, SphereCastFindsTheFieldLayerOnly) {
 TEST_F(PhysicsComponents, ChangesWithinAMovingBodyReachTheWorld) {
     auto* target = GameObject::Create("Target");
     target->transform().SetPosition({0, 0, 0});
-    target->AddComponent<SphereCollider>()->radius = 0.5f;
+    target->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* log = target->AddComponent<TriggerLog>();
 
     auto* mover = GameObject::Create("Mover");
@@ -105,8 +105,8 @@ TEST_F(PhysicsComponents, ChangesWithinAMovingBodyReachTheWorld) {
     body->Refresh();
     auto* probe = GameObject::Create("Probe", &mover->transform());
     auto* sphere = probe->AddComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 0.25f;
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.25f);
     StepFrames(2);
 
     // The whole body moves near the target: the probe is still 2 from its centre, no touch.
@@ -121,10 +121,10 @@ TEST_F(PhysicsComponents, ChangesWithinAMovingBodyReachTheWorld) {
     StepFrames(2);
     EXPECT_EQ(log->exits, 1);
     // Growing the sphere reaches it: 0.25 → 1.8.
-    sphere->radius = 1.8f;
+    sphere->SetRadius(1.8f);
     StepFrames(2);
     EXPECT_EQ(log->enters, 2);
-    sphere->radius = 0.25f;
+    sphere->SetRadius(0.25f);
     StepFrames(2);
     EXPECT_EQ(log->exits, 2);
     // So does scaling the body: the probe's radius is seen at eight times.
@@ -142,7 +142,7 @@ TEST_F(PhysicsComponents, ScaleAboveOrWithinABodyReachesTheWorld) {
         z += 100.0f;
         auto* target = GameObject::Create("Target");
         target->transform().SetPosition({0, 0, z});
-        target->AddComponent<SphereCollider>()->radius = 0.5f;
+        target->AddComponent<SphereCollider>()->SetRadius(0.5f);
         auto* log = target->AddComponent<TriggerLog>();
         auto* root = GameObject::Create("Root");
         root->transform().SetPosition({-2.0f, 0, z});
@@ -153,8 +153,8 @@ TEST_F(PhysicsComponents, ScaleAboveOrWithinABodyReachesTheWorld) {
         auto* holder = GameObject::Create("Holder", &mover->transform());
         auto* probe = GameObject::Create("Probe", &holder->transform());
         auto* sphere = probe->AddComponent<SphereCollider>();
-        sphere->isTrigger = true;
-        sphere->radius = 0.25f;
+        sphere->SetIsTrigger(true);
+        sphere->SetRadius(0.25f);
         StepFrames(2);
         EXPECT_EQ(log->enters, 0);  // 2 apart, reach 0.75
         GameObject* node = std::string(scaled) == "Root" ? root : holder;

@@ -435,5 +435,32 @@ TEST_F(PhysicsWorldTest, TriggerOnlyKinematicBodyMovesSensesAndTurnsSolid) {
     EXPECT_EQ(down(), 0u);
 }
 
+// A solid taken away in the same step as another resting solid is resized or moved: the one that changed
+// is still found where it is now (its entry is read again, not kept from before).
+TEST_F(PhysicsWorldTest, RestingSolidChangedWhileAnotherLeavesIsFoundAnew) {
+    for (const bool resize : {true, false}) {
+        SCOPED_TRACE(resize ? "resized" : "moved");
+        const float z = resize ? 0.0f : 100.0f;
+        const BodyId sensor = Body(BodyType::Kinematic, {0, 0, z}, false);
+        Add(sensor, ColliderDesc::Sphere(0.5f), 1, true);
+        const BodyId leaving = Body(BodyType::Kinematic, {50, 0, z}, false);
+        Add(leaving, ColliderDesc::Sphere(0.5f), 2, false);
+        const BodyId changed = Body(BodyType::Kinematic, {3, 0, z}, false);
+        const ColliderId shape = Add(changed, ColliderDesc::Sphere(0.5f), 3, false);
+        EXPECT_EQ(StepsSeen(2), "");
+        world.DestroyBody(leaving);
+        if (resize) {
+            ColliderDesc d = world.Collider(shape);
+            d.radius = 3.0f;
+            world.UpdateCollider(shape, d);
+        } else {
+            world.SetPosition(changed, {0.5f, 0, z});
+        }
+        EXPECT_EQ(StepsSeen(1), "enter 1-3 ");
+        world.DestroyBody(sensor);
+        world.DestroyBody(changed);
+    }
+}
+
 }  // namespace
 }  // namespace eng

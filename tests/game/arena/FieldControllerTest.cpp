@@ -114,7 +114,7 @@ TEST_F(Field, SinkingMovesAtTheDropSpeedAndStopDroppingFreezesIt) {
 TEST_F(Field, ASinkingTileStopsCollidingOnlyOnceItsTopPassesTheReachFloor) {
     FieldController* field = Build({2});
     for (auto& group : field->groundGroups)
-        for (auto& tile : group.groundTrs) tile->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        for (auto& tile : group.groundTrs) tile->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
     field->SetReachFloor(-3.0f);
     const unsigned changes = field->GroundChangeCount();
     field->StartBattle();

@@ -131,7 +131,7 @@ TEST_F(FieldManagerTest, TheDeadAreaTakesEachTaggedCharaOutOnce) {
     prop->SetTag("Character");
     prop->transform().SetPosition({9.0f, -3.0f, 60.0f});
     prop->AddComponent<eng::Rigidbody>();
-    prop->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+    prop->AddComponent<eng::SphereCollider>()->SetRadius(0.3f);
 
     StepFrames(30);
     EXPECT_EQ(deaths, (std::vector<int>{1, 2}));

@@ -120,7 +120,7 @@ TEST_F(Bullet, ChargeStartsAtHalfGrowsByTheValuePerSecondAndStopsAtThree) {
     EXPECT_FLOAT_EQ(bullet->ChargingPower(), 3.0f);
     // The reach grows with the whole power; the look grows too but stops at its cap, so a full charge
     // never hides a fighter.
-    EXPECT_FLOAT_EQ(static_cast<eng::SphereCollider&>(SphereOf(bullet)).radius, 0.3f * 3.0f);
+    EXPECT_FLOAT_EQ(static_cast<eng::SphereCollider&>(SphereOf(bullet)).radius(), 0.3f * 3.0f);
     const float look = bullet->transform().Find("ChargeParticle")->localScale().x;
     EXPECT_GT(look, 1.0f);
     EXPECT_LE(look, bullet->lookScaleMax);

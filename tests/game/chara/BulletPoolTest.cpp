@@ -45,7 +45,7 @@ protected:
         auto* sa = a->gameObject().GetComponent<eng::SphereCollider>();
         auto* sb = b->gameObject().GetComponent<eng::SphereCollider>();
         EXPECT_EQ(sa->enabled(), sb->enabled());
-        EXPECT_EQ(sa->radius, sb->radius);
+        EXPECT_EQ(sa->radius(), sb->radius());
         for (const char* node : {"ChargeParticle", "ProjectileParticle", "HitParticle"}) {
             SCOPED_TRACE(node);
             eng::GameObject& ea = a->transform().Find(node)->gameObject();
@@ -115,7 +115,7 @@ TEST_F(Pool, AReusedBulletStartsLikeANewOneAndServesItsNewOwner) {
         StepFrames(1);
         ExpectAlike(used, fresh);
     }
-    EXPECT_GT(used->gameObject().GetComponent<eng::SphereCollider>()->radius, 0.0f);
+    EXPECT_GT(used->gameObject().GetComponent<eng::SphereCollider>()->radius(), 0.0f);
     eng::GameObject::DestroyImmediate(freshObject);
 
     // Its direct hit now speaks for the new owner.

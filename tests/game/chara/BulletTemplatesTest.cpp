@@ -49,10 +49,10 @@ TEST_F(BulletKind, EveryCharacterHasAShippedBulletInItsColour) {
         EXPECT_TRUE(body->isKinematic);
         auto* sphere = bullet->GetComponent<eng::SphereCollider>();
         ASSERT_NE(sphere, nullptr);
-        EXPECT_TRUE(sphere->isTrigger);
+        EXPECT_TRUE(sphere->isTrigger());
         auto* controller = bullet->GetComponent<BulletController>();
         ASSERT_NE(controller, nullptr);
-        EXPECT_FLOAT_EQ(controller->ColliderBasicRadius(), sphere->radius);
+        EXPECT_FLOAT_EQ(controller->ColliderBasicRadius(), sphere->radius());
         ASSERT_NE(controller->damagedParticleTemplate, nullptr);
         for (const char* effect : {"ChargeParticle", "ProjectileParticle", "HitParticle"}) {
             eng::Transform* node = bullet->transform().Find(effect);

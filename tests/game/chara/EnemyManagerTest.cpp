@@ -108,7 +108,7 @@ TEST_F(Manager, LevelsAreAllWeakUpToThreePlaysAndDrawnPerEnemyFromFour) {
             const auto shipped = EnemyTemplate::Parse(Shipped("enemy/" + level + ".json"), level);
             auto* area = dynamic_cast<eng::SphereCollider*>(enemy->targetDetectCollider.get());
             ASSERT_NE(area, nullptr);
-            EXPECT_EQ(area->radius, shipped->targetDetectRadius);
+            EXPECT_EQ(area->radius(), shipped->targetDetectRadius);
             EXPECT_EQ(enemy->maxDistanceToTarget, shipped->maxDistanceToTarget);
         }
         if (plays <= 3)
