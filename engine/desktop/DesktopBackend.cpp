@@ -52,7 +52,16 @@ private:
     void TakeDueScreenshots();
     void SaveScreenshot(const std::string& path);
     void PlaceInputMethod();
-    void DrawPicture();
+    // Draws the frame (showing the one before first); with `defer` the interface may wait for
+    // FinishPicture (see `pipelined`).
+    void DrawPicture(bool defer = false);
+    // Draws what a deferred DrawPicture left and sends it to the rasteriser.
+    void FinishPicture();
+    // Keeps the pass times of a frame whose drawing is complete until its swap.
+    void FrameComplete();
+    // Shows the frame drawn last, if it has not been shown yet; the swap's time goes to its pass times.
+    void PresentPending();
+    bool ShotDue() const;
     // Development builds: the debug panel sees each event first and keeps the ones it uses.
     bool PanelTakes(const SDL_Event& e);
 
@@ -71,6 +80,16 @@ private:
     bool severalShots = false;
     bool quit = false, minimised = false, focused = false, hadFocus = false, paused = false;
     bool f12 = false, redraw = false, glErrorReported = false;
+    // On a rasteriser that draws on the CPU a frame is finished in three steps, so the game thread's own
+    // work overlaps the rasteriser's: the scene is sent off and the interface laid out (then the loop
+    // sleeps while the scene is drawn); the next frame begins by drawing the interface over it, which
+    // the rasteriser draws while that frame simulates; the swap that shows it comes right before that
+    // frame's own drawing. The picture shows one frame later than it would drawn in one go.
+    bool pipelined = false;
+    bool framePending = false;   // drawn but not yet shown
+    bool passesPending = false;  // the pass times of the frame drawn last wait for its swap
+    bool lastWaited = false;     // the frame drawn last waited for each pass
+    PassSample drawnPasses;      // the pass times of the frame drawn last, once complete
     double renderMs = 0, screenshotMs = 0;
 };
 
@@ -90,6 +109,10 @@ bool WindowRun::Start() {
     }
     window.DrawableSize(geometry.drawableWidth, geometry.drawableHeight);
     renderer.WarmUp(geometry.drawableWidth, geometry.drawableHeight);
+    const std::string rendererName = window.RendererName();
+    pipelined = rendererName.find("llvmpipe") != std::string::npos ||
+                rendererName.find("softpipe") != std::string::npos ||
+                rendererName.find("swrast") != std::string::npos;
     if (settings.stats) {
         renderer.Timer().Enable(true);
         // Every 16th frame waits for each pass, so a software rasteriser's work is seen pass by pass;
@@ -177,11 +200,47 @@ bool WindowRun::PanelTakes(const SDL_Event& e) {
 #endif
 }
 
-void WindowRun::DrawPicture() {
-    renderer.Draw(geometry.drawableWidth, geometry.drawableHeight);
+void WindowRun::DrawPicture(bool defer) {
+    // The swap of the frame on the way comes after this frame's gathering, which the rasteriser's
+    // drawing of that frame can overlap, and before this frame's first drawing command, which the swap
+    // would otherwise wait for too.
+    const bool deferred =
+        renderer.Draw(geometry.drawableWidth, geometry.drawableHeight, defer, [this] { PresentPending(); });
+    framePending = passesPending = true;
+    lastWaited = renderer.Timer().Sample().waited;
+    if (!deferred) FrameComplete();
+}
+
+void WindowRun::FinishPicture() {
+    if (!renderer.InterfacePending()) return;
+    renderer.FinishInterface();
+    FrameComplete();
+    glFlush();
+}
+
+void WindowRun::FrameComplete() {
 #if SKIRMORA_DEVELOPMENT_BUILD
     panel.Draw(geometry);
 #endif
+    drawnPasses = renderer.Timer().Sample();
+}
+
+void WindowRun::PresentPending() {
+    if (!framePending) return;
+    FinishPicture();
+    framePending = false;
+    const auto swapStart = Clock::now();
+    window.Swap();
+    if (passesPending && renderer.Timer().Enabled()) {
+        drawnPasses.cpu[static_cast<std::size_t>(RenderPass::Present)] +=
+            static_cast<float>(Ms(Clock::now() - swapStart));
+        stats.RecordPasses(drawnPasses);
+    }
+    passesPending = false;
+}
+
+bool WindowRun::ShotDue() const {
+    return f12 || (!pendingShots.empty() && Time::unscaledTime() + 1e-6 >= pendingShots.front());
 }
 
 void WindowRun::SetPaused(bool value) {
@@ -225,12 +284,18 @@ void WindowRun::TakeDueScreenshots() {
 
 void WindowRun::RenderFrame() {
     const auto start = Clock::now();
-    DrawPicture();
-    if (!settings.screenshotFile.empty() || f12) {
+    // A screenshot reads the whole picture of the frame it names, so that frame is drawn in one go.
+    const bool shotDue = ShotDue();
+    DrawPicture(pipelined && !shotDue);
+    // The rasteriser starts on what is queued now instead of at the swap.
+    if (pipelined) glFlush();
+    if (shotDue) {
         // Reading the picture back and writing the file are not the game's frame time.
         const auto shotStart = Clock::now();
         TakeDueScreenshots();
-        screenshotMs += Ms(Clock::now() - shotStart);
+        const double ms = Ms(Clock::now() - shotStart);
+        screenshotMs += ms;
+        drawnPasses.cpu[static_cast<std::size_t>(RenderPass::Readback)] += static_cast<float>(ms);
     }
     if (!glErrorReported) {
         if (const std::string errors = DrainGlErrors(); !errors.empty()) {
@@ -263,14 +328,20 @@ int WindowRun::Run() {
     bool first = true;
     while (!quit) {
         const auto frameStart = Clock::now();
+        // The last frame's interface goes to the rasteriser first, to be drawn while this frame simulates.
+        const bool waitedBefore = lastWaited;
+        FinishPicture();
+        const double finishMs = Ms(Clock::now() - frameStart);
         PumpEvents(false);
         if (quit) break;
         SetPaused(Paused());
         if (paused) {
             // No game time passes; redraw what is there when the window is uncovered.
+            PresentPending();
             if (redraw && !minimised) {
                 DrawPicture();
-                window.Swap();
+                passesPending = false;  // a paused redraw is not one of the game's frames
+                PresentPending();
             }
             redraw = false;
             PumpEvents(true);
@@ -292,22 +363,23 @@ int WindowRun::Run() {
         const double frameMs = Ms(Clock::now() - simStart) - screenshotMs;
         input.FrameDone();
         PlaceInputMethod();
-        const auto swapStart = Clock::now();
-        window.Swap();
-        const double swapMs = Ms(Clock::now() - swapStart);
-        PassTimer& timer = renderer.Timer();
-        if (timer.Enabled()) {
-            timer.AddCpu(RenderPass::Present, swapMs);
-            timer.AddCpu(RenderPass::Readback, screenshotMs);
-            stats.RecordPasses(timer.Sample());
+        double presentMs = 0;
+        if (!pipelined) {
+            const auto swapStart = Clock::now();
+            PresentPending();
+            presentMs = Ms(Clock::now() - swapStart);
         }
-        if (!timer.Sample().waited) stats.Record(std::max(frameMs - renderMs, 0.0), renderMs + swapMs);
+        // A frame is timed from its start to the next one's, whichever frame's drawing it finishes; the
+        // frames that waited for each pass (and so those finishing one) are left out.
+        if (!(pipelined && waitedBefore) && !lastWaited)
+            stats.Record(std::max(frameMs - renderMs, 0.0), finishMs + renderMs + presentMs);
         if (!more) break;
         // Vsync may already have waited; sleep off whatever is left of this frame's share.
         const auto due =
             frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
+    PresentPending();
     Loop::SetRenderHook(nullptr);
     for (double at : pendingShots)
         std::fprintf(stderr, "skirmora: no screenshot at %.2f s: the run ended at %.2f s\n", at,

@@ -160,13 +160,20 @@ void DesktopRenderer::DrawCamera(const Camera& camera, bool first, const PixelRe
     scene.EndCamera();
 }
 
-void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
+bool DesktopRenderer::Draw(int drawableWidth, int drawableHeight, bool deferInterface,
+                           const std::function<void()>& beforeDrawing) {
+    FinishInterface();  // a frame left waiting goes under this one
     const Letterbox box(drawableWidth, drawableHeight);
-    const PixelRect& vp = box.Viewport();
+    const PixelRect vp = box.Viewport();
     timer.BeginFrame();
     Gather();
     // Under a screen-filling opaque canvas (the covering fade) the scene would be drawn for nothing.
     const bool covered = painter.Collect();
+    if (beforeDrawing) {
+        timer.Pause();
+        beforeDrawing();
+        timer.Mark(RenderPass::Gather);
+    }
     // A scene brought in through the off-screen target writes every pixel of its viewport, so only the
     // bars beside it need clearing (a software rasteriser pays for every clear).
     const bool fills = vp.x == 0 && vp.y == 0 && vp.width == drawableWidth && vp.height == drawableHeight;
@@ -196,17 +203,34 @@ void DesktopRenderer::Draw(int drawableWidth, int drawableHeight) {
     timer.Mark(RenderPass::Ui);
     // The scene goes into the window under the interface, right before the interface's first draw.
     std::function<void()> resolve;
+    interfaceViewport = vp;  // read when the interface is drawn, which may be in the next frame
     if (resolvePending)
-        resolve = [this, &vp] {
+        resolve = [this] {  // `this` alone: a larger capture would allocate every frame
             timer.Mark(RenderPass::Post);
-            post.EndScene(vp);
+            post.EndScene(interfaceViewport);
             timer.Mark(RenderPass::Ui);
         };
     batch.Begin(drawableWidth, drawableHeight, std::move(resolve));
     painter.Paint(box, Time::unscaledTime());
-    batch.End();
+    interfacePending = true;
+    // The sparkle cameras draw with this frame's components, which may be gone by a later call.
+    if (deferInterface && overScreens.empty() && !timer.Sample().waited) {
+        timer.Pause();
+        return true;
+    }
+    FinishInterface();
     for (const Camera* camera : overScreens) DrawCamera(*camera, false, vp);
     timer.EndFrame();
+    return false;
+}
+
+void DesktopRenderer::FinishInterface() {
+    if (!interfacePending) return;
+    interfacePending = false;
+    const bool resumed = timer.Paused();
+    if (resumed) timer.Mark(RenderPass::Ui);
+    batch.End();
+    if (resumed) timer.EndFrame();
 }
 
 void DesktopRenderer::WarmUp(int drawableWidth, int drawableHeight) {

@@ -1,6 +1,7 @@
 // Draws a frame of the game: every camera's view of the loaded scenes, post-processing, then the UI.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -27,8 +28,18 @@ public:
     DesktopRenderer() : painter(batch, text) {}
     // Needs the window's GL context current. False with a message (a missing font names its package).
     bool Init(std::string& error);
-    // Draws into the window's drawable of this size.
-    void Draw(int drawableWidth, int drawableHeight);
+    // Draws into the window's drawable of this size. `beforeDrawing` (when given) runs once what to draw
+    // is gathered, right before the first drawing command, outside the pass times. With `deferInterface`
+    // the scene is sent to the rasteriser and the interface laid out, but bringing the scene into the
+    // window and drawing the interface over it wait for FinishInterface (a rasteriser on the CPU then
+    // draws the scene while the game goes on). Returns whether that part waits; it does not when cameras
+    // draw over the screens or the frame waits for each pass.
+    bool Draw(int drawableWidth, int drawableHeight, bool deferInterface = false,
+              const std::function<void()>& beforeDrawing = nullptr);
+    // Brings the scene in and draws the interface laid out by a deferred Draw; nothing when none waits.
+    // Nothing that changes a texture the interface samples may come between the two.
+    void FinishInterface();
+    bool InterfacePending() const { return interfacePending; }
     // Draws every kind of thing once, off the picture, so a software rasteriser builds its pipelines before
     // the first real frame instead of in the middle of a scene change.
     void WarmUp(int drawableWidth, int drawableHeight);
@@ -67,6 +78,8 @@ private:
     std::unordered_map<const std::type_info*, Kind> kinds;
     LightSetup light;
     PostProcessSettings postSettings;
+    bool interfacePending = false;
+    PixelRect interfaceViewport;
 };
 
 }  // namespace eng

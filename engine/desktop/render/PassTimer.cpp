@@ -71,6 +71,7 @@ void PassTimer::BeginFrame() {
     waiting = enabled && waitPeriod > 0 && frame % waitPeriod == 0;
     sample.waited = waiting;
     open = RenderPass::Count;
+    paused = false;
     textMs = 0.0;
     if (!enabled) return;
     CollectGpu();
@@ -85,15 +86,27 @@ void PassTimer::Mark(RenderPass next) {
     if (open != RenderPass::Count) {
         sample.cpu[static_cast<std::size_t>(open)] += static_cast<float>(MsBetween(openedAt, now));
     }
-    const auto slot = static_cast<std::size_t>(frame % FRAMES_IN_FLIGHT);
-    if (HasGpuTimes() && stampCount[slot] < MAX_STAMPS) {
-        const auto i = static_cast<std::size_t>(stampCount[slot]++);
-        glQueryCounter(queries[slot][i], GL_TIMESTAMP);
-        stampPass[slot][i] = static_cast<std::int8_t>(next);
-        pending[slot] = true;
-    }
+    Stamp(static_cast<std::int8_t>(next));
     open = next;
     openedAt = now;
+    paused = false;
+}
+
+void PassTimer::Pause() {
+    if (!enabled || open == RenderPass::Count) return;
+    sample.cpu[static_cast<std::size_t>(open)] += static_cast<float>(MsBetween(openedAt, Clock::now()));
+    Stamp(IDLE);
+    open = RenderPass::Count;
+    paused = true;
+}
+
+void PassTimer::Stamp(std::int8_t pass) {
+    const auto slot = static_cast<std::size_t>(frame % FRAMES_IN_FLIGHT);
+    if (!HasGpuTimes() || stampCount[slot] >= MAX_STAMPS) return;
+    const auto i = static_cast<std::size_t>(stampCount[slot]++);
+    glQueryCounter(queries[slot][i], GL_TIMESTAMP);
+    stampPass[slot][i] = pass;
+    pending[slot] = true;
 }
 
 void PassTimer::BeginText() {
@@ -134,9 +147,9 @@ void PassTimer::CollectGpu() {
     for (int i = 0; i < count; ++i) {
         GLuint64 stamp = 0;
         glGetQueryObjectui64v(queries[slot][static_cast<std::size_t>(i)], GL_QUERY_RESULT, &stamp);
-        if (i > 0) {
-            const auto pass = static_cast<std::size_t>(stampPass[slot][static_cast<std::size_t>(i - 1)]);
-            auto& gpu = sample.gpu[pass];
+        const std::int8_t opened = i > 0 ? stampPass[slot][static_cast<std::size_t>(i - 1)] : IDLE;
+        if (opened != IDLE) {
+            auto& gpu = sample.gpu[static_cast<std::size_t>(opened)];
             gpu = std::max(gpu, 0.0f) + static_cast<float>(static_cast<double>(stamp - previous) * 1e-6);
         }
         previous = stamp;

@@ -51,6 +51,10 @@ public:
     void BeginFrame();
     // Closes the open pass (its CPU time and a GPU timestamp) and opens `next`.
     void Mark(RenderPass next);
+    // Closes the open pass and opens none until the next Mark: the frame's drawing goes on later (its
+    // interface drawn at the start of the next frame), and what runs between is not this frame's.
+    void Pause();
+    bool Paused() const { return paused; }
     // Text is timed on the CPU only, inside the open pass, and taken out of it.
     void BeginText();
     void EndText();
@@ -64,10 +68,14 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr int FRAMES_IN_FLIGHT = 4;
     static constexpr int MAX_STAMPS = 40;  // a few cameras' worth of passes
+    static constexpr std::int8_t IDLE = -1;
+    // A GPU timestamp opening `pass` (or IDLE) in this frame's slot, while there is room.
+    void Stamp(std::int8_t pass);
     void CollectGpu();
 
     bool enabled = false;
     bool waiting = false;
+    bool paused = false;
     int waitPeriod = 0;
     std::int64_t frame = 0;
     RenderPass open = RenderPass::Count;
@@ -75,7 +83,7 @@ private:
     double textMs = 0.0;
     PassSample sample;
     // Per frame in flight: a timestamp where each pass began and one where the frame ended, and which
-    // pass each stamp opens (Count for the last).
+    // pass each stamp opens (Count for the last, IDLE for a pause).
     std::array<std::array<GLuint, MAX_STAMPS>, FRAMES_IN_FLIGHT> queries{};
     std::array<std::array<std::int8_t, MAX_STAMPS>, FRAMES_IN_FLIGHT> stampPass{};
     std::array<int, FRAMES_IN_FLIGHT> stampCount{};

@@ -1,7 +1,8 @@
-// Once a scene has been drawn, drawing it again allocates nothing: meshes, overlays, particles, shadows,
-// panels and texts all reuse what the first frames set up.
+// Once a scene has been drawn, drawing it again (in one go or in two halves) allocates nothing: meshes,
+// overlays, particles, shadows, panels and texts all reuse what the first frames set up.
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -89,15 +90,25 @@ TEST_F(GuiSteadyFrame, DrawingAgainAllocatesNothing) {
         testing_support::StepFrames(1);
         renderer.Draw(w, h);
     }
+    // In one go, and in two halves with the swap in between as the window loop draws on a software
+    // rasteriser.
+    int swaps = 0;
+    const std::function<void()> swap = [&swaps] { ++swaps; };
     long during = 0;
     for (int i = 0; i < 10; ++i) {
         testing_support::StepFrames(1);  // the particles move on, outside the count
         gAllocations = 0;
         gCounting = true;
-        renderer.Draw(w, h);
+        if (i % 2 == 0) {
+            renderer.Draw(w, h);
+        } else {
+            renderer.Draw(w, h, true, swap);
+            renderer.FinishInterface();
+        }
         gCounting = false;
         during += gAllocations;
     }
+    EXPECT_EQ(swaps, 5);
     EXPECT_EQ(during, 0);
     EXPECT_EQ(DrainGlErrors(), "");
 }
