@@ -6,18 +6,14 @@
 #include "engine/core/physics/Physics.h"
 #include "engine/core/scene/GameObject.h"
 #include "support/Harness.h"
+#include "support/TriggerLog.h"
 
 using namespace eng;
 using testing_support::EngineTest;
 using testing_support::StepFrames;
+using testing_support::TriggerLog;
 
 namespace {
-struct TriggerLog : Component {
-    int enters = 0, exits = 0;
-    void OnTriggerEnter(Collider&) override { ++enters; }
-    void OnTriggerExit(Collider&) override { ++exits; }
-};
-
 GameObject* Tile(Vec3 at) {
     auto* tile = GameObject::Create("Tile");
     tile->SetLayer(Physics::NameToLayer("Field"));

@@ -4,18 +4,14 @@
 #include "engine/core/physics/Physics.h"
 #include "engine/core/scene/GameObject.h"
 #include "support/Harness.h"
+#include "support/TriggerLog.h"
 
 using namespace eng;
 using testing_support::EngineTest;
 using testing_support::StepFrames;
+using testing_support::TriggerLog;
 
 namespace {
-struct TriggerLog : Component {
-    int enters = 0, exits = 0;
-    void OnTriggerEnter(Collider&) override { ++enters; }
-    void OnTriggerExit(Collider&) override { ++exits; }
-};
-
 // A trigger sphere of radius 0.5 at `at` that counts what meets it.
 TriggerLog* Target(Vec3 at) {
     auto* target = GameObject::Create("Target");
