@@ -100,36 +100,26 @@ void DeliverToSide(Collider& self, Collider& other, bool enter) {
 
 // Joining and leaving the step's lists; a listed component watches its node.
 struct SyncLists {
-    static void List(Rigidbody& rb) {
-        if (rb.listed_) return;
-        rb.listed_ = true;
-        gBodies.Add(rb);
-        rb.WatchFor(TransformWatcher::WORLD_STALE);
-        rb.node_->AddWatcher(rb);
+    static StepList<Rigidbody>& ListOf(const Rigidbody&) { return gBodies; }
+    static StepList<Collider>& ListOf(const Collider&) { return gColliders; }
+
+    template <class T>
+    static void List(T& item) {
+        if (item.listed_) return;
+        item.listed_ = true;
+        ListOf(item).Add(item);
+        item.node_->AddWatcher(item);
     }
-    static void Unlist(Rigidbody& rb) {
-        if (!rb.listed_) return;
-        rb.listed_ = false;
-        gBodies.Remove(rb);
-        rb.node_->RemoveWatcher(rb);
+    template <class T>
+    static void Unlist(T& item) {
+        if (!item.listed_) return;
+        item.listed_ = false;
+        ListOf(item).Remove(item);
+        item.node_->RemoveWatcher(item);
     }
-    static void List(Collider& c) {
-        if (c.listed_) return;
-        c.listed_ = true;
-        gColliders.Add(c);
-        c.node_->AddWatcher(c);
-    }
-    static void Unlist(Collider& c) {
-        if (!c.listed_) return;
-        c.listed_ = false;
-        gColliders.Remove(c);
-        c.node_->RemoveWatcher(c);
-    }
-    static void Mark(Rigidbody& rb) {
-        if (rb.listed_) gBodies.Mark(rb);
-    }
-    static void Mark(Collider& c) {
-        if (c.listed_) gColliders.Mark(c);
+    template <class T>
+    static void Mark(T& item) {
+        if (item.listed_) ListOf(item).Mark(item);
     }
 };
 
@@ -416,6 +406,7 @@ void Rigidbody::OnEnable() {
     node_ = &transform();
     syncedStamp_ = node_->worldStamp();
     seenScaleStamp_ = node_->scaleStamp();
+    WatchFor(TransformWatcher::WORLD_STALE);
     SyncLists::List(*this);
     // Colliders already enabled below us were static bodies until now: carry them in the body.
     ReusedColliderList colliders;
