@@ -28,6 +28,11 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
+    // The object that got this id is still there (the id is one an object was given, never the default).
+    static bool Alive(ObjectId id) {
+        return id.index < slotCount && slots[id.index].generation == id.generation;
+    }
+
 private:
     struct Slot {
         Object* object = nullptr;
@@ -50,9 +55,9 @@ public:
     Ref(T* p) : ptr_(p) {
         if (p) id_ = static_cast<const Object*>(p)->id();
     }
-    T* get() const {
-        return (ptr_ && Object::Resolve(id_) == static_cast<const Object*>(ptr_)) ? ptr_ : nullptr;
-    }
+    // The generation alone tells: it rises as the object dies, so while it matches the slot still holds
+    // the very object ptr_ points at (Resolve's answer, without reading the slot's pointer back).
+    T* get() const { return (ptr_ && Object::Alive(id_)) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

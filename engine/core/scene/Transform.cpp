@@ -4,18 +4,49 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/scene/GameObject.h"
 
 namespace eng {
 namespace {
-// A 4×4 matrix times a column, in the very order of glm's own product (so every bit comes out the same),
-// written here so that it inlines: moves and point conversions run it tens of thousands of times a match.
-inline Vec4 Times(const Mat4& m, const Vec4& v) {
-    const Vec4 add0 = m[0] * v[0] + m[1] * v[1];
-    const Vec4 add1 = m[2] * v[2] + m[3] * v[3];
-    return add0 + add1;
+// The sums of columns that place nodes, four lanes at a time where the processor has them. Each lane is the
+// same single multiply or add, in the same order, as glm's own operators (so every bit comes out the
+// same); glm leaves them to the compiler one float at a time, and moves and point conversions run them
+// hundreds of thousands of times a match.
+#if defined(__SSE__)
+inline __m128 Lanes(const Vec4& v) { return _mm_loadu_ps(&v.x); }
+inline Vec4 FromLanes(__m128 l) {
+    Vec4 v;
+    _mm_storeu_ps(&v.x, l);
+    return v;
 }
+inline __m128 Scaled(const Vec4& v, float f) { return _mm_mul_ps(Lanes(v), _mm_set1_ps(f)); }
+// (a·x + b·y) + c·z
+inline Vec4 Sum3(const Vec4& a, float x, const Vec4& b, float y, const Vec4& c, float z) {
+    return FromLanes(_mm_add_ps(_mm_add_ps(Scaled(a, x), Scaled(b, y)), Scaled(c, z)));
+}
+// ((a·x + b·y) + c·z) + d
+inline Vec4 Sum3Plus(const Vec4& a, float x, const Vec4& b, float y, const Vec4& c, float z, const Vec4& d) {
+    return FromLanes(_mm_add_ps(_mm_add_ps(_mm_add_ps(Scaled(a, x), Scaled(b, y)), Scaled(c, z)), Lanes(d)));
+}
+// A 4×4 matrix times a column, as glm's product groups it: (m0·x + m1·y) + (m2·z + m3·w).
+inline Vec4 Times(const Mat4& m, const Vec4& v) {
+    const __m128 add0 = _mm_add_ps(Scaled(m[0], v.x), Scaled(m[1], v.y));
+    const __m128 add1 = _mm_add_ps(Scaled(m[2], v.z), Scaled(m[3], v.w));
+    return FromLanes(_mm_add_ps(add0, add1));
+}
+#else
+inline Vec4 Sum3(const Vec4& a, float x, const Vec4& b, float y, const Vec4& c, float z) {
+    return a * x + b * y + c * z;
+}
+inline Vec4 Sum3Plus(const Vec4& a, float x, const Vec4& b, float y, const Vec4& c, float z, const Vec4& d) {
+    return a * x + b * y + c * z + d;
+}
+inline Vec4 Times(const Mat4& m, const Vec4& v) { return m * v; }
+#endif
 }  // namespace
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
@@ -129,12 +160,12 @@ void Transform::Refresh() const {
         // along the chain turned or changed scale (a character running, a tile sinking, its parts carried
         // along) they come out as they are, and only the position is worked out again.
         if (basisNew || rotatedAt != worldRotatedAt_ || scaledAt != worldScaledAt_) {
-            world_[0] = p[0] * c0.x + p[1] * c0.y + p[2] * c0.z;
-            world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
-            world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
+            world_[0] = Sum3(p[0], c0.x, p[1], c0.y, p[2], c0.z);
+            world_[1] = Sum3(p[0], c1.x, p[1], c1.y, p[2], c1.z);
+            world_[2] = Sum3(p[0], c2.x, p[1], c2.y, p[2], c2.z);
             worldScale_ = parent_->worldScale_ * localScale_;
         }
-        world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+        world_[3] = Sum3Plus(p[0], localPosition_.x, p[1], localPosition_.y, p[2], localPosition_.z, p[3]);
         worldMovedAt_ = std::max(parent_->worldMovedAt_, movedAt_);
         worldScaledAt_ = scaledAt;
         worldRotatedAt_ = rotatedAt;
