@@ -28,12 +28,12 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
-    // The object that got this id is still there (the id is one an object was given, never the default).
-    static bool Alive(ObjectId id) {
-        return id.index < slotCount && slots[id.index].generation == id.generation;
-    }
-
 private:
+    template <class T>
+    friend class Ref;
+    // The object that got this id is still there. Only for ids objects were given (a handle's): their
+    // slot is in the table, which never shrinks, so it needs no bounds check.
+    static bool Alive(ObjectId id) { return slots[id.index].generation == id.generation; }
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
