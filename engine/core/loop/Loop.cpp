@@ -2,6 +2,7 @@
 #include "engine/core/loop/Loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -86,6 +87,13 @@ void RunPhase(FramePhase phase) {
                 std::memcpy(&eight, items[i].runs, sizeof eight);
                 if (eight == 0) {
                     i += 8;
+                    continue;
+                }
+                // Straight on to the first byte that reads on: the ones before it are off (this entry's own
+                // among them, so it moves at least one on). That entry's own flag is read next, as it may
+                // have ended since.
+                if constexpr (std::endian::native == std::endian::little) {
+                    i += static_cast<std::size_t>(std::countr_zero(eight) / 8);
                     continue;
                 }
             }
