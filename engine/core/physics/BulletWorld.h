@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -58,6 +59,7 @@ public:
     void Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
     void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
                  bool teleport, bool stepRefreshesBounds = false);
+    void SetPoseForStep(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 LinearVelocity(BodyId id) const;
     void SetLinearVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId id) const;
@@ -129,7 +131,21 @@ private:
         glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // Kinematic bodies: posed since the step last looked (only a pose moves one off its stepped pose).
         bool posedSinceStep = false;
+        // The contact step's damping over a step, for the damping and step length it was worked out for
+        // (NaN until then: never the same bits as a real one).
+        float dampedBy = std::numeric_limits<float>::quiet_NaN();
+        float dampedOver = std::numeric_limits<float>::quiet_NaN();
+        float dampingFactor = 1.0f;
     };
+    // Bullet's `==` on two poses, the origins first: a body on the move mostly differs there, and the
+    // comparisons have no side effects, so the answer is the same.
+    static bool SamePose(const btTransform& a, const btTransform& b) {
+        return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+    }
+    // SetPose's parts: the basis of a rotation (kept while the rotation is the same bit for bit) and the
+    // pose handed to the body as its type asks.
+    static void PoseBasis(Body& body, const glm::quat& rotation, btTransform& t);
+    void ApplyPose(Body& body, const btTransform& t, bool teleport, bool stepRefreshesBounds);
     // The bodies last looked up, by id: the sync asks for the same few moving ones every step.
     mutable std::array<Body*, 64> recentBodies{};
     static float ContactReach(Body& body);
@@ -141,6 +157,7 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
     static void BeforeSolve(btDynamicsWorld* world, btScalar seconds);
+    static void ForceActivation(btRigidBody& rigid, int state);
 
     Body* FindBody(BodyId id, const char* operation) const;
     ColliderRec* FindCollider(ColliderId id, const char* operation) const;
@@ -275,6 +292,7 @@ private:
     bool ownStep = true;
     int solidsOfOtherShapes = 0;  // solids in the world that are neither spheres nor boxes
     bool OwnStepFits() const;
+    static float DampingFactor(Body& body, float damping, float seconds);
     void OwnContactStep(float seconds);
     struct OwnBody {
         btRigidBody* rigid = nullptr;

@@ -56,6 +56,12 @@ void BulletWorld::BeforeSolve(btDynamicsWorld* world, btScalar) {
     for (Body* body : self.movingKinematics) body->rigid->setWorldTransform(body->steppedPose);
 }
 
+// Bullet's forceActivationState only stores the state: a body on the move keeps the one it has, and the
+// call (out of line in the library) is left out then.
+void BulletWorld::ForceActivation(btRigidBody& rigid, int state) {
+    if (rigid.getActivationState() != state) rigid.forceActivationState(state);
+}
+
 void BulletWorld::SettleMoveVelocity(const Body& body) {
     if (!body.moveVelocityPending) return;
     auto& pending = const_cast<Body&>(body);
@@ -78,9 +84,9 @@ void BulletWorld::Step(float seconds) {
         btRigidBody& rigid = *body->rigid;
         const bool posed = body->posedSinceStep;
         body->posedSinceStep = false;
-        if (posed && rigid.getWorldTransform() != body->steppedPose) {
+        if (posed && !SamePose(rigid.getWorldTransform(), body->steppedPose)) {
             body->stillSteps = 0;
-            rigid.forceActivationState(DISABLE_DEACTIVATION);
+            ForceActivation(rigid, DISABLE_DEACTIVATION);
             if (body->inWorld) {
                 body->targetPose = rigid.getWorldTransform();
                 movingKinematics.push_back(body);

@@ -55,7 +55,7 @@ void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) 
     impl->SetPose(body, position, rotation, false);
 }
 void PhysicsWorld::SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation) {
-    impl->SetPose(body, position, rotation, false, true);
+    impl->SetPoseForStep(body, position, rotation);
 }
 void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, true);
