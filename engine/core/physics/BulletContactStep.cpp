@@ -49,6 +49,14 @@ float BulletWorld::DampingFactor(Body& body, float damping, float seconds) {
 }
 
 bool BulletWorld::OwnStepFits() const {
+    if (!ownFitKnown) {
+        ownFits = OwnStepFitsNow();
+        ownFitKnown = true;
+    }
+    return ownFits;
+}
+
+bool BulletWorld::OwnStepFitsNow() const {
     if (solidsOfOtherShapes > 0) return false;
     for (const btRigidBody* rigid : world->DynamicBodies()) {
         const Body& body = *static_cast<const Body*>(rigid->getUserPointer());

@@ -200,6 +200,7 @@ void BulletWorld::ApplyMass(Body& body) {
 }
 
 void BulletWorld::ApplyBodySettings(Body& body) {
+    ownFitKnown = false;
     btRigidBody& rigid = *body.rigid;
     const BodyDesc& d = body.desc;
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -274,6 +275,7 @@ void BulletWorld::UpdateRigidPresence(Body& body) {
     SettleMoveVelocity(body);  // from here on Bullet keeps it
     world->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.inWorld = true;
+    ownFitKnown = false;
     ApplyBodySettings(body);  // adding resets activation and gravity by Bullet's own rules
 }
 
@@ -281,6 +283,7 @@ void BulletWorld::RemoveRigid(Body& body) {
     if (!body.inWorld) return;
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
+    ownFitKnown = false;
 }
 
 void BulletWorld::SetMass(BodyId id, float mass) {
@@ -367,7 +370,7 @@ void BulletWorld::SetPoseForStep(BodyId id, const glm::vec3& position, const glm
 
 void BulletWorld::PoseBasis(Body& body, const glm::quat& rotation, btTransform& t) {
     // The same rotation, bit for bit, makes the same basis.
-    if (body.hasPosedRotation && std::memcmp(&rotation, &body.posedRotation, sizeof(glm::quat)) == 0) {
+    if (body.hasPosedRotation && SameBits(rotation, body.posedRotation)) {
         t.setBasis(body.posedBasis);
     } else {
         t.setRotation(ToBt(Unit(rotation)));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -141,6 +142,14 @@ private:
     // comparisons have no side effects, so the answer is the same.
     static bool SamePose(const btTransform& a, const btTransform& b) {
         return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+    }
+    // Whether two rotations are the same bit for bit (a zero's sign too), as two 8-byte words.
+    static bool SameBits(const glm::quat& a, const glm::quat& b) {
+        std::uint64_t wa[2], wb[2];
+        static_assert(sizeof(wa) == sizeof(glm::quat));
+        std::memcpy(wa, &a, sizeof(wa));
+        std::memcpy(wb, &b, sizeof(wb));
+        return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
     }
     // SetPose's parts: the basis of a rotation (kept while the rotation is the same bit for bit) and the
     // pose handed to the body as its type asks.
@@ -291,7 +300,13 @@ private:
     // bodies made of spheres against boxes and spheres, in place of Bullet's general pipeline.
     bool ownStep = true;
     int solidsOfOtherShapes = 0;  // solids in the world that are neither spheres nor boxes
+    // Whether the own step fits, worked out again only after a change it depends on: a collider joining or
+    // leaving the world (or changing kind, which leaves and joins), a body joining or leaving Bullet's world,
+    // or a body's settings (its turn locks) set anew. Each of those clears `ownFitKnown`.
     bool OwnStepFits() const;
+    bool OwnStepFitsNow() const;  // the same, looked at body by body
+    mutable bool ownFitKnown = false;
+    mutable bool ownFits = false;
     static float DampingFactor(Body& body, float damping, float seconds);
     void OwnContactStep(float seconds);
     struct OwnBody {

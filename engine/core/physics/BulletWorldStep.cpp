@@ -120,15 +120,16 @@ void BulletWorld::Step(float seconds) {
         if (settled) body->stirred = false;
         return settled;
     });
-    // Every kinematic body that is not asleep is on the list; the step's passes look at these only.
-    auto& awake = world->AwakeKinematics();
-    awake.clear();
-    for (Body* body : stirredKinematics)
-        if (body->inWorld) awake.push_back(body->rigid.get());
-    if (ownStep && OwnStepFits())
+    if (ownStep && OwnStepFits()) {
         OwnContactStep(seconds);
-    else
+    } else {
+        // Every kinematic body that is not asleep is on the list; Bullet's passes look at these only.
+        auto& awake = world->AwakeKinematics();
+        awake.clear();
+        for (Body* body : stirredKinematics)
+            if (body->inWorld) awake.push_back(body->rigid.get());
         world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
+    }
     for (Body* body : movingKinematics) {
         body->rigid->setWorldTransform(body->targetPose);
         body->rigid->setInterpolationWorldTransform(body->targetPose);

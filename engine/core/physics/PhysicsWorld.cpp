@@ -54,7 +54,7 @@ void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) {
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, false);
 }
-void PhysicsWorld::SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation) {
+void PhysicsWorld::SetPoseForStep(BodyId body, const glm::vec3& position, const glm::quat& rotation) {
     impl->SetPoseForStep(body, position, rotation);
 }
 void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {

@@ -78,7 +78,7 @@ public:
     void Teleport(BodyId body, glm::vec3 position, glm::quat rotation);
     // SetPose for the moment right before Step: bounds the step refreshes itself are left to it, so
     // casts made before that step may still see the old place of a moving body or its triggers.
-    void SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation);
+    void SetPoseForStep(BodyId body, const glm::vec3& position, const glm::quat& rotation);
 
     // World units per second. A kinematic body's velocity is the one its last move implied.
     glm::vec3 LinearVelocity(BodyId body) const;
