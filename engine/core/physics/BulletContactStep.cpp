@@ -90,7 +90,8 @@ void BulletWorld::OwnContactStep(float seconds) {
     for (btRigidBody* rigidPtr : world->DynamicBodies()) {
         btRigidBody& rigid = *rigidPtr;
         Body* body = static_cast<Body*>(rigid.getUserPointer());
-        rigid.setLinearVelocity(rigid.getLinearVelocity() * DampingFactor(*body, rigid.getLinearDamping(), seconds));
+        rigid.setLinearVelocity(rigid.getLinearVelocity() *
+                                DampingFactor(*body, rigid.getLinearDamping(), seconds));
         const int index = static_cast<int>(ownBodies.size());
         OwnBody& own = ownBodies.emplace_back();
         own.rigid = &rigid;

@@ -408,9 +408,9 @@ void BulletWorld::ApplyPose(Body& body, const btTransform& t, bool teleport, boo
     // kinematic body on its way (the step moves it from its last pose anyway). A resting kinematic or
     // static body sleeps and keeps the bounds given here. Triggers are placed by the trigger pass.
     if (body.inWorld) {
-        const bool awakeInStep =
-            stepRefreshesBounds && (body.desc.type == BodyType::Dynamic ||
-                                    (body.desc.type == BodyType::Kinematic && !SamePose(t, body.steppedPose)));
+        const bool awakeInStep = stepRefreshesBounds &&
+                                 (body.desc.type == BodyType::Dynamic ||
+                                  (body.desc.type == BodyType::Kinematic && !SamePose(t, body.steppedPose)));
         if (!awakeInStep) world->updateSingleAabb(&rigid);
     }
     for (ColliderRec* c : body.colliders) Unplace(*c);

@@ -69,6 +69,7 @@ public:
     void Step(float seconds);
     const std::vector<TriggerEvent>& TriggerEvents() const { return events; }
     void UseGeneralStep(bool general) { ownStep = !general; }
+    bool UsesOwnStep() const { return ownStep && OwnStepFits(); }
 
     std::optional<SphereCastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                             float maxDistance, std::uint32_t layerMask,

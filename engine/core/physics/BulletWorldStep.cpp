@@ -120,7 +120,7 @@ void BulletWorld::Step(float seconds) {
         if (settled) body->stirred = false;
         return settled;
     });
-    if (ownStep && OwnStepFits()) {
+    if (UsesOwnStep()) {
         OwnContactStep(seconds);
     } else {
         // Every kinematic body that is not asleep is on the list; Bullet's passes look at these only.

@@ -69,6 +69,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 v) { impl->SetAngul
 void PhysicsWorld::Step(float seconds) { impl->Step(seconds); }
 
 void PhysicsWorld::UseGeneralStep(bool general) { impl->UseGeneralStep(general); }
+bool PhysicsWorld::UsesOwnStep() const { return impl->UsesOwnStep(); }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return impl->TriggerEvents(); }
 
 std::optional<SphereCastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,

@@ -96,6 +96,9 @@ public:
     // of spheres that only translate, against boxes and spheres): for comparing the two in tests and
     // benches. The game never switches it.
     void UseGeneralStep(bool general);
+    // Whether the next step is the arena's own one (for tests and benches: the answer is kept between
+    // steps until the bodies or colliders it depends on change).
+    bool UsesOwnStep() const;
 
     // Sweeps a sphere of `radius` from `origin` along `direction` for up to `maxDistance` and
     // returns the first collider it runs into whose layer bit is in `layerMask`. Colliders the
