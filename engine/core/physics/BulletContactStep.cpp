@@ -87,6 +87,7 @@ void BulletWorld::OwnContactStep(float seconds) {
     ownSpheres.clear();
     ownContacts.clear();
     ownManifolds.clear();
+    ownLastHint = 0;
     for (btRigidBody* rigidPtr : world->DynamicBodies()) {
         btRigidBody& rigid = *rigidPtr;
         Body* body = static_cast<Body*>(rigid.getUserPointer());

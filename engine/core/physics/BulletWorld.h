@@ -345,6 +345,7 @@ private:
         OwnPoint points[4];
     };
     std::vector<OwnManifold> ownManifolds, ownManifoldsLast;  // this step's and the last step's, by key
+    std::size_t ownLastHint = 0;  // where in the last step's the next pair's manifold is likely to be
     void OwnManifoldContacts(int a, int b, std::uint64_t key, const btTransform& poseB, bool found,
                              const btVector3& pointOnB, const btVector3& normal, float distance, float reach,
                              float friction, const btVector3& fixedVelocity, float seconds);
