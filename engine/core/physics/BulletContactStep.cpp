@@ -119,45 +119,19 @@ void BulletWorld::OwnContactStep(float seconds) {
         }
     }
 
-    // Where any body's search below reaches: a fixed solid outside it is near none of them, so it need not
-    // be kept (after a solid joined or left, every one of the field's is looked at here). The same test as
-    // each body's, on bounds holding all of theirs; a body whose bounds are not numbers turns it off.
-    btVector3 reachLo(0, 0, 0), reachHi(0, 0, 0);
-    bool reachKnown = !ownBodies.empty();
-    for (std::size_t i = 0; i < ownBodies.size() && reachKnown; ++i) {
-        const btVector3 lo = ownBodies[i].lo - btVector3(0.1f, 0.1f, 0.1f);
-        const btVector3 hi = ownBodies[i].hi + btVector3(0.1f, 0.1f, 0.1f);
-        for (int axis = 0; axis < 3; ++axis)
-            if (std::isnan(lo[axis]) || std::isnan(hi[axis])) reachKnown = false;
-        if (i == 0) {
-            reachLo = lo;
-            reachHi = hi;
-        } else {
-            reachLo.setMin(lo);
-            reachHi.setMax(hi);
-        }
-    }
-    const auto withinReach = [&](const btVector3& boundsMin, const btVector3& boundsMax) {
-        return !reachKnown ||
-               !(boundsMin.x() > reachHi.x() || boundsMax.x() < reachLo.x() || boundsMin.y() > reachHi.y() ||
-                 boundsMax.y() < reachLo.y() || boundsMin.z() > reachHi.z() || boundsMax.z() < reachLo.z());
-    };
     // Fixed solids posed since the last trigger pass (sinking tiles), where the step finds them.
     ownCandidates.clear();
     const auto addCandidate = [&](ColliderRec& c) {
         const Body& owner = *c.body;
         if (owner.desc.type == BodyType::Dynamic) return;
+        OwnFixed& f = ownCandidates.emplace_back();
+        f.collider = &c;
         if (c.placed) {
-            if (!withinReach(c.boundsMin, c.boundsMax)) return;
-            OwnFixed& f = ownCandidates.emplace_back();
-            f.collider = &c;
             f.pose = c.pose;
             f.boundsMin = c.boundsMin;
             f.boundsMax = c.boundsMax;
             return;
         }
-        OwnFixed& f = ownCandidates.emplace_back();
-        f.collider = &c;
         const btTransform& bodyPose =
             owner.desc.type == BodyType::Kinematic ? owner.steppedPose : owner.rigid->getWorldTransform();
         if (c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -166,7 +140,6 @@ void BulletWorld::OwnContactStep(float seconds) {
             f.pose = bodyPose * c.local;
             c.shape->getAabb(f.pose, f.boundsMin, f.boundsMax);
         }
-        if (!withinReach(f.boundsMin, f.boundsMax)) ownCandidates.pop_back();
     };
     if (solidListsStale) {
         for (ColliderRec* c : solidsInWorld) addCandidate(*c);

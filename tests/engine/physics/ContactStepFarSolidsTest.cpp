@@ -1,5 +1,5 @@
-// The contact step passes over fixed solids out of every character's reach: the ones near any character
-// still hold it up, at either end of the field, also in steps where every solid is looked at anew.
+// In steps where every fixed solid is looked at anew (one joined or left the world), the tiles under each
+// character still hold it up, at either end of the field and riding a sinking tile.
 #include <gtest/gtest.h>
 
 #include <vector>
