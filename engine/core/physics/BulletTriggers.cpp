@@ -167,16 +167,10 @@ void BulletWorld::SweepList::ReadAndSort() {
 // Only what moved is placed and read again; the widest width and the layers only grow until the list is
 // read whole, which leaves a sweep looking a little further, never missing anything.
 void BulletWorld::SweepList::PlaceMoved() {
-    // Whether an entry now sits before the one ahead of it: the walk goes in list order, so that one is
-    // already where this step leaves it. A list left in order needs no sorting pass.
-    bool unsorted = false;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        SweepEntry& e = entries[i];
+    bool moved = false;
+    for (SweepEntry& e : entries) {
         ColliderRec& c = *e.collider;
-        if (c.placed) {
-            if (i > 0 && !unsorted && Before(e, entries[i - 1])) unsorted = true;
-            continue;
-        }
+        if (c.placed) continue;
         if (c.desc.shape == ShapeType::Sphere) {
             // Place and Read in one: most of what moves are feet, detection areas, bullets and bodies.
             const btVector3 centre = c.body->rigid->getWorldTransform() * c.local.getOrigin();
@@ -202,9 +196,9 @@ void BulletWorld::SweepList::PlaceMoved() {
         }
         widest = std::max(widest, e.maxX - e.minX);
         layers |= e.layerBit;
-        if (i > 0 && !unsorted && Before(e, entries[i - 1])) unsorted = true;
+        moved = true;
     }
-    if (!unsorted) return;
+    if (!moved) return;
     // Insertion sort: last step's order is nearly right, and a trigger that just joined sits at the end.
     for (std::size_t i = 1; i < entries.size(); ++i)
         for (std::size_t j = i; j > 0 && Before(entries[j], entries[j - 1]); --j)
