@@ -310,27 +310,30 @@ private:
     mutable bool ownFits = false;
     static float DampingFactor(Body& body, float damping, float seconds);
     void OwnContactStep(float seconds);
+    // The step's own records are made a few dozen times a step and filled in where they are made: their
+    // constructors (user-provided, so nothing is zeroed first) set only what is read before it is written.
     struct OwnBody {
-        btRigidBody* rigid = nullptr;
-        Body* body = nullptr;
-        btVector3 velocity{0, 0, 0};  // damped, with the step's gravity
-        btVector3 invMass{0, 0, 0};   // per axis (position locks)
+        OwnBody() {}
+        btRigidBody* rigid;
+        Body* body;
+        btVector3 velocity;  // damped, with the step's gravity
+        btVector3 invMass;   // per axis (position locks)
         btVector3 delta{0, 0, 0};
         btVector3 push{0, 0, 0};
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of its spheres
+        btVector3 lo, hi;  // bounds of its spheres
     };
     struct OwnContact {
-        int manifold = 0, point = 0;
-        int a = -1, b = -1;
-        OwnBody* bodyA = nullptr;
-        OwnBody* bodyB = nullptr;  // null for a fixed one
-        btVector3 normalA{0, 0, 0}, normalB{0, 0, 0}, frictionA{0, 0, 0},
-            frictionB{0, 0, 0};     // solver bodies; b = -1 for a fixed one
-        btVector3 normal{0, 1, 0};  // from b to a
-        btVector3 fixedVelocity{0, 0, 0};
-        btVector3 frictionDir{1, 0, 0};
-        float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
-        float frictionRhs = 0, frictionApplied = 0, friction = 0;
+        OwnContact() {}
+        int manifold, point;
+        int a, b;
+        OwnBody* bodyA;
+        OwnBody* bodyB = nullptr;                          // null for a fixed one
+        btVector3 normalA, normalB, frictionA, frictionB;  // solver bodies; b = -1 for a fixed one
+        btVector3 normal;                                  // from b to a
+        btVector3 fixedVelocity;
+        btVector3 frictionDir;
+        float jacInv, rhs, rhsPenetration, applied, pushApplied = 0;
+        float frictionRhs, frictionApplied, friction;
     };
     // Left unset until a manifold takes it in: a manifold is made for every pair each step.
     struct OwnPoint {
@@ -358,6 +361,7 @@ private:
     std::vector<OwnSphere> ownSpheres;
     std::vector<OwnContact> ownContacts;
     struct OwnFixed {
+        OwnFixed() {}
         ColliderRec* collider = nullptr;
         btTransform pose;
         btVector3 boundsMin, boundsMax;
