@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "PopupPilot.h"
@@ -68,6 +69,13 @@ Vec3 Flat(const Vec3& v) {
 
 float AngleBetween(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+// Bit for bit, so a zero that changed its sign counts as a change too.
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(const GroundMap::Tile& a, const GroundMap::Tile& b) {
+    return SameBits(a.center, b.center) && std::memcmp(&a.halfX, &b.halfX, sizeof(float)) == 0 &&
+           std::memcmp(&a.halfZ, &b.halfZ, sizeof(float)) == 0 && a.warned == b.warned;
 }
 
 Vec3 Direction(int i) {
@@ -147,8 +155,20 @@ bool Bot::LookAt(TileParts& parts) {
     GameObject* tile = parts.object.get();
     if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
     const Transform& t = tile->transform();
-    const Vec3 size = parts.box->size() * t.lossyScale();
-    const Vec3 center = t.position() + parts.box->center();
+    const unsigned moved = t.worldStamp(), scaled = t.scaleStamp();
+    const Vec3& boxSize = parts.box->size();
+    const Vec3& boxCenter = parts.box->center();
+    if (!parts.placed || moved != parts.moved || scaled != parts.scaled ||
+        !SameBits(boxSize, parts.boxSize) || !SameBits(boxCenter, parts.boxCenter)) {
+        parts.size = boxSize * t.lossyScale();
+        parts.center = t.position() + boxCenter;
+        parts.moved = moved;
+        parts.scaled = scaled;
+        parts.boxSize = boxSize;
+        parts.boxCenter = boxCenter;
+        parts.placed = true;
+    }
+    const Vec3 size = parts.size, center = parts.center;
     if (center.y + size.y * 0.5f < -0.3f) {  // sinking
         parts.sunk = true;
         return false;
@@ -181,29 +201,45 @@ void Bot::SeeGround() {
     // change, the tiles not warned look as they did, and so does the middle of them.
     bool lookAtAll = !groundSeen_ || !field || field->GroundChangeCount() != groundChanges_;
     bool lost = false;  // a warned tile no longer seen
+    bool sank = false;  // a tile seen sinking, to be left out
     for (std::size_t i = 0; !lookAtAll && i < warned_.size(); ++i) {
         TileParts& parts = tiles_[warned_[i]];
         parts.seen = LookAt(parts);
         lost = lost || !parts.seen;
+        sank = sank || parts.sunk;
         lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
     }
+    // Most changes warn a tile or let a warned one sink or leave reach: the tiles standing and not warned
+    // are then often the same as when they were last filed, and so are their middle and the map.
+    bool refile = false;
     if (lookAtAll) {
-        Vec3 sum(0);
-        int count = 0;
+        refile = !groundSeen_;
         for (TileParts& parts : tiles_) {
             parts.seen = LookAt(parts);
-            if (parts.seen && !parts.view.warned) {
-                sum += parts.view.center;
-                ++count;
-            }
+            sank = sank || parts.sunk;
+            const bool standing = parts.seen && !parts.view.warned;
+            refile =
+                refile || standing != parts.filed || (standing && !SameBits(parts.view, parts.filedView));
         }
-        if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+        if (refile) {
+            Vec3 sum(0);
+            int count = 0;
+            for (TileParts& parts : tiles_) {
+                parts.filed = parts.seen && !parts.view.warned;
+                parts.filedView = parts.view;
+                if (parts.filed) {
+                    sum += parts.view.center;
+                    ++count;
+                }
+            }
+            if (count > 0) groundCenter_ = sum / static_cast<float>(count);
+        }
         groundSeen_ = field != nullptr;
         if (field) groundChanges_ = field->GroundChangeCount();
     }
     const std::size_t before = tiles_.size();
-    std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
-    if (lookAtAll) {
+    if (sank) std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
+    if (refile) {
         seen_.clear();
         for (const TileParts& parts : tiles_)
             if (parts.seen) seen_.push_back(parts.view);
