@@ -49,16 +49,10 @@ constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle befo
 constexpr int DIRECTIONS = 16;
 constexpr int MOST_CLEARANCE = 2 * PROBE_STEPS;  // every probe on a tile that is not warned
 
-bool Clickable(const char* path) {
-    GameObject* go = GameObjectPath::Find(path);
+bool Clickable(GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     auto* b = go->GetComponent<UiButton>();
     return b && b->interactable && b->isActiveAndEnabled();
-}
-
-void ClickPath(const char* path) {
-    if (GameObject* go = GameObjectPath::Find(path))
-        if (auto* b = go->GetComponent<UiButton>()) b->Click();
 }
 
 Vec3 Flat(const Vec3& v) {
@@ -97,14 +91,15 @@ void Bot::Step() {
 namespace {
 // A person needs a moment to read a screen before tapping: the button is pressed once it has been
 // showing for a reading time drawn when it appeared. `pressAt` is -1 while it is not showing.
-void PressAfterReading(const char* path, double now, float minRead, float maxRead, double& pressAt) {
-    if (!Clickable(path)) {
+void PressAfterReading(KnownPath& path, double now, float minRead, float maxRead, double& pressAt) {
+    GameObject* go = path.Find();
+    if (!Clickable(go)) {
         pressAt = -1;
         return;
     }
     if (pressAt < 0) pressAt = now + Random::Range(minRead, maxRead);
     if (now < pressAt) return;
-    ClickPath(path);
+    if (auto* b = go->GetComponent<UiButton>()) b->Click();
     pressAt = -1;
 }
 }  // namespace
@@ -116,12 +111,12 @@ void Bot::PressButtons(double now) {
     if (!Skirmora::MainGameModel::Instance()->IsTitleState()) {
         shopDecided_ = false;
         shopping_ = false;
-    } else if (!shopDecided_ && Clickable("MainGameUi/Title/StartButton")) {
+    } else if (!shopDecided_ && Clickable(startButton_.Find())) {
         shopDecided_ = true;
         shopping_ = popups_.WantsToShop();
     }
     if (shopping_) {
-        GameObject* button = GameObjectPath::Find("MainGameUi/Title/CharaSelectButton");
+        GameObject* button = charaSelectButton_.Find();
         if (auto* b = button ? button->GetComponent<UiButton>() : nullptr; b && PopupPilot::Reachable(b)) {
             b->Click();
             shopping_ = false;
@@ -129,8 +124,8 @@ void Bot::PressButtons(double now) {
         titleSeenAt_ = -1;
         return;
     }
-    PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
-    PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
+    PressAfterReading(startButton_, now, 0.6f, 1.4f, titleSeenAt_);
+    PressAfterReading(nextButton_, now, 0.4f, 1.0f, resultSeenAt_);
     PressBonus(now);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GroundMap.h"
+#include "KnownPath.h"
 #include "PopupPilot.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
@@ -110,6 +111,12 @@ private:
     bool patient_ = false;  // this match the pilot holds back
 
     PopupPilot popups_;
+    // The buttons pressed through their paths, as a person finds them on the screen.
+    KnownPath startButton_{"MainGameUi/Title/StartButton"};
+    KnownPath charaSelectButton_{"MainGameUi/Title/CharaSelectButton"};
+    KnownPath nextButton_{"MainGameUi/Result/Main/NextButton"};
+    KnownPath bonusButton_{"MainGameUi/Result/Main/AdditionalCoinButton"};
+    KnownPath adCloseButton_{"AdOverlay/CloseButton"};
     bool shopDecided_ = false;
     bool shopping_ = false;  // the character list is to be opened as soon as the title is uncovered
     double titleSeenAt_ = -1;

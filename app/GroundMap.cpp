@@ -59,15 +59,10 @@ void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
     }
 }
 
-int GroundMap::LevelAt(const eng::Vec3& point, float margin) const {
-    const auto covers = [&](const Tile& tile) {
-        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
-                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
-    };
-    // A tile that is not warned gives the best level there is, so finding one ends the search: the one
-    // the last look found first (a run of probes mostly stays on a tile), then the one filed in the
-    // point's cell, then those around it.
-    if (lastTile_ < standing_.size() && covers(standing_[lastTile_])) return 2;
+int GroundMap::LevelAtElsewhere(const eng::Vec3& point, float margin) const {
+    const auto covers = [&](const Tile& tile) { return Covers(tile, point, margin); };
+    // After the tile the last look found (LevelAt), the one filed in the point's cell, then those around
+    // it.
     // A point that is not a number is covered by every tile, as the test above reads.
     if (shared_ || std::isnan(point.x) || std::isnan(point.z)) {
         for (const Tile& tile : standing_)

@@ -1,6 +1,7 @@
 // The pilot's map of the ground: the tiles that stand filed by grid cell, the warned ones in a list,
 // and the level of ground under a point, as a look at every tile would give it.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,11 +23,21 @@ public:
     void ClearWarned() { warned_.clear(); }
     void AddWarned(const Tile& tile) { warned_.push_back(tile); }
     // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
-    // off the rims.
-    int LevelAt(const eng::Vec3& point, float margin) const;
+    // off the rims. A tile that is not warned gives the best level there is, so finding one ends the
+    // search: the one the last look found is tried first, here, as a run of probes mostly stays on a tile.
+    int LevelAt(const eng::Vec3& point, float margin) const {
+        if (lastTile_ < standing_.size() && Covers(standing_[lastTile_], point, margin)) return 2;
+        return LevelAtElsewhere(point, margin);
+    }
 
 private:
     static constexpr std::uint32_t NO_TILE = ~std::uint32_t{0};
+    static bool Covers(const Tile& tile, const eng::Vec3& point, float margin) {
+        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
+                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
+    }
+    // LevelAt once the tile it found last does not cover the point.
+    int LevelAtElsewhere(const eng::Vec3& point, float margin) const;
     // The cell of the grid along one axis that holds `v`.
     static int CellOf(float v, float origin, float cellSize, int cells);
 
