@@ -2,9 +2,11 @@
 #include "Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "PopupPilot.h"
 #include "ScriptPlayer.h"
@@ -63,6 +65,31 @@ Vec3 Flat(const Vec3& v) {
 
 float AngleBetween(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+
+// dynamic_cast<T*>(c) with its answer remembered per dynamic type. The walks over every component (for
+// the field and for the characters) meet far more types than GameObject::As remembers for one T, and
+// each one it does not remember costs a walk of the class tree.
+template <class T>
+T* CastByType(Component* c) {
+    struct Seen {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    constexpr std::size_t SLOTS = 512;  // a power of two, well above the game's component types
+    thread_local std::array<Seen, SLOTS> seen{};
+    const std::type_info* type = &typeid(*c);
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (SLOTS - 1);
+    for (std::size_t probe = 0; probe < SLOTS / 4; ++probe, at = (at + 1) & (SLOTS - 1)) {
+        Seen& slot = seen[at];
+        if (slot.type == type) return slot.is ? dynamic_cast<T*>(c) : nullptr;
+        if (!slot.type) {
+            T* t = dynamic_cast<T*>(c);
+            slot = {type, t != nullptr};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // the table crowded here: asked every time
 }
 
 // Bit for bit, so a zero that changed its sign counts as a change too.
@@ -141,36 +168,37 @@ void Bot::RefreshCharacters(bool inGame) {
     if (!gone && !charas_.empty() && inGame == charasInGame_) return;
     charasInGame_ = inGame;
     charas_.clear();
-    // The cast remembered per type: until a match starts this runs every frame over every component.
+    // Until a match starts this runs every frame over every component.
     for (Component* c : World::AllComponents())
-        if (auto* chara = c ? GameObject::As<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
+        if (auto* chara = c ? CastByType<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
 }
 
 bool Bot::LookAt(TileParts& parts) {
     GameObject* tile = parts.object.get();
-    if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
+    BoxCollider* box = parts.box;
+    if (!tile || !box || !tile->activeInHierarchy() || !box->isActiveAndEnabled()) return false;
     const Transform& t = tile->transform();
     const unsigned moved = t.worldStamp(), scaled = t.scaleStamp();
-    const Vec3& boxSize = parts.box->size();
-    const Vec3& boxCenter = parts.box->center();
-    if (!parts.placed || moved != parts.moved || scaled != parts.scaled ||
-        !SameBits(boxSize, parts.boxSize) || !SameBits(boxCenter, parts.boxCenter)) {
-        parts.size = boxSize * t.lossyScale();
-        parts.center = t.position() + boxCenter;
+    if (!parts.placed || moved != parts.moved || scaled != parts.scaled || !SameBits(box->size(), parts.boxSize) ||
+        !SameBits(box->center(), parts.boxCenter)) {
+        const Vec3 size = box->size() * t.lossyScale();
+        const Vec3 center = t.position() + box->center();
+        parts.view.center = center;
+        parts.view.halfX = size.x * 0.5f;
+        parts.view.halfZ = size.z * 0.5f;
+        parts.top = center.y + size.y * 0.5f;
         parts.moved = moved;
         parts.scaled = scaled;
-        parts.boxSize = boxSize;
-        parts.boxCenter = boxCenter;
+        parts.boxSize = box->size();
+        parts.boxCenter = box->center();
         parts.placed = true;
     }
-    const Vec3 size = parts.size, center = parts.center;
-    if (center.y + size.y * 0.5f < -0.3f) {  // sinking
+    if (parts.top < -0.3f) {  // sinking
         parts.sunk = true;
         return false;
     }
     // A warned tile wears the striped look on top of its own.
-    const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
-    parts.view = {center, size.x * 0.5f, size.z * 0.5f, warned};
+    parts.view.warned = parts.renderer && parts.renderer->materials().size() > 1;
     return true;
 }
 
@@ -180,7 +208,7 @@ void Bot::SeeGround() {
         tiles_.clear();
         groundSeen_ = false;
         for (Component* c : World::AllComponents())
-            if (auto* f = c ? GameObject::As<Skirmora::FieldController>(c) : nullptr) field = f;
+            if (auto* f = c ? CastByType<Skirmora::FieldController>(c) : nullptr) field = f;
         field_ = field;
         if (field)
             for (const auto& group : field->groundGroups)

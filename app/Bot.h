@@ -71,12 +71,13 @@ private:
         bool sunk = false;  // tiles only move down: one seen sinking is left out from then on
         bool seen = false;  // standing, switched on and colliding
         Tile view;
-        // The tile's bounds in the world, worked out again only when its transform's stamps or the box
-        // moved on: most tiles stand still all match.
+        // The tile's bounds in the world (`view` but for its warned look, and the height of its top),
+        // worked out again only when its transform's stamps or the box moved on: most tiles stand still
+        // all match.
         bool placed = false;
         unsigned moved = 0, scaled = 0;
         eng::Vec3 boxSize{0}, boxCenter{0};
-        eng::Vec3 size{0}, center{0};
+        float top = 0;
         // Whether the tile went into the ground map (standing and not warned) the last time it was filed,
         // and as what: a look at every tile that finds these unchanged need not file them again.
         bool filed = false;

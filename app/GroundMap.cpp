@@ -22,7 +22,7 @@ void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
     standing_.clear();
     for (const Tile& t : tiles)
         if (!t.warned) standing_.push_back(t);
-    lastTile_ = NO_TILE;
+    lastTile_ = otherTile_ = NO_TILE;
     cols_ = rows_ = 0;
     shared_ = false;
     if (standing_.empty()) return;
@@ -61,7 +61,7 @@ void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
 
 int GroundMap::LevelAtElsewhere(const eng::Vec3& point, float margin) const {
     const auto covers = [&](const Tile& tile) { return Covers(tile, point, margin); };
-    // After the tile the last look found (LevelAt), the one filed in the point's cell, then those around
+    // After the tiles the last looks found (LevelAt), the one filed in the point's cell, then those around
     // it.
     // A point that is not a number is covered by every tile, as the test above reads.
     if (shared_ || std::isnan(point.x) || std::isnan(point.z)) {
@@ -74,6 +74,7 @@ int GroundMap::LevelAtElsewhere(const eng::Vec3& point, float margin) const {
             const std::uint32_t t = cellTile_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
                                               static_cast<std::size_t>(c)];
             if (t == NO_TILE || !covers(standing_[t])) return false;
+            otherTile_ = lastTile_;
             lastTile_ = t;
             return true;
         };

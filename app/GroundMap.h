@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene/Math.h"
@@ -24,9 +25,14 @@ public:
     void AddWarned(const Tile& tile) { warned_.push_back(tile); }
     // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
     // off the rims. A tile that is not warned gives the best level there is, so finding one ends the
-    // search: the one the last look found is tried first, here, as a run of probes mostly stays on a tile.
+    // search: the two the last looks found are tried first, here, as a run of probes mostly stays on a
+    // tile or steps to and fro over the seam of two (the probes beside the way ahead).
     int LevelAt(const eng::Vec3& point, float margin) const {
         if (lastTile_ < standing_.size() && Covers(standing_[lastTile_], point, margin)) return 2;
+        if (otherTile_ < standing_.size() && Covers(standing_[otherTile_], point, margin)) {
+            std::swap(lastTile_, otherTile_);
+            return 2;
+        }
         return LevelAtElsewhere(point, margin);
     }
 
@@ -52,7 +58,8 @@ private:
     int cols_ = 0, rows_ = 0;
     int reach_ = 1;
     bool shared_ = false;
-    mutable std::uint32_t lastTile_ = NO_TILE;  // the standing tile the last look found
+    mutable std::uint32_t lastTile_ = NO_TILE;   // the standing tile the last look found
+    mutable std::uint32_t otherTile_ = NO_TILE;  // the one found before it
 };
 
 }  // namespace app
