@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <typeinfo>
 
 #include "PopupPilot.h"
@@ -91,6 +92,10 @@ T* CastByType(Component* c) {
     }
     return dynamic_cast<T*>(c);  // the table crowded here: asked every time
 }
+
+// The state names asked of every character every frame (IsDead, IsMoving), made once.
+const std::string DEAD_STATE = "Dead";
+const std::string MOVING_STATE = "Moving";
 
 // Bit for bit, so a zero that changed its sign counts as a change too.
 bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
@@ -273,8 +278,8 @@ void Bot::SeeGround() {
         for (std::size_t i = 0; i < tiles_.size(); ++i)
             if (tiles_[i].seen && tiles_[i].view.warned) warned_.push_back(static_cast<std::uint32_t>(i));
     }
-    ground_.ClearWarned();
-    for (const std::uint32_t i : warned_) ground_.AddWarned(tiles_[i].view);
+    ground_.SetWarnedCount(warned_.size());
+    for (std::size_t i = 0; i < warned_.size(); ++i) ground_.SetWarned(i, tiles_[warned_[i]].view);
 }
 
 bool Bot::WayBack(const Vec3& p, Vec3& way) const {
@@ -293,9 +298,10 @@ bool Bot::WayBack(const Vec3& p, Vec3& way) const {
     return found;
 }
 
-int Bot::Clearance(const Vec3& from, const Vec3& dir) const {
+int Bot::Clearance(const Vec3& from, const Vec3& dir, int need) const {
     int total = 0;
     for (int i = 1; i <= PROBE_STEPS; ++i) {
+        if (total + 2 * (PROBE_STEPS - i + 1) < need) return total;
         // Tiles touch, so the rim only matters where no neighbour follows: probe with the margin and,
         // failing that, without it to tell a seam between two tiles from an edge.
         const Vec3 at = from + dir * (PROBE_STEP * static_cast<float>(i));
@@ -332,15 +338,22 @@ Vec3 Bot::Dodge(const Vec3& p) {
         // The pool keeps its bullets in place under the holder: their parts are found again only when
         // another object takes the place.
         BulletParts& parts = bullets_[i];
-        if (parts.object.get() != &object) {
+        if (parts.object != &object || !(parts.objectId == object.id())) {
             parts.object = &object;
+            parts.objectId = object.id();
             parts.bullet = object.GetComponent<Skirmora::BulletController>();
             parts.sphere = object.GetComponent<SphereCollider>();
+            parts.flatKnown = false;
         }
         auto* bullet = parts.bullet.get();
         if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0)
             continue;
-        const Vec3 m = Flat(bullet->MoveDir());
+        if (const Vec3& moveDir = bullet->MoveDir(); !parts.flatKnown || !SameBits(moveDir, parts.moveDir)) {
+            parts.moveDir = moveDir;
+            parts.flat = Flat(moveDir);
+            parts.flatKnown = true;
+        }
+        const Vec3 m = parts.flat;
         Vec3 r = p - child->position();
         r.y = 0;
         const float along = glm::dot(r, m);
@@ -410,10 +423,10 @@ void Bot::Steer(double) {
         if (CharaControllerBase* chara = ref.get(); chara && chara->isActiveAndEnabled()) {
             if (chara->IsPlayer())
                 player = chara;
-            else if (!chara->IsDead())
+            else if (!chara->IsState(DEAD_STATE))
                 others.push_back(chara);
         }
-    if (!model->IsInGameState() || !player || player->IsDead()) {
+    if (!model->IsInGameState() || !player || player->IsState(DEAD_STATE)) {
         Lift();
         styleChosen_ = false;
         field_ = nullptr;
@@ -458,7 +471,7 @@ void Bot::Steer(double) {
     }
 
     // Fire once the charge is worth it and the facing is on the target.
-    if (target && charge >= FIRE_CHARGE && player->IsMoving() && targetDist < fireRange) {
+    if (target && charge >= FIRE_CHARGE && player->IsState(MOVING_STATE) && targetDist < fireRange) {
         const Vec3 want = Flat(target->Tr()->position() - p);
         if (AngleBetween(facing, want) < FIRE_ANGLE) {
             Lift();
@@ -498,7 +511,11 @@ void Bot::Steer(double) {
                 // Not even ground all the way ahead would beat the best so far: no need to look.
                 if (i != DIRECTIONS && static_cast<float>(MOST_CLEARANCE) * 3.0f - lean - turn <= best)
                     continue;
-                const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
+                // The least clearance whose score beats the best so far: with less, the direction loses
+                // however much less, so its probes stop once ground ahead could not make up for it.
+                int need = 0;
+                while (i != DIRECTIONS && !(static_cast<float>(need) * 3.0f - lean - turn > best)) ++need;
+                const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d, need);
                 const float score = static_cast<float>(clearance) * 3.0f - lean - turn;
                 if (score > best) best = score, dir = d;
             }

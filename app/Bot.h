@@ -53,7 +53,8 @@ private:
     // no tile is in sight.
     bool WayBack(const eng::Vec3& p, eng::Vec3& way) const;
     // How far (in steps of the probe) the player can run along `dir` over ground, weighted by its level.
-    int Clearance(const eng::Vec3& from, const eng::Vec3& dir) const;
+    // Once even ground all the rest of the way could not bring it to `need`, it stops there with less.
+    int Clearance(const eng::Vec3& from, const eng::Vec3& dir, int need = 0) const;
     // Moves the finger so the swipe points along `dir` (world x/z); a finger run to the glass's edge lifts
     // once doing so fires nothing.
     void Swipe(const eng::Vec3& dir, bool charged);
@@ -99,9 +100,15 @@ private:
     std::vector<std::uint32_t> warned_;
     // A bullet under the holder, with the parts of it Dodge reads, found once per bullet object.
     struct BulletParts {
-        eng::Ref<eng::GameObject> object;
+        // The object they were found on: the one at this place under the holder while both hold, as the
+        // object there is alive (a weak handle to it would read the same, with a look-up more).
+        const eng::GameObject* object = nullptr;
+        eng::ObjectId objectId;
         eng::Ref<Skirmora::BulletController> bullet;
         eng::Ref<eng::SphereCollider> sphere;
+        // Its flight's direction on the ground, worked out again when the bullet turns.
+        bool flatKnown = false;
+        eng::Vec3 moveDir{0}, flat{0};
     };
     std::vector<BulletParts> bullets_;
     eng::Vec3 groundCenter_{0};   // middle of the tiles not yet warned

@@ -2,6 +2,7 @@
 // and the level of ground under a point, as a look at every tile would give it.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // The warned tiles, which move once they sink: given again every frame.
     void ClearWarned() { warned_.clear(); }
     void AddWarned(const Tile& tile) { warned_.push_back(tile); }
+    // The same, in place: as many warned tiles as given, then each of them.
+    void SetWarnedCount(std::size_t count) { warned_.resize(count); }
+    void SetWarned(std::size_t i, const Tile& tile) { warned_[i] = tile; }
     // 2 on a tile that is not warned, 1 on a warned one, 0 off the ground; `margin` (not negative) keeps
     // off the rims. A tile that is not warned gives the best level there is, so finding one ends the
     // search: the two the last looks found are tried first, here, as a run of probes mostly stays on a
