@@ -184,8 +184,8 @@ bool Bot::LookAt(TileParts& parts) {
     if (!tile || !box || !tile->activeInHierarchy() || !box->isActiveAndEnabled()) return false;
     const Transform& t = tile->transform();
     const unsigned moved = t.worldStamp(), scaled = t.scaleStamp();
-    if (!parts.placed || moved != parts.moved || scaled != parts.scaled || !SameBits(box->size(), parts.boxSize) ||
-        !SameBits(box->center(), parts.boxCenter)) {
+    if (!parts.placed || moved != parts.moved || scaled != parts.scaled ||
+        !SameBits(box->size(), parts.boxSize) || !SameBits(box->center(), parts.boxCenter)) {
         const Vec3 size = box->size() * t.lossyScale();
         const Vec3 center = t.position() + box->center();
         parts.view.center = center;
@@ -299,25 +299,7 @@ bool Bot::WayBack(const Vec3& p, Vec3& way) const {
 }
 
 int Bot::Clearance(const Vec3& from, const Vec3& dir, int need) const {
-    int total = 0;
-    for (int i = 1; i <= PROBE_STEPS; ++i) {
-        if (total + 2 * (PROBE_STEPS - i + 1) < need) return total;
-        // Tiles touch, so the rim only matters where no neighbour follows: probe with the margin and,
-        // failing that, without it to tell a seam between two tiles from an edge.
-        const Vec3 at = from + dir * (PROBE_STEP * static_cast<float>(i));
-        int level = GroundAt(at, 0.0f);
-        if (level > 0) {
-            // The lowest level of the four; off the ground at one, the others do not matter.
-            const Vec3 side(-dir.z * RIM, 0, dir.x * RIM);
-            for (const Vec3& q : {at + side, at - side, at + dir * RIM}) {
-                level = std::min(level, GroundAt(q, 0.0f));
-                if (level == 0) break;
-            }
-        }
-        if (level == 0) break;
-        total += level;
-    }
-    return total;
+    return ground_.Clearance(from, dir, PROBE_STEP, PROBE_STEPS, RIM, need);
 }
 
 Vec3 Bot::Dodge(const Vec3& p) {

@@ -88,4 +88,27 @@ int GroundMap::LevelAtElsewhere(const eng::Vec3& point, float margin) const {
     return 0;
 }
 
+int GroundMap::Clearance(const eng::Vec3& from, const eng::Vec3& dir, float step, int steps, float rim,
+                         int need) const {
+    int total = 0;
+    for (int i = 1; i <= steps; ++i) {
+        if (total + 2 * (steps - i + 1) < need) return total;
+        // Tiles touch, so the rim only matters where no neighbour follows: the probe and the points beside
+        // and ahead of it tell a seam between two tiles from an edge.
+        const eng::Vec3 at = from + dir * (step * static_cast<float>(i));
+        int level = LevelAt(at, 0.0f);
+        if (level > 0) {
+            // The lowest level of the four; off the ground at one, the others do not matter.
+            const eng::Vec3 side(-dir.z * rim, 0, dir.x * rim);
+            for (const eng::Vec3& q : {at + side, at - side, at + dir * rim}) {
+                level = std::min(level, LevelAt(q, 0.0f));
+                if (level == 0) break;
+            }
+        }
+        if (level == 0) break;
+        total += level;
+    }
+    return total;
+}
+
 }  // namespace app

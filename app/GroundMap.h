@@ -40,6 +40,13 @@ public:
         return LevelAtElsewhere(point, margin);
     }
 
+    // How far ground runs from `from` along `dir`, `steps` probes `step` apart, each weighted by the
+    // lowest level under it and under the three points `rim` beside and ahead of it; it ends at the first
+    // probe off the ground. Once even ground all the rest of the way could not bring it to `need`, it
+    // stops there with less.
+    int Clearance(const eng::Vec3& from, const eng::Vec3& dir, float step, int steps, float rim,
+                  int need = 0) const;
+
 private:
     static constexpr std::uint32_t NO_TILE = ~std::uint32_t{0};
     static bool Covers(const Tile& tile, const eng::Vec3& point, float margin) {

@@ -1,5 +1,6 @@
 // The pilot's ground map answers as a look at every tile does: on seams, rims, holes, warned tiles,
-// tiles of mixed sizes and points off the field.
+// tiles of mixed sizes and points off the field; its runs of probes stop early only where that cannot
+// change a choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,35 @@ TEST(GroundMapTest, EmptyOrWarnedOnlyGroundAndPointsThatAreNotNumbers) {
         EXPECT_EQ(map.LevelAt(p, 0.0f), LookAtEvery(field, p, 0.0f));
         EXPECT_EQ(map.LevelAt(p, 0.0f), 2);  // no comparison with it holds, so none rules a tile out
     }
+}
+
+// A run of probes that stops once it cannot reach what is asked of it answers less than that exactly when
+// the whole run does, and the same as the whole run otherwise: over warned tiles, holes, edges and seams.
+TEST(GroundMapTest, ClearanceThatStopsEarlyDecidesAsTheWholeRun) {
+    const GroundMap map = Map(LaidOutField());
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anywhere(-13.0f, 13.0f), turn(0.0f, 6.2831853f);
+    int stopped = 0, partial = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const eng::Vec3 from(anywhere(random), 0, anywhere(random));
+        const float a = turn(random);
+        const eng::Vec3 dir(std::cos(a), 0, std::sin(a));
+        const int whole = map.Clearance(from, dir, 0.45f, 6, 0.35f);
+        ASSERT_GE(whole, 0);
+        ASSERT_LE(whole, 12);
+        partial += whole > 0 && whole < 12;
+        for (int need = 0; need <= 13; ++need) {
+            const int early = map.Clearance(from, dir, 0.45f, 6, 0.35f, need);
+            if (whole >= need) {
+                ASSERT_EQ(early, whole) << i << " need " << need;
+            } else {
+                ASSERT_LT(early, need) << i << " need " << need;
+                stopped += early != whole;
+            }
+        }
+    }
+    EXPECT_GT(partial, 400);  // the runs did meet warned tiles and edges
+    EXPECT_GT(stopped, 400);  // and many stopped before their end
 }
 
 }  // namespace
