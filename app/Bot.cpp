@@ -178,35 +178,6 @@ void Bot::RefreshCharacters(bool inGame) {
         if (auto* chara = c ? CastByType<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
 }
 
-bool Bot::LookAt(TileParts& parts) {
-    GameObject* tile = parts.object.get();
-    BoxCollider* box = parts.box;
-    if (!tile || !box || !tile->activeInHierarchy() || !box->isActiveAndEnabled()) return false;
-    const Transform& t = tile->transform();
-    const unsigned moved = t.worldStamp(), scaled = t.scaleStamp();
-    if (!parts.placed || moved != parts.moved || scaled != parts.scaled ||
-        !SameBits(box->size(), parts.boxSize) || !SameBits(box->center(), parts.boxCenter)) {
-        const Vec3 size = box->size() * t.lossyScale();
-        const Vec3 center = t.position() + box->center();
-        parts.view.center = center;
-        parts.view.halfX = size.x * 0.5f;
-        parts.view.halfZ = size.z * 0.5f;
-        parts.top = center.y + size.y * 0.5f;
-        parts.moved = moved;
-        parts.scaled = scaled;
-        parts.boxSize = box->size();
-        parts.boxCenter = box->center();
-        parts.placed = true;
-    }
-    if (parts.top < -0.3f) {  // sinking
-        parts.sunk = true;
-        return false;
-    }
-    // A warned tile wears the striped look on top of its own.
-    parts.view.warned = parts.renderer && parts.renderer->materials().size() > 1;
-    return true;
-}
-
 void Bot::SeeGround() {
     auto* field = field_.get();
     if (!field) {
@@ -218,12 +189,7 @@ void Bot::SeeGround() {
         if (field)
             for (const auto& group : field->groundGroups)
                 for (const auto& ref : group.groundTrs)
-                    if (GameObject* tile = ref.get()) {
-                        TileParts& parts = tiles_.emplace_back();
-                        parts.object = tile;
-                        parts.box = tile->GetComponent<BoxCollider>();
-                        parts.renderer = tile->GetComponent<MeshRenderer>();
-                    }
+                    if (GameObject* tile = ref.get()) tiles_.emplace_back(tile);
     }
     // Only the field warns, sinks and switches off tiles, and only warned tiles move: until it reports a
     // change, the tiles not warned look as they did, and so does the middle of them.
@@ -232,10 +198,10 @@ void Bot::SeeGround() {
     bool sank = false;  // a tile seen sinking, to be left out
     for (std::size_t i = 0; !lookAtAll && i < warned_.size(); ++i) {
         TileParts& parts = tiles_[warned_[i]];
-        parts.seen = LookAt(parts);
+        parts.seen = parts.Look();
         lost = lost || !parts.seen;
-        sank = sank || parts.sunk;
-        lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
+        sank = sank || parts.sunk();
+        lookAtAll = parts.seen && !parts.view().warned;  // not warned after all: the middle moves
     }
     // Most changes warn a tile or let a warned one sink or leave reach: the tiles standing and not warned
     // are then often the same as when they were last filed, and so are their middle and the map.
@@ -243,20 +209,20 @@ void Bot::SeeGround() {
     if (lookAtAll) {
         refile = !groundSeen_;
         for (TileParts& parts : tiles_) {
-            parts.seen = LookAt(parts);
-            sank = sank || parts.sunk;
-            const bool standing = parts.seen && !parts.view.warned;
+            parts.seen = parts.Look();
+            sank = sank || parts.sunk();
+            const bool standing = parts.seen && !parts.view().warned;
             refile =
-                refile || standing != parts.filed || (standing && !SameBits(parts.view, parts.filedView));
+                refile || standing != parts.filed || (standing && !SameBits(parts.view(), parts.filedView));
         }
         if (refile) {
             Vec3 sum(0);
             int count = 0;
             for (TileParts& parts : tiles_) {
-                parts.filed = parts.seen && !parts.view.warned;
-                parts.filedView = parts.view;
+                parts.filed = parts.seen && !parts.view().warned;
+                parts.filedView = parts.view();
                 if (parts.filed) {
-                    sum += parts.view.center;
+                    sum += parts.view().center;
                     ++count;
                 }
             }
@@ -266,20 +232,20 @@ void Bot::SeeGround() {
         if (field) groundChanges_ = field->GroundChangeCount();
     }
     const std::size_t before = tiles_.size();
-    if (sank) std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
+    if (sank) std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk(); });
     if (refile) {
         seen_.clear();
         for (const TileParts& parts : tiles_)
-            if (parts.seen) seen_.push_back(parts.view);
+            if (parts.seen) seen_.push_back(parts.view());
         ground_.FileStanding(seen_);
     }
     if (lookAtAll || lost || tiles_.size() != before) {
         warned_.clear();
         for (std::size_t i = 0; i < tiles_.size(); ++i)
-            if (tiles_[i].seen && tiles_[i].view.warned) warned_.push_back(static_cast<std::uint32_t>(i));
+            if (tiles_[i].seen && tiles_[i].view().warned) warned_.push_back(static_cast<std::uint32_t>(i));
     }
     ground_.SetWarnedCount(warned_.size());
-    for (std::size_t i = 0; i < warned_.size(); ++i) ground_.SetWarned(i, tiles_[warned_[i]].view);
+    for (std::size_t i = 0; i < warned_.size(); ++i) ground_.SetWarned(i, tiles_[warned_[i]].view());
 }
 
 bool Bot::WayBack(const Vec3& p, Vec3& way) const {
@@ -287,7 +253,7 @@ bool Bot::WayBack(const Vec3& p, Vec3& way) const {
     bool found = false;
     for (const TileParts& parts : tiles_) {
         if (!parts.seen) continue;
-        const Tile& tile = parts.view;
+        const Tile& tile = parts.view();
         if (std::abs(tile.center.x - p.x) > SEE_RANGE + tile.halfX * 2.0f ||
             std::abs(tile.center.z - p.z) > SEE_RANGE + tile.halfZ * 2.0f)
             continue;

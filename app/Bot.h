@@ -9,6 +9,7 @@
 #include "GroundMap.h"
 #include "KnownPath.h"
 #include "PopupPilot.h"
+#include "TileLook.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
@@ -63,29 +64,16 @@ private:
     eng::Vec3 Dodge(const eng::Vec3& p);
 
     using Tile = GroundMap::Tile;
-    // A tile of the field and the parts of it the pilot looks at, found once per field, with what it
-    // showed the last time it was looked at.
-    struct TileParts {
-        eng::Ref<eng::GameObject> object;
-        eng::BoxCollider* box = nullptr;
-        eng::MeshRenderer* renderer = nullptr;
-        bool sunk = false;  // tiles only move down: one seen sinking is left out from then on
+    // A tile of the field as the pilot looks at it, found once per field, with what it showed the last
+    // time it was looked at.
+    struct TileParts : TileLook {
+        using TileLook::TileLook;
         bool seen = false;  // standing, switched on and colliding
-        Tile view;
-        // The tile's bounds in the world (`view` but for its warned look, and the height of its top),
-        // worked out again only when its transform's stamps or the box moved on: most tiles stand still
-        // all match.
-        bool placed = false;
-        unsigned moved = 0, scaled = 0;
-        eng::Vec3 boxSize{0}, boxCenter{0};
-        float top = 0;
         // Whether the tile went into the ground map (standing and not warned) the last time it was filed,
         // and as what: a look at every tile that finds these unchanged need not file them again.
         bool filed = false;
         Tile filedView;
     };
-    // Looks at one tile: whether it is seen standing, and then how (`parts.view`).
-    static bool LookAt(TileParts& parts);
 
     std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
