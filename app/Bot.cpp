@@ -205,21 +205,29 @@ void Bot::SeeGround() {
     }
     // Most changes warn a tile or let a warned one sink or leave reach: the tiles standing and not warned
     // are then often the same as when they were last filed, and so are their middle and the map.
-    bool refile = false;
+    // When the only change is tiles leaving (warned, gone), the map takes them out instead of filing
+    // every tile again.
+    bool refile = false, unfile = false;
     if (lookAtAll) {
         refile = !groundSeen_;
+        bool onlyLeft = groundSeen_;
         for (TileParts& parts : tiles_) {
             parts.seen = parts.Look();
             sank = sank || parts.sunk();
             const bool standing = parts.seen && !parts.view().warned;
-            refile =
-                refile || standing != parts.filed || (standing && !SameBits(parts.view(), parts.filedView));
+            if (standing != parts.filed || (standing && !SameBits(parts.view(), parts.filedView))) {
+                refile = true;
+                onlyLeft = onlyLeft && !standing;
+            }
         }
+        unfile = refile && onlyLeft;
         if (refile) {
             Vec3 sum(0);
             int count = 0;
             for (TileParts& parts : tiles_) {
-                parts.filed = parts.seen && !parts.view().warned;
+                const bool standing = parts.seen && !parts.view().warned;
+                if (unfile && parts.filed && !standing) unfile = ground_.Unfile(parts.filedView);
+                parts.filed = standing;
                 parts.filedView = parts.view();
                 if (parts.filed) {
                     sum += parts.view().center;
@@ -233,7 +241,7 @@ void Bot::SeeGround() {
     }
     const std::size_t before = tiles_.size();
     if (sank) std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk(); });
-    if (refile) {
+    if (refile && !unfile) {
         seen_.clear();
         for (const TileParts& parts : tiles_)
             if (parts.seen) seen_.push_back(parts.view());

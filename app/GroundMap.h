@@ -21,6 +21,9 @@ public:
 
     // Files the tiles that are not warned (those that are are left out), after a look at every tile.
     void FileStanding(const std::vector<Tile>& tiles);
+    // Takes one standing tile out as it was filed, so the map answers as one filed anew without it; false
+    // (and nothing changed) where it cannot tell the tile from the others, and the map is to be filed anew.
+    bool Unfile(const Tile& tile);
     // The warned tiles, which move once they sink: given again every frame.
     void ClearWarned() { warned_.clear(); }
     void AddWarned(const Tile& tile) { warned_.push_back(tile); }
@@ -65,6 +68,7 @@ private:
     std::vector<Tile> standing_;
     std::vector<Tile> warned_;
     std::vector<std::uint32_t> cellTile_;
+    std::vector<std::uint8_t> unfiled_;  // per standing tile: taken out since the map was filed
     float x0_ = 0, z0_ = 0, cellSize_ = 1;
     int cols_ = 0, rows_ = 0;
     int reach_ = 1;
