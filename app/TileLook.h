@@ -18,8 +18,9 @@ public:
           renderer_(tile ? tile->GetComponent<eng::MeshRenderer>() : nullptr) {}
 
     // Whether the tile is seen standing (there, switched on, colliding and not sunk below the field), and
-    // then how (`view`). A tile seen sinking is `sunk` from then on: tiles only move down.
-    bool Look() {
+    // then how (`view`). A tile seen sinking is `sunk` from then on: tiles only move down. Inlined into
+    // the pilot's loops over the tiles: the call was a sixth of the look.
+    [[gnu::always_inline]] bool Look() {
         eng::GameObject* tile = object_.get();
         eng::BoxCollider* box = box_;
         if (!tile || !box || !tile->activeInHierarchy() || !box->isActiveAndEnabled()) return false;
