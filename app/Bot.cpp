@@ -168,8 +168,7 @@ void Bot::Lift() {
     liftedLastFrame_ = true;
 }
 
-void Bot::RefreshCharacters(bool inGame) {
-    const bool gone = std::any_of(charas_.begin(), charas_.end(), [](const auto& c) { return !c; });
+void Bot::RefreshCharacters(bool inGame, bool gone) {
     if (!gone && !charas_.empty() && inGame == charasInGame_) return;
     charasInGame_ = inGame;
     charas_.clear();
@@ -371,17 +370,31 @@ void Bot::Swipe(const Vec3& dir, bool charged) {
 
 void Bot::Steer(double) {
     Skirmora::MainGameModel* model = Skirmora::MainGameModel::Instance();
-    RefreshCharacters(model->IsInGameState());
     CharaControllerBase* player = nullptr;
     std::vector<CharaControllerBase*>& others = others_;
-    others.clear();
-    for (const auto& ref : charas_)
-        if (CharaControllerBase* chara = ref.get(); chara && chara->isActiveAndEnabled()) {
-            if (chara->IsPlayer())
-                player = chara;
-            else if (!chara->IsState(DEAD_STATE))
-                others.push_back(chara);
+    // The characters as they stand, and whether one of them is gone (the list is then made again).
+    const auto sortOut = [&] {
+        bool gone = false;
+        player = nullptr;
+        others.clear();
+        for (const auto& ref : charas_) {
+            CharaControllerBase* chara = ref.get();
+            gone = gone || !chara;
+            if (chara && chara->isActiveAndEnabled()) {
+                if (chara->IsPlayer())
+                    player = chara;
+                else if (!chara->IsState(DEAD_STATE))
+                    others.push_back(chara);
+            }
         }
+        return gone;
+    };
+    const bool inGame = model->IsInGameState();
+    const bool gone = sortOut();
+    if (gone || charas_.empty() || inGame != charasInGame_) {
+        RefreshCharacters(inGame, gone);
+        sortOut();
+    }
     if (!model->IsInGameState() || !player || player->IsState(DEAD_STATE)) {
         Lift();
         styleChosen_ = false;

@@ -43,8 +43,8 @@ private:
     void PressBonus(double now);
     void Steer(double now);
     void Lift();
-    // The characters of the match, looked up again when a match starts or one of them is gone.
-    void RefreshCharacters(bool inGame);
+    // The characters of the match, looked up again when a match starts or one of them is `gone`.
+    void RefreshCharacters(bool inGame, bool gone);
     // What the player can see of the ground: each standing tile's bounds and whether it is warned.
     // Sinking tiles are left out.
     void SeeGround();

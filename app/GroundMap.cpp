@@ -124,10 +124,9 @@ int GroundMap::Clearance(const eng::Vec3& from, const eng::Vec3& dir, float step
         if (level > 0) {
             // The lowest level of the four; off the ground at one, the others do not matter.
             const eng::Vec3 side(-dir.z * rim, 0, dir.x * rim);
-            for (const eng::Vec3& q : {at + side, at - side, at + dir * rim}) {
-                level = std::min(level, LevelAt(q, 0.0f));
-                if (level == 0) break;
-            }
+            level = std::min(level, LevelAt(at + side, 0.0f));
+            if (level > 0) level = std::min(level, LevelAt(at - side, 0.0f));
+            if (level > 0) level = std::min(level, LevelAt(at + dir * rim, 0.0f));
         }
         if (level == 0) break;
         total += level;
