@@ -2,6 +2,9 @@
 // to the root, the root's scene, the scenes loaded and the screen shown.
 #include "KnownPath.h"
 
+#include <cstring>
+#include <string>
+
 #include "ScriptPlayer.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Scene.h"
@@ -9,6 +12,13 @@
 #include "match/MainGameModel.h"
 
 namespace app {
+
+namespace {
+// Lengths first: most names that differ differ in length, and those that match are compared once.
+bool SameName(const std::string& name, std::string_view part) {
+    return name.size() == part.size() && std::memcmp(name.data(), part.data(), part.size()) == 0;
+}
+}  // namespace
 
 KnownPath::KnownPath(std::string_view path) : path_(path) {
     // Split as the look splits it: "a//b" is "a/b".
@@ -50,7 +60,7 @@ bool KnownPath::NamesMatch(const eng::GameObject& object, bool fromScene,
     if (partCount_ <= first) return false;
     const eng::GameObject* node = &object;
     for (std::size_t i = partCount_; i-- > first;) {
-        if (node->name() != parts_[i]) return false;
+        if (!SameName(node->name(), parts_[i])) return false;
         const eng::Transform* parent = node->transform().parent();
         if (i == first) {
             if (parent) return false;
@@ -62,7 +72,7 @@ bool KnownPath::NamesMatch(const eng::GameObject& object, bool fromScene,
     *root = node;
     if (!fromScene) return true;
     const eng::Scene* scene = node->scene();
-    return scene && scene->name() == parts_[0];
+    return scene && SameName(scene->name(), parts_[0]);
 }
 
 eng::GameObject* KnownPath::Find() {
