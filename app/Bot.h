@@ -42,7 +42,10 @@ private:
     // Takes the result screen's video bonus about every other match.
     void PressBonus(double now);
     void Steer(double now);
+    // The direction of `v` on the ground (world x/z), or straight ahead (+z) for one that has none.
+    static eng::Vec3 Flat(const eng::Vec3& v);
     void Lift();
+    // What it looks at (BotSight.cpp): the characters, the ground and the bullets in flight.
     // The characters of the match, looked up again when a match starts or one of them is `gone`.
     void RefreshCharacters(bool inGame, bool gone);
     // What the player can see of the ground: each standing tile's bounds and whether it is warned.
