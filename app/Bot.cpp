@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "PopupPilot.h"
 #include "ScriptPlayer.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr float PROBE_STEP = 0.45f;        // world units between two looks at the ground ahead
 constexpr int PROBE_STEPS = 6;             // so the pilot looks 2.7 units ahead, about 0.7 s of running
 constexpr float RIM = 0.35f;               // world units kept off a tile's rim: the body's radius
-constexpr float SEE_RANGE = 4.5f;          // world units around the player whose tiles are looked at
 constexpr float FIRE_CHARGE = 1.6f;        // charge the pilot waits for: a bigger reach and knock-back
 constexpr float FIRE_RANGE = 8.0f;         // world units
 constexpr float FIRE_ANGLE = 9.0f;         // degrees off the facing that still counts as aimed
@@ -41,40 +41,36 @@ constexpr float KEEP_AWAY = 2.6f;          // world units: closer, an opponent's
 constexpr float PATIENT_SHARE = 0.5f;      // of matches the pilot plays holding back
 constexpr float DEFEND_RANGE = 4.5f;       // world units: holding back, the pilot fires only this close
 constexpr float PATIENT_KEEP_AWAY = 5.5f;  // world units: holding back, it keeps this far from opponents
-constexpr float DODGE_TIME = 1.4f;         // seconds ahead a bullet in flight is watched for
-constexpr float DODGE_MARGIN = 0.9f;       // world units past a bullet's reach that still count as in its way
 constexpr float FINGER_REACH = 40.0f;      // screen pixels from the trailing point: one clear swipe
 constexpr float FINGER_ROAM = 220.0f;      // screen pixels from the middle before the finger starts again
 constexpr int DIRECTIONS = 16;
 constexpr int MOST_CLEARANCE = 2 * PROBE_STEPS;  // every probe on a tile that is not warned
 
-bool Clickable(const char* path) {
-    GameObject* go = GameObjectPath::Find(path);
+bool Clickable(GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     auto* b = go->GetComponent<UiButton>();
     return b && b->interactable && b->isActiveAndEnabled();
-}
-
-void ClickPath(const char* path) {
-    if (GameObject* go = GameObjectPath::Find(path))
-        if (auto* b = go->GetComponent<UiButton>()) b->Click();
-}
-
-Vec3 Flat(const Vec3& v) {
-    Vec3 f(v.x, 0, v.z);
-    const float len = glm::length(f);
-    return len > 1e-5f ? f / len : Vec3(0, 0, 1);
 }
 
 float AngleBetween(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
 }
 
+// The state names asked of every character every frame (IsDead, IsMoving), made once.
+const std::string DEAD_STATE = "Dead";
+const std::string MOVING_STATE = "Moving";
+
 Vec3 Direction(int i) {
     const float r = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(DIRECTIONS);
     return Vec3(std::cos(r), 0, std::sin(r));
 }
 }  // namespace
+
+Vec3 Bot::Flat(const Vec3& v) {
+    Vec3 f(v.x, 0, v.z);
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : Vec3(0, 0, 1);
+}
 
 void Bot::Step() {
     const double now = Time::unscaledTime();
@@ -89,14 +85,15 @@ void Bot::Step() {
 namespace {
 // A person needs a moment to read a screen before tapping: the button is pressed once it has been
 // showing for a reading time drawn when it appeared. `pressAt` is -1 while it is not showing.
-void PressAfterReading(const char* path, double now, float minRead, float maxRead, double& pressAt) {
-    if (!Clickable(path)) {
+void PressAfterReading(KnownPath& path, double now, float minRead, float maxRead, double& pressAt) {
+    GameObject* go = path.Find();
+    if (!Clickable(go)) {
         pressAt = -1;
         return;
     }
     if (pressAt < 0) pressAt = now + Random::Range(minRead, maxRead);
     if (now < pressAt) return;
-    ClickPath(path);
+    if (auto* b = go->GetComponent<UiButton>()) b->Click();
     pressAt = -1;
 }
 }  // namespace
@@ -108,12 +105,12 @@ void Bot::PressButtons(double now) {
     if (!Skirmora::MainGameModel::Instance()->IsTitleState()) {
         shopDecided_ = false;
         shopping_ = false;
-    } else if (!shopDecided_ && Clickable("MainGameUi/Title/StartButton")) {
+    } else if (!shopDecided_ && Clickable(startButton_.Find())) {
         shopDecided_ = true;
         shopping_ = popups_.WantsToShop();
     }
     if (shopping_) {
-        GameObject* button = GameObjectPath::Find("MainGameUi/Title/CharaSelectButton");
+        GameObject* button = charaSelectButton_.Find();
         if (auto* b = button ? button->GetComponent<UiButton>() : nullptr; b && PopupPilot::Reachable(b)) {
             b->Click();
             shopping_ = false;
@@ -121,8 +118,8 @@ void Bot::PressButtons(double now) {
         titleSeenAt_ = -1;
         return;
     }
-    PressAfterReading("MainGameUi/Title/StartButton", now, 0.6f, 1.4f, titleSeenAt_);
-    PressAfterReading("MainGameUi/Result/Main/NextButton", now, 0.4f, 1.0f, resultSeenAt_);
+    PressAfterReading(startButton_, now, 0.6f, 1.4f, titleSeenAt_);
+    PressAfterReading(nextButton_, now, 0.4f, 1.0f, resultSeenAt_);
     PressBonus(now);
 }
 
@@ -133,169 +130,8 @@ void Bot::Lift() {
     liftedLastFrame_ = true;
 }
 
-void Bot::RefreshCharacters(bool inGame) {
-    const bool gone = std::any_of(charas_.begin(), charas_.end(), [](const auto& c) { return !c; });
-    if (!gone && !charas_.empty() && inGame == charasInGame_) return;
-    charasInGame_ = inGame;
-    charas_.clear();
-    // The cast remembered per type: until a match starts this runs every frame over every component.
-    for (Component* c : World::AllComponents())
-        if (auto* chara = c ? GameObject::As<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
-}
-
-bool Bot::LookAt(TileParts& parts) {
-    GameObject* tile = parts.object.get();
-    if (!tile || !parts.box || !tile->activeInHierarchy() || !parts.box->isActiveAndEnabled()) return false;
-    const Transform& t = tile->transform();
-    const Vec3 size = parts.box->size() * t.lossyScale();
-    const Vec3 center = t.position() + parts.box->center();
-    if (center.y + size.y * 0.5f < -0.3f) {  // sinking
-        parts.sunk = true;
-        return false;
-    }
-    // A warned tile wears the striped look on top of its own.
-    const bool warned = parts.renderer && parts.renderer->materials().size() > 1;
-    parts.view = {center, size.x * 0.5f, size.z * 0.5f, warned};
-    return true;
-}
-
-void Bot::SeeGround() {
-    auto* field = field_.get();
-    if (!field) {
-        tiles_.clear();
-        groundSeen_ = false;
-        for (Component* c : World::AllComponents())
-            if (auto* f = c ? GameObject::As<Skirmora::FieldController>(c) : nullptr) field = f;
-        field_ = field;
-        if (field)
-            for (const auto& group : field->groundGroups)
-                for (const auto& ref : group.groundTrs)
-                    if (GameObject* tile = ref.get()) {
-                        TileParts& parts = tiles_.emplace_back();
-                        parts.object = tile;
-                        parts.box = tile->GetComponent<BoxCollider>();
-                        parts.renderer = tile->GetComponent<MeshRenderer>();
-                    }
-    }
-    // Only the field warns, sinks and switches off tiles, and only warned tiles move: until it reports a
-    // change, the tiles not warned look as they did, and so does the middle of them.
-    bool lookAtAll = !groundSeen_ || !field || field->GroundChangeCount() != groundChanges_;
-    bool lost = false;  // a warned tile no longer seen
-    for (std::size_t i = 0; !lookAtAll && i < warned_.size(); ++i) {
-        TileParts& parts = tiles_[warned_[i]];
-        parts.seen = LookAt(parts);
-        lost = lost || !parts.seen;
-        lookAtAll = parts.seen && !parts.view.warned;  // not warned after all: the middle moves
-    }
-    if (lookAtAll) {
-        Vec3 sum(0);
-        int count = 0;
-        for (TileParts& parts : tiles_) {
-            parts.seen = LookAt(parts);
-            if (parts.seen && !parts.view.warned) {
-                sum += parts.view.center;
-                ++count;
-            }
-        }
-        if (count > 0) groundCenter_ = sum / static_cast<float>(count);
-        groundSeen_ = field != nullptr;
-        if (field) groundChanges_ = field->GroundChangeCount();
-    }
-    const std::size_t before = tiles_.size();
-    std::erase_if(tiles_, [](const TileParts& parts) { return parts.sunk; });
-    if (lookAtAll) {
-        seen_.clear();
-        for (const TileParts& parts : tiles_)
-            if (parts.seen) seen_.push_back(parts.view);
-        ground_.FileStanding(seen_);
-    }
-    if (lookAtAll || lost || tiles_.size() != before) {
-        warned_.clear();
-        for (std::size_t i = 0; i < tiles_.size(); ++i)
-            if (tiles_[i].seen && tiles_[i].view.warned) warned_.push_back(static_cast<std::uint32_t>(i));
-    }
-    ground_.ClearWarned();
-    for (const std::uint32_t i : warned_) ground_.AddWarned(tiles_[i].view);
-}
-
-bool Bot::WayBack(const Vec3& p, Vec3& way) const {
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
-    for (const TileParts& parts : tiles_) {
-        if (!parts.seen) continue;
-        const Tile& tile = parts.view;
-        if (std::abs(tile.center.x - p.x) > SEE_RANGE + tile.halfX * 2.0f ||
-            std::abs(tile.center.z - p.z) > SEE_RANGE + tile.halfZ * 2.0f)
-            continue;
-        found = true;
-        const float d = glm::distance(Vec3(tile.center.x, 0, tile.center.z), Vec3(p.x, 0, p.z));
-        if (d < best) best = d, way = Flat(tile.center - p);
-    }
-    return found;
-}
-
-int Bot::Clearance(const Vec3& from, const Vec3& dir) const {
-    int total = 0;
-    for (int i = 1; i <= PROBE_STEPS; ++i) {
-        // Tiles touch, so the rim only matters where no neighbour follows: probe with the margin and,
-        // failing that, without it to tell a seam between two tiles from an edge.
-        const Vec3 at = from + dir * (PROBE_STEP * static_cast<float>(i));
-        int level = GroundAt(at, 0.0f);
-        if (level > 0) {
-            // The lowest level of the four; off the ground at one, the others do not matter.
-            const Vec3 side(-dir.z * RIM, 0, dir.x * RIM);
-            for (const Vec3& q : {at + side, at - side, at + dir * RIM}) {
-                level = std::min(level, GroundAt(q, 0.0f));
-                if (level == 0) break;
-            }
-        }
-        if (level == 0) break;
-        total += level;
-    }
-    return total;
-}
-
-Vec3 Bot::Dodge(const Vec3& p) {
-    GameObject* holder = bulletHolder_.get();
-    if (!holder) {
-        holder = GameObjectPath::Find("MainGameScene/PlayerManager/GlobalBulletHolder");
-        bulletHolder_ = holder;
-    }
-    if (!holder) return Vec3(0);
-    Vec3 away(0);
-    float soonest = DODGE_TIME;
-    const std::vector<Transform*>& children = holder->transform().children();
-    if (bullets_.size() < children.size()) bullets_.resize(children.size());
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Transform* child = children[i];
-        GameObject& object = child->gameObject();
-        if (!object.activeInHierarchy()) continue;  // the pool, with the bullets it keeps
-        // The pool keeps its bullets in place under the holder: their parts are found again only when
-        // another object takes the place.
-        BulletParts& parts = bullets_[i];
-        if (parts.object.get() != &object) {
-            parts.object = &object;
-            parts.bullet = object.GetComponent<Skirmora::BulletController>();
-            parts.sphere = object.GetComponent<SphereCollider>();
-        }
-        auto* bullet = parts.bullet.get();
-        if (!bullet || !bullet->IsHeading() || bullet->OwnerCharaId() == 1 || bullet->ChargingPower() <= 0)
-            continue;
-        const Vec3 m = Flat(bullet->MoveDir());
-        Vec3 r = p - child->position();
-        r.y = 0;
-        const float along = glm::dot(r, m);
-        if (along < 0) continue;  // gone past
-        const float when = along / std::max(bullet->Speed(), 0.1f);
-        const Vec3 side = r - m * along;
-        const auto* sphere = parts.sphere.get();
-        const float reach = (sphere ? sphere->radius() : 0.3f) + DODGE_MARGIN;
-        if (when > soonest || glm::length(side) > reach) continue;
-        soonest = when;
-        // Straight at the player: either side will do; the one to the bullet's left is as good.
-        away = glm::length(side) > 1e-3f ? Flat(side) : Vec3(-m.z, 0, m.x);
-    }
-    return away;
+int Bot::Clearance(const Vec3& from, const Vec3& dir, int need) const {
+    return ground_.Clearance(from, dir, PROBE_STEP, PROBE_STEPS, RIM, need);
 }
 
 void Bot::Press() {
@@ -343,18 +179,32 @@ void Bot::Swipe(const Vec3& dir, bool charged) {
 
 void Bot::Steer(double) {
     Skirmora::MainGameModel* model = Skirmora::MainGameModel::Instance();
-    RefreshCharacters(model->IsInGameState());
     CharaControllerBase* player = nullptr;
     std::vector<CharaControllerBase*>& others = others_;
-    others.clear();
-    for (const auto& ref : charas_)
-        if (CharaControllerBase* chara = ref.get(); chara && chara->isActiveAndEnabled()) {
-            if (chara->IsPlayer())
-                player = chara;
-            else if (!chara->IsDead())
-                others.push_back(chara);
+    // The characters as they stand, and whether one of them is gone (the list is then made again).
+    const auto sortOut = [&] {
+        bool gone = false;
+        player = nullptr;
+        others.clear();
+        for (const auto& ref : charas_) {
+            CharaControllerBase* chara = ref.get();
+            gone = gone || !chara;
+            if (chara && chara->isActiveAndEnabled()) {
+                if (chara->IsPlayer())
+                    player = chara;
+                else if (!chara->IsState(DEAD_STATE))
+                    others.push_back(chara);
+            }
         }
-    if (!model->IsInGameState() || !player || player->IsDead()) {
+        return gone;
+    };
+    const bool inGame = model->IsInGameState();
+    const bool gone = sortOut();
+    if (gone || charas_.empty() || inGame != charasInGame_) {
+        RefreshCharacters(inGame, gone);
+        sortOut();
+    }
+    if (!model->IsInGameState() || !player || player->IsState(DEAD_STATE)) {
         Lift();
         styleChosen_ = false;
         field_ = nullptr;
@@ -399,7 +249,7 @@ void Bot::Steer(double) {
     }
 
     // Fire once the charge is worth it and the facing is on the target.
-    if (target && charge >= FIRE_CHARGE && player->IsMoving() && targetDist < fireRange) {
+    if (target && charge >= FIRE_CHARGE && player->IsState(MOVING_STATE) && targetDist < fireRange) {
         const Vec3 want = Flat(target->Tr()->position() - p);
         if (AngleBetween(facing, want) < FIRE_ANGLE) {
             Lift();
@@ -439,7 +289,11 @@ void Bot::Steer(double) {
                 // Not even ground all the way ahead would beat the best so far: no need to look.
                 if (i != DIRECTIONS && static_cast<float>(MOST_CLEARANCE) * 3.0f - lean - turn <= best)
                     continue;
-                const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d);
+                // The least clearance whose score beats the best so far: with less, the direction loses
+                // however much less, so its probes stop once ground ahead could not make up for it.
+                int need = 0;
+                while (i != DIRECTIONS && !(static_cast<float>(need) * 3.0f - lean - turn > best)) ++need;
+                const int clearance = i == DIRECTIONS ? ahead : Clearance(p, d, need);
                 const float score = static_cast<float>(clearance) * 3.0f - lean - turn;
                 if (score > best) best = score, dir = d;
             }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "GroundMap.h"
+#include "KnownPath.h"
 #include "PopupPilot.h"
+#include "TileLook.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/Math.h"
 #include "engine/core/scene/Object.h"
@@ -40,9 +42,12 @@ private:
     // Takes the result screen's video bonus about every other match.
     void PressBonus(double now);
     void Steer(double now);
+    // The direction of `v` on the ground (world x/z), or straight ahead (+z) for one that has none.
+    static eng::Vec3 Flat(const eng::Vec3& v);
     void Lift();
-    // The characters of the match, looked up again when a match starts or one of them is gone.
-    void RefreshCharacters(bool inGame);
+    // What it looks at (BotSight.cpp): the characters, the ground and the bullets in flight.
+    // The characters of the match, looked up again when a match starts or one of them is `gone`.
+    void RefreshCharacters(bool inGame, bool gone);
     // What the player can see of the ground: each standing tile's bounds and whether it is warned.
     // Sinking tiles are left out.
     void SeeGround();
@@ -52,7 +57,8 @@ private:
     // no tile is in sight.
     bool WayBack(const eng::Vec3& p, eng::Vec3& way) const;
     // How far (in steps of the probe) the player can run along `dir` over ground, weighted by its level.
-    int Clearance(const eng::Vec3& from, const eng::Vec3& dir) const;
+    // Once even ground all the rest of the way could not bring it to `need`, it stops there with less.
+    int Clearance(const eng::Vec3& from, const eng::Vec3& dir, int need = 0) const;
     // Moves the finger so the swipe points along `dir` (world x/z); a finger run to the glass's edge lifts
     // once doing so fires nothing.
     void Swipe(const eng::Vec3& dir, bool charged);
@@ -61,18 +67,16 @@ private:
     eng::Vec3 Dodge(const eng::Vec3& p);
 
     using Tile = GroundMap::Tile;
-    // A tile of the field and the parts of it the pilot looks at, found once per field, with what it
-    // showed the last time it was looked at.
-    struct TileParts {
-        eng::Ref<eng::GameObject> object;
-        eng::BoxCollider* box = nullptr;
-        eng::MeshRenderer* renderer = nullptr;
-        bool sunk = false;  // tiles only move down: one seen sinking is left out from then on
+    // A tile of the field as the pilot looks at it, found once per field, with what it showed the last
+    // time it was looked at.
+    struct TileParts : TileLook {
+        using TileLook::TileLook;
         bool seen = false;  // standing, switched on and colliding
-        Tile view;
+        // Whether the tile went into the ground map (standing and not warned) the last time it was filed,
+        // and as what: a look at every tile that finds these unchanged need not file them again.
+        bool filed = false;
+        Tile filedView;
     };
-    // Looks at one tile: whether it is seen standing, and then how (`parts.view`).
-    static bool LookAt(TileParts& parts);
 
     std::vector<eng::Ref<Skirmora::CharaControllerBase>> charas_;
     std::vector<Skirmora::CharaControllerBase*> others_;  // reused every frame
@@ -87,9 +91,15 @@ private:
     std::vector<std::uint32_t> warned_;
     // A bullet under the holder, with the parts of it Dodge reads, found once per bullet object.
     struct BulletParts {
-        eng::Ref<eng::GameObject> object;
+        // The object they were found on: the one at this place under the holder while both hold, as the
+        // object there is alive (a weak handle to it would read the same, with a look-up more).
+        const eng::GameObject* object = nullptr;
+        eng::ObjectId objectId;
         eng::Ref<Skirmora::BulletController> bullet;
         eng::Ref<eng::SphereCollider> sphere;
+        // Its flight's direction on the ground, worked out again when the bullet turns.
+        bool flatKnown = false;
+        eng::Vec3 moveDir{0}, flat{0};
     };
     std::vector<BulletParts> bullets_;
     eng::Vec3 groundCenter_{0};   // middle of the tiles not yet warned
@@ -100,6 +110,12 @@ private:
     bool patient_ = false;  // this match the pilot holds back
 
     PopupPilot popups_;
+    // The buttons pressed through their paths, as a person finds them on the screen.
+    KnownPath startButton_{"MainGameUi/Title/StartButton"};
+    KnownPath charaSelectButton_{"MainGameUi/Title/CharaSelectButton"};
+    KnownPath nextButton_{"MainGameUi/Result/Main/NextButton"};
+    KnownPath bonusButton_{"MainGameUi/Result/Main/AdditionalCoinButton"};
+    KnownPath adCloseButton_{"AdOverlay/CloseButton"};
     bool shopDecided_ = false;
     bool shopping_ = false;  // the character list is to be opened as soon as the title is uncovered
     double titleSeenAt_ = -1;

@@ -11,13 +11,10 @@ namespace app {
 using namespace eng;
 
 namespace {
-constexpr const char* BONUS_BUTTON = "MainGameUi/Result/Main/AdditionalCoinButton";
-constexpr const char* CLOSE_BUTTON = "AdOverlay/CloseButton";
 constexpr float BONUS_CHANCE = 0.5f;
 
-// Paths stay literals: the pilot looks them up every frame without the heap.
-UiButton* ClickableButton(const char* path) {
-    GameObject* go = GameObjectPath::Find(path);
+UiButton* ClickableButton(KnownPath& path) {
+    GameObject* go = path.Find();
     if (!go || !go->activeInHierarchy()) return nullptr;
     auto* b = go->GetComponent<UiButton>();
     return PopupPilot::Reachable(b) ? b : nullptr;  // never through a popup or the fade
@@ -33,7 +30,7 @@ bool Bot::HandleAds(double now) {
     auto* ad = overlay->GetComponent<AdOverlay>();
     // A video is watched to its end: it closes itself then.
     if (!ad || ad->Format() == AdFormat::Rewarded) return true;
-    UiButton* close = ClickableButton(CLOSE_BUTTON);
+    UiButton* close = ClickableButton(adCloseButton_);
     if (!close) return true;
     if (adCloseAt_ < 0) adCloseAt_ = now + Random::Range(0.5f, 1.5f);
     if (now >= adCloseAt_) {
@@ -44,7 +41,7 @@ bool Bot::HandleAds(double now) {
 }
 
 void Bot::PressBonus(double now) {
-    UiButton* bonus = ClickableButton(BONUS_BUTTON);
+    UiButton* bonus = ClickableButton(bonusButton_);
     if (!bonus) {
         bonusDecided_ = false;
         bonusAt_ = -1;

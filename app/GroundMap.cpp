@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace app {
@@ -22,7 +23,8 @@ void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
     standing_.clear();
     for (const Tile& t : tiles)
         if (!t.warned) standing_.push_back(t);
-    lastTile_ = NO_TILE;
+    unfiled_.assign(standing_.size(), 0);
+    lastTile_ = otherTile_ = NO_TILE;
     cols_ = rows_ = 0;
     shared_ = false;
     if (standing_.empty()) return;
@@ -59,19 +61,36 @@ void GroundMap::FileStanding(const std::vector<Tile>& tiles) {
     }
 }
 
-int GroundMap::LevelAt(const eng::Vec3& point, float margin) const {
-    const auto covers = [&](const Tile& tile) {
-        return !(std::abs(point.x - tile.center.x) > tile.halfX - margin ||
-                 std::abs(point.z - tile.center.z) > tile.halfZ - margin);
-    };
-    // A tile that is not warned gives the best level there is, so finding one ends the search: the one
-    // the last look found first (a run of probes mostly stays on a tile), then the one filed in the
-    // point's cell, then those around it.
-    if (lastTile_ < standing_.size() && covers(standing_[lastTile_])) return 2;
+bool GroundMap::Unfile(const Tile& tile) {
+    // A grid of one tile a cell holds each standing tile in the cell of its middle and nowhere else but
+    // the two last found: emptying those takes it out. The cells' sizes and reach stay those of the tiles
+    // filed, which are no smaller than the rest's, so every tile that covers a point is still looked at.
+    if (shared_ || cols_ == 0 || !std::isfinite(tile.center.x) || !std::isfinite(tile.center.z)) return false;
+    std::uint32_t& slot = cellTile_[static_cast<std::size_t>(CellOf(tile.center.z, z0_, cellSize_, rows_)) *
+                                        static_cast<std::size_t>(cols_) +
+                                    static_cast<std::size_t>(CellOf(tile.center.x, x0_, cellSize_, cols_))];
+    if (slot == NO_TILE) return false;
+    const Tile& filed = standing_[slot];
+    if (std::memcmp(&filed.center.x, &tile.center.x, sizeof(float)) != 0 ||
+        std::memcmp(&filed.center.z, &tile.center.z, sizeof(float)) != 0 ||
+        std::memcmp(&filed.halfX, &tile.halfX, sizeof(float)) != 0 ||
+        std::memcmp(&filed.halfZ, &tile.halfZ, sizeof(float)) != 0)
+        return false;
+    unfiled_[slot] = 1;
+    if (lastTile_ == slot) lastTile_ = NO_TILE;
+    if (otherTile_ == slot) otherTile_ = NO_TILE;
+    slot = NO_TILE;
+    return true;
+}
+
+int GroundMap::LevelAtElsewhere(const eng::Vec3& point, float margin) const {
+    const auto covers = [&](const Tile& tile) { return Covers(tile, point, margin); };
+    // After the tiles the last looks found (LevelAt), the one filed in the point's cell, then those around
+    // it.
     // A point that is not a number is covered by every tile, as the test above reads.
     if (shared_ || std::isnan(point.x) || std::isnan(point.z)) {
-        for (const Tile& tile : standing_)
-            if (covers(tile)) return 2;
+        for (std::size_t t = 0; t < standing_.size(); ++t)
+            if (!unfiled_[t] && covers(standing_[t])) return 2;
     } else if (cols_ > 0) {
         const int col = CellOf(point.x, x0_, cellSize_, cols_);
         const int row = CellOf(point.z, z0_, cellSize_, rows_);
@@ -79,6 +98,7 @@ int GroundMap::LevelAt(const eng::Vec3& point, float margin) const {
             const std::uint32_t t = cellTile_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
                                               static_cast<std::size_t>(c)];
             if (t == NO_TILE || !covers(standing_[t])) return false;
+            otherTile_ = lastTile_;
             lastTile_ = t;
             return true;
         };
@@ -90,6 +110,28 @@ int GroundMap::LevelAt(const eng::Vec3& point, float margin) const {
     for (const Tile& tile : warned_)
         if (covers(tile)) return 1;
     return 0;
+}
+
+int GroundMap::Clearance(const eng::Vec3& from, const eng::Vec3& dir, float step, int steps, float rim,
+                         int need) const {
+    int total = 0;
+    for (int i = 1; i <= steps; ++i) {
+        if (total + 2 * (steps - i + 1) < need) return total;
+        // Tiles touch, so the rim only matters where no neighbour follows: the probe and the points beside
+        // and ahead of it tell a seam between two tiles from an edge.
+        const eng::Vec3 at = from + dir * (step * static_cast<float>(i));
+        int level = LevelAt(at, 0.0f);
+        if (level > 0) {
+            // The lowest level of the four; off the ground at one, the others do not matter.
+            const eng::Vec3 side(-dir.z * rim, 0, dir.x * rim);
+            level = std::min(level, LevelAt(at + side, 0.0f));
+            if (level > 0) level = std::min(level, LevelAt(at - side, 0.0f));
+            if (level > 0) level = std::min(level, LevelAt(at + dir * rim, 0.0f));
+        }
+        if (level == 0) break;
+        total += level;
+    }
+    return total;
 }
 
 }  // namespace app

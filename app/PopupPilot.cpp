@@ -22,9 +22,8 @@ using namespace Skirmora;
 namespace {
 constexpr float SHOP_CHANCE = 0.35f;
 
-// The topmost popup that is not already closing.
-PopupBase* TopPopup() {
-    GameObject* holder = GameObjectPath::Find("PopupManager/PopupHolder");
+// The topmost popup under the holder that is not already closing.
+PopupBase* TopPopup(GameObject* holder) {
     if (!holder) return nullptr;
     const auto& children = holder->transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -33,10 +32,7 @@ PopupBase* TopPopup() {
     return nullptr;
 }
 
-bool AnyPopup() {
-    GameObject* holder = GameObjectPath::Find("PopupManager/PopupHolder");
-    return holder && !holder->transform().children().empty();
-}
+bool AnyPopup(GameObject* holder) { return holder && !holder->transform().children().empty(); }
 
 // The cheapest locked coin character the coins pay for, in table order among equals; 0 for none.
 int CheapestAffordable() {
@@ -70,10 +66,12 @@ void PopupPilot::Tap(UiButton* button) {
 }
 
 bool PopupPilot::Step(double now) {
-    PopupBase* popup = TopPopup();
+    // Looking through the popups changes nothing: one look at the holder serves both questions.
+    GameObject* holder = holder_.Find();
+    PopupBase* popup = TopPopup(holder);
     if (!popup) {
         actAt_ = -1;
-        return AnyPopup();  // one still playing its hide animation
+        return AnyPopup(holder);  // one still playing its hide animation
     }
     if (actAt_ < 0) actAt_ = now + Random::Range(0.5f, 1.2f);
     if (now < actAt_) return true;

@@ -4,6 +4,7 @@
 // presses nothing behind it.
 #pragma once
 
+#include "KnownPath.h"
 #include "engine/core/scene/Object.h"
 
 namespace eng {
@@ -28,6 +29,7 @@ private:
     void AnswerCharaSelect(eng::Object* popup);
     void Tap(eng::UiButton* button);
 
+    KnownPath holder_{"PopupManager/PopupHolder"};
     double actAt_ = -1;  // when the next answer is given; -1 while none is pending
     int charaGets_ = 0;
     int reviews_ = 0;

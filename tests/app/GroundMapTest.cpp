@@ -1,5 +1,6 @@
 // The pilot's ground map answers as a look at every tile does: on seams, rims, holes, warned tiles,
-// tiles of mixed sizes and points off the field.
+// tiles of mixed sizes and points off the field; its runs of probes stop early only where that cannot
+// change a choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,69 @@ TEST(GroundMapTest, EmptyOrWarnedOnlyGroundAndPointsThatAreNotNumbers) {
         EXPECT_EQ(map.LevelAt(p, 0.0f), LookAtEvery(field, p, 0.0f));
         EXPECT_EQ(map.LevelAt(p, 0.0f), 2);  // no comparison with it holds, so none rules a tile out
     }
+}
+
+// Tiles taken out one by one leave a map that answers as one filed anew with the rest, everywhere and for
+// points that are not numbers, down to no standing tile at all; a tile the map does not hold is refused.
+TEST(GroundMapTest, TilesTakenOutAnswerAsTheRestFiledAnew) {
+    std::vector<Tile> rest;
+    for (const Tile& t : LaidOutField())
+        if (!t.warned) rest.push_back(t);
+    GroundMap map;
+    map.FileStanding(rest);
+    EXPECT_FALSE(map.Unfile({eng::Vec3(0.5f, 0, 0), 1.0f, 1.0f, false}));  // off its tile's middle
+    std::mt19937 random(5);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    while (!rest.empty()) {
+        const std::size_t out = std::uniform_int_distribution<std::size_t>(0, rest.size() - 1)(random);
+        const eng::Vec3 middle = rest[out].center;
+        ASSERT_EQ(map.LevelAt(middle, 0.0f), 2);  // the tile last found, just before it goes
+        ASSERT_TRUE(map.Unfile(rest[out]));
+        EXPECT_FALSE(map.Unfile(rest[out]));  // already out
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(out));
+        GroundMap fresh;
+        fresh.FileStanding(rest);
+        ASSERT_EQ(map.LevelAt(middle, 0.0f), fresh.LevelAt(middle, 0.0f)) << rest.size() << " left";
+        if (rest.size() % 9 != 0 && rest.size() > 2) continue;
+        for (float x = -14.0f; x <= 14.0f; x += 0.25f)
+            for (float z = -12.0f; z <= 12.0f; z += 0.25f)
+                ASSERT_EQ(map.LevelAt(eng::Vec3(x, 0, z), 0.0f), fresh.LevelAt(eng::Vec3(x, 0, z), 0.0f))
+                    << x << ", " << z << " with " << rest.size() << " left";
+        EXPECT_EQ(map.LevelAt(eng::Vec3(nan, 0, 0), 0.0f), fresh.LevelAt(eng::Vec3(nan, 0, 0), 0.0f));
+    }
+    EXPECT_EQ(map.LevelAt(eng::Vec3(0, 0, 0), 0.0f), 0);
+    GroundMap shared;  // two tiles in one cell: it cannot tell which to take out
+    shared.FileStanding({{eng::Vec3(0), 1.0f, 1.0f, false}, {eng::Vec3(0.1f, 0, 0), 1.0f, 1.0f, false}});
+    EXPECT_FALSE(shared.Unfile({eng::Vec3(0), 1.0f, 1.0f, false}));
+}
+
+// A run of probes that stops once it cannot reach what is asked of it answers less than that exactly when
+// the whole run does, and the same as the whole run otherwise: over warned tiles, holes, edges and seams.
+TEST(GroundMapTest, ClearanceThatStopsEarlyDecidesAsTheWholeRun) {
+    const GroundMap map = Map(LaidOutField());
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anywhere(-13.0f, 13.0f), turn(0.0f, 6.2831853f);
+    int stopped = 0, partial = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const eng::Vec3 from(anywhere(random), 0, anywhere(random));
+        const float a = turn(random);
+        const eng::Vec3 dir(std::cos(a), 0, std::sin(a));
+        const int whole = map.Clearance(from, dir, 0.45f, 6, 0.35f);
+        ASSERT_GE(whole, 0);
+        ASSERT_LE(whole, 12);
+        partial += whole > 0 && whole < 12;
+        for (int need = 0; need <= 13; ++need) {
+            const int early = map.Clearance(from, dir, 0.45f, 6, 0.35f, need);
+            if (whole >= need) {
+                ASSERT_EQ(early, whole) << i << " need " << need;
+            } else {
+                ASSERT_LT(early, need) << i << " need " << need;
+                stopped += early != whole;
+            }
+        }
+    }
+    EXPECT_GT(partial, 400);  // the runs did meet warned tiles and edges
+    EXPECT_GT(stopped, 400);  // and many stopped before their end
 }
 
 }  // namespace
