@@ -16,6 +16,10 @@
 namespace eng {
 namespace {
 std::vector<AudioSource*> gSources;
+// Every source that played or faded since the last pass that found it still (a superset of the ones
+// that do now), in no particular order: without a sink the sources only move on, each by itself, so a
+// frame need not look at the hundreds that sit silent.
+std::vector<AudioSource*> gMoving;
 Audio::Sink gSink;
 AudioBackend* gBackend = nullptr;
 bool gPaused = false;
@@ -86,6 +90,34 @@ void MixSamples(AudioSource& s, const AudioClip& clip, const Sample* data, doubl
     s.lastGain_[1] = gainR;
 }
 
+// What Mix does to each source without an output, for the sources that may play or fade; those found
+// still leave the list.
+void MoveOn(int frames) {
+    for (std::size_t i = 0; i < gMoving.size();) {
+        AudioSource* s = gMoving[i];
+        if (s->tail_) {
+            s->tail_ = false;
+            s->lastGain_[0] = s->lastGain_[1] = -1;
+        }
+        if (s->playing_) {
+            const AudioClip* clip = s->clip().get();
+            if (clip == nullptr || clip->samples() == 0) {
+                s->playing_ = false;
+            } else {
+                const double step = static_cast<double>(s->pitch()) * clip->frequency() / Audio::OUTPUT_RATE;
+                if (step > 0) Skip(*s, *clip, step, frames);
+            }
+        }
+        if (s->playing_) {
+            ++i;
+            continue;
+        }
+        s->moving_ = false;
+        gMoving[i] = gMoving.back();
+        gMoving.pop_back();
+    }
+}
+
 void MixOne(AudioSource& s, const AudioClip& clip, double step, float* out, int frames, float gainL,
             float gainR) {
     if (clip.data() != nullptr)
@@ -108,7 +140,7 @@ void Audio::Update(float unscaledDelta) {
     gPendingFrames -= frames;
     if (frames <= 0) return;
     if (!gSink) {
-        Mix(nullptr, frames, ListenerPose{});  // positions only: nobody hears where the sources are
+        MoveOn(frames);  // positions only: nobody hears where the sources are
         return;
     }
     gBlock.assign(static_cast<size_t>(frames) * 2, 0.0f);  // keeps its capacity: no allocation once warm
@@ -210,6 +242,13 @@ void Audio::Register(AudioSource* source) { gSources.push_back(source); }
 void Audio::Unregister(AudioSource* source) {
     if (gBackend && source->backendSource != 0) gBackend->ForgetSource(*source);
     std::erase(gSources, source);
+    if (source->moving_) std::erase(gMoving, source);
+}
+
+void Audio::Moving(AudioSource* source) {
+    if (source->moving_) return;
+    source->moving_ = true;
+    gMoving.push_back(source);
 }
 
 void Audio::ReleaseClip(const AudioClip& clip) {

@@ -56,6 +56,8 @@ public:
     // Bookkeeping of AudioSource and AudioClip.
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
+    // A source started playing or fading: Update moves it on even where nobody listens.
+    static void Moving(AudioSource* source);
     static void ReleaseClip(const AudioClip& clip);
 
     // Stops the sink, forgets the fractional sample count and leaves the paused state (between tests).

@@ -28,12 +28,14 @@ void AudioSource::Play() {
     tail_ = false;
     lastGain_[0] = lastGain_[1] = -1;
     ++command_;
+    Audio::Moving(this);
 }
 
 void AudioSource::Stop() {
     if (playing_ && lastGain_[0] >= 0) {
         tail_ = true;
         tailPosition_ = position_;
+        Audio::Moving(this);
     }
     playing_ = false;
     position_ = 0;

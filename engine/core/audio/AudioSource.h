@@ -68,6 +68,7 @@ public:
     float lastGain_[2] = {-1, -1};  // per channel, for the mixer's gain ramp across a block
     bool tail_ = false;             // stopped while audible: one more block, fading to 0 from tailPosition_
     double tailPosition_ = 0;
+    bool moving_ = false;  // on the mixer's list of sources that play or fade (Audio.cpp)
 
 private:
     std::shared_ptr<AudioClip> clip_;

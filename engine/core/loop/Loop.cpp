@@ -2,6 +2,9 @@
 #include "engine/core/loop/Loop.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -33,6 +36,11 @@ struct Entry {
     // The callback is passed over while this reads false: a pass over switched-off entries reads only
     // their flags, which sit side by side in gSwitches.
     const bool* runs = &ALWAYS;
+    // How many entries from this one on have their flags in consecutive bytes (callbacks switched by one
+    // owner kind, added one after the other: a pool's bullets), so a pass reads eight switched-off ones
+    // at once. An ended entry keeps its place in a span of the others: its old flag byte stays, never
+    // reused, and an ended entry is passed over whatever that byte reads.
+    std::uint32_t span = 1;
 };
 // The flags of switched callbacks, a byte each and never reused, so an owner that writes its flag late
 // switches nothing else; a deque keeps each in place as more are added.
@@ -42,6 +50,22 @@ struct PhaseList {
     bool dirty = false;
 };
 PhaseList gPhases[7];
+
+bool Switched(const Entry& e) { return e.runs != &ALWAYS && e.runs != &NEVER; }
+bool Adjacent(const Entry& a, const Entry& b) {
+    return Switched(a) && Switched(b) &&
+           reinterpret_cast<std::uintptr_t>(a.runs) + 1 == reinterpret_cast<std::uintptr_t>(b.runs);
+}
+// Works the spans out again from the last entry back to the first; after an entry was added at the end,
+// only as far back as they change.
+void Respan(std::vector<Entry>& items, bool onlyAdded) {
+    for (std::size_t k = items.size(); k-- > 0;) {
+        const bool joined = k + 1 < items.size() && Adjacent(items[k], items[k + 1]);
+        const std::uint32_t span = joined ? items[k + 1].span + 1 : 1;
+        if (onlyAdded && span == items[k].span && k + 1 < items.size()) break;
+        items[k].span = span;
+    }
+}
 std::uint64_t gNextId = 1;
 std::function<void()> gInput, gPhysics, gRender;
 double gAccumulator = 0;
@@ -50,15 +74,41 @@ bool gPresentationSkipped = false;
 void RunPhase(FramePhase phase) {
     PhaseList& list = gPhases[static_cast<int>(phase)];
     const size_t n = list.items.size();
-    for (size_t i = 0; i < n && i < list.items.size(); ++i) {
-        // A callback may add to the list and move its storage, but the callbacks themselves stay put until
-        // the compaction below: a plain pointer will do (no shared count touched per callback and frame).
-        if (!*list.items[i].runs) continue;
-        Callback* cb = list.items[i].callback.get();
+    size_t i = 0;
+    for (;;) {
+        // A callback may add to the list and move its storage, so where it is and how long are read again
+        // after each call; between calls the switched-off entries (the bullets in their pool) are passed
+        // over reading only their flags.
+        const size_t end = std::min(n, list.items.size());
+        const Entry* items = list.items.data();
+        while (i < end && !*items[i].runs) {
+            if (items[i].span >= 8 && i + 8 <= end) {
+                std::uint64_t eight;
+                std::memcpy(&eight, items[i].runs, sizeof eight);
+                if (eight == 0) {
+                    i += 8;
+                    continue;
+                }
+                // Straight on to the first byte that reads on: the ones before it are off (this entry's own
+                // among them, so it moves at least one on). That entry's own flag is read next, as it may
+                // have ended since.
+                if constexpr (std::endian::native == std::endian::little) {
+                    i += static_cast<std::size_t>(std::countr_zero(eight) / 8);
+                    continue;
+                }
+            }
+            ++i;
+        }
+        if (i >= end) break;
+        // The callbacks themselves stay put until the compaction below: a plain pointer will do (no shared
+        // count touched per callback and frame).
+        Callback* cb = items[i].callback.get();
+        ++i;
         if (cb->alive) cb->fn();
     }
     if (list.dirty) {
         std::erase_if(list.items, [](const Entry& e) { return !e.callback->alive; });
+        Respan(list.items, false);
         list.dirty = false;
     }
 }
@@ -87,14 +137,19 @@ Loop::SwitchedCallback Loop::AddSwitchedCallback(FramePhase phase, std::function
     cb->id = gNextId++;
     PhaseList* list = &gPhases[static_cast<int>(phase)];
     list->items.push_back(Entry{cb, running});
+    Respan(list->items, true);
     std::weak_ptr<Callback> weak = cb;
     Subscription subscription([weak, list] {
         if (auto c = weak.lock()) {
             c->alive = false;
             list->dirty = true;
-            // Passed over until the list is compacted, whatever its owner still writes to the flag.
+            // Passed over until the list is compacted, whatever its owner still writes to the flag; a span
+            // that begins here reads from here no more.
             for (Entry& e : list->items)
-                if (e.callback == c) e.runs = &NEVER;
+                if (e.callback == c) {
+                    e.runs = &NEVER;
+                    e.span = 1;
+                }
         }
     });
     return {std::move(subscription), running};

@@ -13,15 +13,14 @@ namespace eng {
 
 Component::~Component() { World::Unregister(this); }
 
-Transform& Component::transform() const { return owner_->transform(); }
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+void Component::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshActiveAndEnabled();
     SwitchRunning(isActiveAndEnabled());
 }
 

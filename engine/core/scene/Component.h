@@ -17,12 +17,14 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    // Kept beside the owner: game code asks for it all frame long.
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled and its object active in the hierarchy. Kept as one flag, set again whenever any of the
+    // four things it follows changes, so the frame's walks read one byte per component.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     // Lifecycle, in the order the loop calls them.
     virtual void Awake() {}
@@ -62,11 +64,15 @@ private:
     // Calls OnEnable or OnDisable when `run` differs from the last of them, joining or leaving the world's
     // hook lists just before.
     void SwitchRunning(bool run);
+    // Works isActiveAndEnabled out again from the component and its object.
+    void RefreshActiveAndEnabled();
     friend class GameObject;
     friend class World;
     friend struct WorldLists;  // the world's per-hook lists (World.cpp)
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;  // enabled_, not destroyed_, and the owner active in the hierarchy
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not

@@ -65,12 +65,15 @@ void GameObject::UpdateActiveInHierarchy() {
     const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (active == activeInHierarchy_) return;  // the children's values follow from this one: unchanged too
     activeInHierarchy_ = active;
+    for (auto& c : components_) c->RefreshActiveAndEnabled();
     for (Transform* child : transform_.children_) child->gameObject().UpdateActiveInHierarchy();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = &transform_;
+    raw->RefreshActiveAndEnabled();
     components_.push_back(std::move(c));
     World::Register(raw);
     if (activeInHierarchy() && !destroying_) {
@@ -124,6 +127,7 @@ void GameObject::RunDestroyHooks() {
         Component* c = snapshot.Get(i);
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
+        c->activeAndEnabled_ = false;
         if (c->awoken_) c->OnDestroy();
     }
     RefSnapshot<GameObject> children;

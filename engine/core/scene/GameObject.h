@@ -1,5 +1,6 @@
 // A node of a scene: name, tag, layer, active flag, its transform and its components.
 #pragma once
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -66,7 +67,9 @@ public:
         return nullptr;
     }
     // dynamic_cast<T*>, with its answer remembered per dynamic type: lookups run every frame, and a
-    // component that is not a T then costs a few pointer compares instead of a walk of its class tree.
+    // component that is not a T then costs a pointer compare instead of a walk of its class tree. The
+    // answers sit in a small table indexed by the type's address; one that meets another type in its
+    // place is simply worked out again (the answer for a type never changes).
     template <class T>
     static T* As(Component* c) {
         const std::type_info* type = &typeid(*c);
@@ -76,12 +79,11 @@ public:
             const std::type_info* type;
             bool is;
         };
-        thread_local Seen seen[32];
-        thread_local int count = 0;
-        for (int i = 0; i < count; ++i)
-            if (seen[i].type == type) return seen[i].is ? dynamic_cast<T*>(c) : nullptr;
+        thread_local Seen seen[64];
+        Seen& place = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(seen)];
+        if (place.type == type) return place.is ? dynamic_cast<T*>(c) : nullptr;
         T* t = dynamic_cast<T*>(c);
-        if (count < static_cast<int>(std::size(seen))) seen[count++] = {type, t != nullptr};
+        place = {type, t != nullptr};
         return t;
     }
     template <class T>

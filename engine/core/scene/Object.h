@@ -29,6 +29,11 @@ public:
     }
 
 private:
+    template <class T>
+    friend class Ref;
+    // The object that got this id is still there. Only for ids objects were given (a handle's): their
+    // slot is in the table, which never shrinks, so it needs no bounds check.
+    static bool Alive(ObjectId id) { return slots[id.index].generation == id.generation; }
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -50,9 +55,9 @@ public:
     Ref(T* p) : ptr_(p) {
         if (p) id_ = static_cast<const Object*>(p)->id();
     }
-    T* get() const {
-        return (ptr_ && Object::Resolve(id_) == static_cast<const Object*>(ptr_)) ? ptr_ : nullptr;
-    }
+    // The generation alone tells: it rises as the object dies, so while it matches the slot still holds
+    // the very object ptr_ points at (Resolve's answer, without reading the slot's pointer back).
+    T* get() const { return (ptr_ && Object::Alive(id_)) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

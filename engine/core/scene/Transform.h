@@ -78,7 +78,11 @@ public:
         if (dirty_) Refresh();
         return Vec3(world_[3]);
     }
-    Quat rotation() const;
+    // Inline while nothing along the chain of parents turned since the last read.
+    Quat rotation() const {
+        if (!dirty_ && rotationAt_ == worldRotatedAt_) return worldRotation_;
+        return FreshRotation();
+    }
     Vec3 lossyScale() const;
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
@@ -95,7 +99,10 @@ public:
 
     Mat4 localToWorldMatrix() const;
     // Kept with the world pose: children placed in world terms (every moving tile and character) read it.
-    const Mat4& worldToLocalMatrix() const;
+    const Mat4& worldToLocalMatrix() const {
+        if (!dirty_ && !inverseStale_) return worldInverse_;
+        return FreshInverse();
+    }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -138,7 +145,12 @@ private:
     void MarkRotated();
     void MarkStale();
     void Refresh() const;
-    const Mat4& localToWorldRef() const;
+    const Mat4& localToWorldRef() const {
+        if (dirty_) Refresh();
+        return world_;
+    }
+    Quat FreshRotation() const;
+    const Mat4& FreshInverse() const;
     friend class GameObject;
     GameObject& owner_;
     Transform* parent_ = nullptr;
