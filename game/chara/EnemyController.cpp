@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "common/TriggerRelay.h"
@@ -27,9 +28,10 @@ constexpr float BACK_TO_STAGE_DISTANCE = 3.0f;
 constexpr float RAD_TO_DEG = 57.29578f;
 
 bool GroundBelow(const eng::Vec3& from, float distance) {
+    // A layer keeps the number it was first given for the whole run.
+    static const std::uint32_t fieldMask = eng::Physics::LayerMask("Field");
     eng::RaycastHit hit;
-    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance,
-                                    eng::Physics::LayerMask("Field"), hit);
+    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance, fieldMask, hit);
 }
 
 // Linear blend of two rotations along the shorter way, normalised.
@@ -162,7 +164,7 @@ void EnemyController::StartRandomMovePosSearch() {
 EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
     if (!MainGameModel::Instance()->IsInGameState()) return RandomMoveSearch::Stopped;
     // A dead enemy is never revived and never walks again: searching on while it falls would only cast.
-    if (MainGameModel::CharaDataPtr data = InGameCharaData(); data && !data->IsAlive())
+    if (const ::Skirmora::InGameCharaData* data = InGameCharaRecord(); data && !data->IsAlive())
         return RandomMoveSearch::Stopped;
     eng::Vec2 u;
     do {
