@@ -76,6 +76,8 @@ void FieldController::StartBattle() {
     cautions.reserve(static_cast<size_t>(totalGroundCount));
     sinkingTiles.reserve(static_cast<size_t>(totalGroundCount));
     dropPending = false;
+    // Nothing has moved a tile since the field was loaded, and the physics has stepped since.
+    restingGround.Build(*this);
     Ref<FieldController> self(this);
     disposable.Add(AddTo(EveryUpdate().Subscribe([self](const Unit&) {
         if (FieldController* f = self.get()) f->StepSchedule();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "arena/GroundIndex.h"
 #include "common/FrameWait.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/Material.h"
@@ -51,8 +52,13 @@ public:
     // as they were need only look again at the warned ones (the only ones that move) until it changes.
     unsigned GroundChangeCount() const { return groundChanges; }
     const std::shared_ptr<eng::Material>& CautionMaterial() const { return cautionMaterial; }
+    // The tiles as they rested when the battle started; a tile that moved since is not in it.
+    const GroundIndex& RestingGround() const { return restingGround; }
 
-    void OnDestroy() override { disposable.Clear(); }
+    void OnDestroy() override {
+        disposable.Clear();
+        restingGround.Clear();
+    }
 
 private:
     // A sinking tile, with its collider while the tile is still within reach.
@@ -101,6 +107,7 @@ private:
     bool sinkingThePlainWay = false;
     // A warned tile's materials, built here and copied into the tile's renderer.
     std::vector<std::shared_ptr<eng::Material>> warnedMaterials;
+    GroundIndex restingGround;
 };
 
 }  // namespace Skirmora

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "arena/FieldController.h"
 #include "common/TriggerRelay.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
@@ -26,13 +27,6 @@ constexpr float RANDOM_POS_PROBE_HEIGHT = 0.5f;
 constexpr float RANDOM_POS_PROBE_DISTANCE = 1.0f;
 constexpr float BACK_TO_STAGE_DISTANCE = 3.0f;
 constexpr float RAD_TO_DEG = 57.29578f;
-
-bool GroundBelow(const eng::Vec3& from, float distance) {
-    // A layer keeps the number it was first given for the whole run.
-    static const std::uint32_t fieldMask = eng::Physics::LayerMask("Field");
-    eng::RaycastHit hit;
-    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance, fieldMask, hit);
-}
 
 // Linear blend of two rotations along the shorter way, normalised.
 eng::Quat Nlerp(const eng::Quat& from, eng::Quat to, float t) {
@@ -186,6 +180,17 @@ eng::Task<> EnemyController::ContinueRandomMoveSearch(unsigned search) {
         auto nextFrame = eng::NextFrame(token);
         co_await nextFrame;
     } while (search == randomMoveSearch && TryRandomMovePos() == RandomMoveSearch::Searching);
+}
+
+bool EnemyController::GroundBelow(const eng::Vec3& from, float distance) const {
+    // Most probes land in the middle of a resting tile, where the cast could only say yes.
+    if (const FieldController* f = field.get();
+        f && f->RestingGround().SurelyHits(from, PROBE_RADIUS, distance))
+        return true;
+    // A layer keeps the number it was first given for the whole run.
+    static const std::uint32_t fieldMask = eng::Physics::LayerMask("Field");
+    eng::RaycastHit hit;
+    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance, fieldMask, hit);
 }
 
 bool EnemyController::IsAboveGround() const {
