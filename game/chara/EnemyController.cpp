@@ -120,10 +120,15 @@ void EnemyController::Move(const eng::Vec3& toPos, bool isShoot) {
     const eng::Vec3 d = length > 0 ? offset / length : eng::Vec3(0);
     const float heading = 90.0f - std::atan2(d.z, d.x) * RAD_TO_DEG;
     const eng::Quat target = eng::QuatFromEulerDegrees(0, heading, 0);
-    transform().SetRotation(Nlerp(transform().rotation(), target, Define::CHARA_RATION_LERP_RATE));
+    eng::Transform& tr = transform();
+    tr.SetRotation(Nlerp(tr.rotation(), target, Define::CHARA_RATION_LERP_RATE));
 
+    // Forward along the rotation just set, worked out as the transform would (its parent's rotation,
+    // which the turn leaves alone, times its own), without refreshing the whole pose for it.
+    const eng::Transform* parent = tr.parent();
+    const eng::Quat turned = parent ? parent->rotation() * tr.localRotation() : tr.localRotation();
     const float step = CharaMaster().MoveSpeed() * eng::Time::deltaTime();
-    transform().SetPosition(position + transform().forward() * step);
+    tr.SetPosition(position + turned * eng::Vec3(0, 0, 1) * step);
     eng::Animator* anim = CharaAnimator();
     if (anim) anim->SetFloat("Speed", step * static_cast<float>(eng::Application::targetFrameRate()));
 
