@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ParentTranslation.h"
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
@@ -109,21 +108,33 @@ void FieldController::StepSchedule() {
     }
 }
 
-// The tiles share a parent, so the frame's drop in its terms is worked out once for all of them.
+// The tiles share a parent, so the frame's drop in its terms is worked out once, with the very product
+// Transform::Translate takes for each tile: the positions come out bit for bit as a Translate would leave
+// them.
 void FieldController::SinkTiles() {
     const Vec3 worldDelta = Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED;
     const float drop = -worldDelta.y;
     // Where nothing is drawn, a tile below reach is seen by nobody and read by nothing: it stays put.
     const bool onlyInReach = Loop::presentationSkipped();
-    CommonLibrary::ParentTranslation step;
+    const Transform* deltaParent = nullptr;
+    unsigned deltaParentStamp = 0;
+    Vec3 localDelta = worldDelta;
     for (SinkingTile& sinking : sinkingTiles) {
         GameObject* t = sinking.tile.get();
         if (!t || (onlyInReach && !sinking.inReach)) continue;
         Transform& tr = t->transform();
-        if (sinkingThePlainWay)
+        if (sinkingThePlainWay) {
             tr.Translate(worldDelta);
-        else
-            step.Apply(tr, worldDelta);
+        } else if (const Transform* parent = tr.parent()) {
+            if (parent != deltaParent || parent->worldStamp() != deltaParentStamp) {
+                deltaParent = parent;
+                deltaParentStamp = parent->worldStamp();
+                localDelta = Vec3(parent->worldToLocalMatrix() * Vec4(worldDelta, 0));
+            }
+            tr.SetLocalPosition(tr.localPosition() + localDelta);
+        } else {
+            tr.SetLocalPosition(tr.localPosition() + worldDelta);
+        }
         LeaveReachIfBelowFloor(sinking, drop);
     }
 }

@@ -77,7 +77,7 @@ void BulletController::EveryFrame() {
     if (!initialized) return;
     // Flight: level, whatever height the direction had.
     if (state == BulletState::Heading)
-        flight.Apply(*tr, eng::Vec3(moveDir.x, 0, moveDir.z) * speed * eng::Time::deltaTime());
+        tr->Translate(eng::Vec3(moveDir.x, 0, moveDir.z) * speed * eng::Time::deltaTime());
     // Growth, examined once per frame and applied only while charging.
     if (chargingPower != lastGrowthPower) {
         lastGrowthPower = chargingPower;

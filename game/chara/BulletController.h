@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/FrameWait.h"
-#include "common/ParentTranslation.h"
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/scene/Component.h"
@@ -123,8 +122,6 @@ private:
     float chargingPower = 0.0f;
     eng::Transform* tr = nullptr;
     eng::Vec3 moveDir{0, 0, 0};
-    // A frame's flight in the holder's terms, the same all the way while the frame time stays.
-    CommonLibrary::ParentTranslation flight;
     eng::Ref<eng::SphereCollider> collider;
     float colliderBasicRadius = 1.0f;
     eng::Ref<eng::GameObject> globalBulletHolderTr;
