@@ -161,6 +161,7 @@ void BulletWorld::UpdatePresence(ColliderRec& c) {
 
 void BulletWorld::Attach(ColliderRec& c) {
     c.inWorld = true;
+    ownFitKnown = false;
     c.local = LocalTransform(c.desc);
     c.placed = false;
     c.boxTurn.valid = false;
@@ -194,6 +195,7 @@ void BulletWorld::Attach(ColliderRec& c) {
 
 void BulletWorld::Detach(ColliderRec& c) {
     c.inWorld = false;
+    ownFitKnown = false;
     if (c.desc.isTrigger) {
         std::erase(triggersInWorld, &c);
         std::erase_if(sweepTriggers.entries, [&c](const SweepEntry& e) { return e.collider == &c; });

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/physics/BulletWorld.h"
 
@@ -35,7 +36,27 @@ float SolveNormalRow(Contact& k, btVector3 Body::*motion, float rhs, float& appl
 
 }  // namespace
 
+// Bullet's damping over one step, std::pow(1 - damping, seconds), kept per body for the damping and step
+// length it was worked out for (the same arguments give the same bits).
+float BulletWorld::DampingFactor(Body& body, float damping, float seconds) {
+    if (std::memcmp(&damping, &body.dampedBy, sizeof(float)) != 0 ||
+        std::memcmp(&seconds, &body.dampedOver, sizeof(float)) != 0) {
+        body.dampedBy = damping;
+        body.dampedOver = seconds;
+        body.dampingFactor = std::pow(1.0f - damping, seconds);
+    }
+    return body.dampingFactor;
+}
+
 bool BulletWorld::OwnStepFits() const {
+    if (!ownFitKnown) {
+        ownFits = OwnStepFitsNow();
+        ownFitKnown = true;
+    }
+    return ownFits;
+}
+
+bool BulletWorld::OwnStepFitsNow() const {
     if (solidsOfOtherShapes > 0) return false;
     for (const btRigidBody* rigid : world->DynamicBodies()) {
         const Body& body = *static_cast<const Body*>(rigid->getUserPointer());
@@ -66,11 +87,12 @@ void BulletWorld::OwnContactStep(float seconds) {
     ownSpheres.clear();
     ownContacts.clear();
     ownManifolds.clear();
+    ownLastHint = 0;
     for (btRigidBody* rigidPtr : world->DynamicBodies()) {
         btRigidBody& rigid = *rigidPtr;
         Body* body = static_cast<Body*>(rigid.getUserPointer());
         rigid.setLinearVelocity(rigid.getLinearVelocity() *
-                                std::pow(1.0f - rigid.getLinearDamping(), seconds));
+                                DampingFactor(*body, rigid.getLinearDamping(), seconds));
         const int index = static_cast<int>(ownBodies.size());
         OwnBody& own = ownBodies.emplace_back();
         own.rigid = &rigid;
@@ -255,8 +277,15 @@ void BulletWorld::OwnContactStep(float seconds) {
         point.applied = k.applied;
         point.lateral = k.frictionApplied;
     }
-    std::sort(ownManifolds.begin(), ownManifolds.end(),
-              [](const OwnManifold& x, const OwnManifold& y) { return x.key < y.key; });
+    // By key for the next step's look-ups. Each pair has one manifold, so the keys differ and any sort gives
+    // this order; the bodies come in the same order step after step, so the list is mostly in order already.
+    for (std::size_t i = 1; i < ownManifolds.size(); ++i) {
+        if (!(ownManifolds[i].key < ownManifolds[i - 1].key)) continue;
+        OwnManifold moved = ownManifolds[i];
+        std::size_t j = i;
+        for (; j > 0 && moved.key < ownManifolds[j - 1].key; --j) ownManifolds[j] = ownManifolds[j - 1];
+        ownManifolds[j] = moved;
+    }
     ownManifoldsLast.swap(ownManifolds);
 
     for (OwnBody& own : ownBodies) {

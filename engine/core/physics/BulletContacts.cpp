@@ -156,8 +156,14 @@ void BulletWorld::OwnManifoldContacts(int a, int b, std::uint64_t key, const btT
     const btTransform& poseA = ownBodies[static_cast<std::size_t>(a)].rigid->getWorldTransform();
     OwnManifold& m = ownManifolds.emplace_back();
     m.key = key;
-    const auto old = std::lower_bound(ownManifoldsLast.begin(), ownManifoldsLast.end(), key,
-                                      [](const OwnManifold& x, std::uint64_t k) { return x.key < k; });
+    // The pairs come in much the same order step after step, so the last step's manifold is mostly the one
+    // after the last found; the keys differ, so either way finds the same one.
+    auto old = ownManifoldsLast.begin() + static_cast<std::ptrdiff_t>(ownLastHint);
+    if (!(ownLastHint < ownManifoldsLast.size() && old->key == key))
+        old = std::lower_bound(ownManifoldsLast.begin(), ownManifoldsLast.end(), key,
+                               [](const OwnManifold& x, std::uint64_t k) { return x.key < k; });
+    if (old != ownManifoldsLast.end() && old->key == key)
+        ownLastHint = static_cast<std::size_t>(old - ownManifoldsLast.begin()) + 1;
     float distances[4];
     if (old != ownManifoldsLast.end() && old->key == key) {
         for (int i = 0; i < old->count; ++i) {

@@ -200,6 +200,7 @@ void BulletWorld::ApplyMass(Body& body) {
 }
 
 void BulletWorld::ApplyBodySettings(Body& body) {
+    ownFitKnown = false;
     btRigidBody& rigid = *body.rigid;
     const BodyDesc& d = body.desc;
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -274,6 +275,7 @@ void BulletWorld::UpdateRigidPresence(Body& body) {
     SettleMoveVelocity(body);  // from here on Bullet keeps it
     world->addRigidBody(body.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body.inWorld = true;
+    ownFitKnown = false;
     ApplyBodySettings(body);  // adding resets activation and gravity by Bullet's own rules
 }
 
@@ -281,6 +283,7 @@ void BulletWorld::RemoveRigid(Body& body) {
     if (!body.inWorld) return;
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
+    ownFitKnown = false;
 }
 
 void BulletWorld::SetMass(BodyId id, float mass) {
@@ -347,34 +350,50 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
                           bool teleport, bool stepRefreshesBounds) {
     Body* body = FindBody(id, "SetPose");
     if (!body) return;
-    btRigidBody& rigid = *body->rigid;
     // Given both, every part of the pose is set below: nothing to copy from the old one.
     btTransform t;
-    if (!position || !rotation) t = rigid.getWorldTransform();
+    if (!position || !rotation) t = body->rigid->getWorldTransform();
     if (position) t.setOrigin(ToBt(*position));
-    if (rotation) {
-        // The same rotation, bit for bit, makes the same basis.
-        if (body->hasPosedRotation && std::memcmp(&*rotation, &body->posedRotation, sizeof(glm::quat)) == 0) {
-            t.setBasis(body->posedBasis);
-        } else {
-            t.setRotation(ToBt(Unit(*rotation)));
-            body->hasPosedRotation = true;
-            body->posedRotation = *rotation;
-            body->posedBasis = t.getBasis();
-        }
+    if (rotation) PoseBasis(*body, *rotation, t);
+    ApplyPose(*body, t, teleport, stepRefreshesBounds);
+}
+
+// The sync before each step hands over a whole pose (about twenty a step): no optional parts to look at.
+void BulletWorld::SetPoseForStep(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+    Body* body = FindBody(id, "SetPose");
+    if (!body) return;
+    btTransform t;
+    t.setOrigin(ToBt(position));
+    PoseBasis(*body, rotation, t);
+    ApplyPose(*body, t, false, true);
+}
+
+void BulletWorld::PoseBasis(Body& body, const glm::quat& rotation, btTransform& t) {
+    // The same rotation, bit for bit, makes the same basis.
+    if (body.hasPosedRotation && SameBits(rotation, body.posedRotation)) {
+        t.setBasis(body.posedBasis);
+    } else {
+        t.setRotation(ToBt(Unit(rotation)));
+        body.hasPosedRotation = true;
+        body.posedRotation = rotation;
+        body.posedBasis = t.getBasis();
     }
-    switch (body->desc.type) {
+}
+
+void BulletWorld::ApplyPose(Body& body, const btTransform& t, bool teleport, bool stepRefreshesBounds) {
+    btRigidBody& rigid = *body.rigid;
+    switch (body.desc.type) {
         case BodyType::Dynamic:
             rigid.setCenterOfMassTransform(t);  // a teleport: no interpolated sweep from the old pose
             break;
         case BodyType::Kinematic:
             // Queries see the new pose at once; the step moves the body there from its last stepped pose.
             rigid.setWorldTransform(t);
-            body->posedSinceStep = true;
-            Stir(*body);
+            body.posedSinceStep = true;
+            Stir(body);
             if (teleport) {
-                body->steppedPose = t;
-                body->moveVelocityPending = false;
+                body.steppedPose = t;
+                body.moveVelocityPending = false;
                 rigid.setInterpolationWorldTransform(t);
                 rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
                 rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -388,14 +407,13 @@ void BulletWorld::SetPose(BodyId id, std::optional<glm::vec3> position, std::opt
     // The step's own collision pass refreshes the bounds of every awake object: dynamic bodies and a
     // kinematic body on its way (the step moves it from its last pose anyway). A resting kinematic or
     // static body sleeps and keeps the bounds given here. Triggers are placed by the trigger pass.
-    if (body->inWorld) {
-        const bool awakeInStep =
-            stepRefreshesBounds &&
-            (body->desc.type == BodyType::Dynamic ||
-             (body->desc.type == BodyType::Kinematic && rigid.getWorldTransform() != body->steppedPose));
+    if (body.inWorld) {
+        const bool awakeInStep = stepRefreshesBounds &&
+                                 (body.desc.type == BodyType::Dynamic ||
+                                  (body.desc.type == BodyType::Kinematic && !SamePose(t, body.steppedPose)));
         if (!awakeInStep) world->updateSingleAabb(&rigid);
     }
-    for (ColliderRec* c : body->colliders) Unplace(*c);
+    for (ColliderRec* c : body.colliders) Unplace(*c);
 }
 
 glm::vec3 BulletWorld::LinearVelocity(BodyId id) const {

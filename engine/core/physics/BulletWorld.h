@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -58,6 +60,7 @@ public:
     void Pose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
     void SetPose(BodyId id, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
                  bool teleport, bool stepRefreshesBounds = false);
+    void SetPoseForStep(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 LinearVelocity(BodyId id) const;
     void SetLinearVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 AngularVelocity(BodyId id) const;
@@ -66,6 +69,7 @@ public:
     void Step(float seconds);
     const std::vector<TriggerEvent>& TriggerEvents() const { return events; }
     void UseGeneralStep(bool general) { ownStep = !general; }
+    bool UsesOwnStep() const { return ownStep && OwnStepFits(); }
 
     std::optional<SphereCastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                             float maxDistance, std::uint32_t layerMask,
@@ -129,7 +133,29 @@ private:
         glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // Kinematic bodies: posed since the step last looked (only a pose moves one off its stepped pose).
         bool posedSinceStep = false;
+        // The contact step's damping over a step, for the damping and step length it was worked out for
+        // (NaN until then: never the same bits as a real one).
+        float dampedBy = std::numeric_limits<float>::quiet_NaN();
+        float dampedOver = std::numeric_limits<float>::quiet_NaN();
+        float dampingFactor = 1.0f;
     };
+    // Bullet's `==` on two poses, the origins first: a body on the move mostly differs there, and the
+    // comparisons have no side effects, so the answer is the same.
+    static bool SamePose(const btTransform& a, const btTransform& b) {
+        return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+    }
+    // Whether two rotations are the same bit for bit (a zero's sign too), as two 8-byte words.
+    static bool SameBits(const glm::quat& a, const glm::quat& b) {
+        std::uint64_t wa[2], wb[2];
+        static_assert(sizeof(wa) == sizeof(glm::quat));
+        std::memcpy(wa, &a, sizeof(wa));
+        std::memcpy(wb, &b, sizeof(wb));
+        return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
+    }
+    // SetPose's parts: the basis of a rotation (kept while the rotation is the same bit for bit) and the
+    // pose handed to the body as its type asks.
+    static void PoseBasis(Body& body, const glm::quat& rotation, btTransform& t);
+    void ApplyPose(Body& body, const btTransform& t, bool teleport, bool stepRefreshesBounds);
     // The bodies last looked up, by id: the sync asks for the same few moving ones every step.
     mutable std::array<Body*, 64> recentBodies{};
     static float ContactReach(Body& body);
@@ -141,6 +167,7 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
     static void BeforeSolve(btDynamicsWorld* world, btScalar seconds);
+    static void ForceActivation(btRigidBody& rigid, int state);
 
     Body* FindBody(BodyId id, const char* operation) const;
     ColliderRec* FindCollider(ColliderId id, const char* operation) const;
@@ -274,29 +301,39 @@ private:
     // bodies made of spheres against boxes and spheres, in place of Bullet's general pipeline.
     bool ownStep = true;
     int solidsOfOtherShapes = 0;  // solids in the world that are neither spheres nor boxes
+    // Whether the own step fits, worked out again only after a change it depends on: a collider joining or
+    // leaving the world (or changing kind, which leaves and joins), a body joining or leaving Bullet's world,
+    // or a body's settings (its turn locks) set anew. Each of those clears `ownFitKnown`.
     bool OwnStepFits() const;
+    bool OwnStepFitsNow() const;  // the same, looked at body by body
+    mutable bool ownFitKnown = false;
+    mutable bool ownFits = false;
+    static float DampingFactor(Body& body, float damping, float seconds);
     void OwnContactStep(float seconds);
+    // The step's own records are made a few dozen times a step and filled in where they are made: their
+    // constructors (user-provided, so nothing is zeroed first) set only what is read before it is written.
     struct OwnBody {
-        btRigidBody* rigid = nullptr;
-        Body* body = nullptr;
-        btVector3 velocity{0, 0, 0};  // damped, with the step's gravity
-        btVector3 invMass{0, 0, 0};   // per axis (position locks)
+        OwnBody() {}
+        btRigidBody* rigid;
+        Body* body;
+        btVector3 velocity;  // damped, with the step's gravity
+        btVector3 invMass;   // per axis (position locks)
         btVector3 delta{0, 0, 0};
         btVector3 push{0, 0, 0};
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounds of its spheres
+        btVector3 lo, hi;  // bounds of its spheres
     };
     struct OwnContact {
-        int manifold = 0, point = 0;
-        int a = -1, b = -1;
-        OwnBody* bodyA = nullptr;
-        OwnBody* bodyB = nullptr;  // null for a fixed one
-        btVector3 normalA{0, 0, 0}, normalB{0, 0, 0}, frictionA{0, 0, 0},
-            frictionB{0, 0, 0};     // solver bodies; b = -1 for a fixed one
-        btVector3 normal{0, 1, 0};  // from b to a
-        btVector3 fixedVelocity{0, 0, 0};
-        btVector3 frictionDir{1, 0, 0};
-        float jacInv = 0, rhs = 0, rhsPenetration = 0, applied = 0, pushApplied = 0;
-        float frictionRhs = 0, frictionApplied = 0, friction = 0;
+        OwnContact() {}
+        int manifold, point;
+        int a, b;
+        OwnBody* bodyA;
+        OwnBody* bodyB = nullptr;                          // null for a fixed one
+        btVector3 normalA, normalB, frictionA, frictionB;  // solver bodies; b = -1 for a fixed one
+        btVector3 normal;                                  // from b to a
+        btVector3 fixedVelocity;
+        btVector3 frictionDir;
+        float jacInv, rhs, rhsPenetration, applied, pushApplied = 0;
+        float frictionRhs, frictionApplied, friction;
     };
     // Left unset until a manifold takes it in: a manifold is made for every pair each step.
     struct OwnPoint {
@@ -311,6 +348,7 @@ private:
         OwnPoint points[4];
     };
     std::vector<OwnManifold> ownManifolds, ownManifoldsLast;  // this step's and the last step's, by key
+    std::size_t ownLastHint = 0;  // where in the last step's the next pair's manifold is likely to be
     void OwnManifoldContacts(int a, int b, std::uint64_t key, const btTransform& poseB, bool found,
                              const btVector3& pointOnB, const btVector3& normal, float distance, float reach,
                              float friction, const btVector3& fixedVelocity, float seconds);
@@ -323,6 +361,7 @@ private:
     std::vector<OwnSphere> ownSpheres;
     std::vector<OwnContact> ownContacts;
     struct OwnFixed {
+        OwnFixed() {}
         ColliderRec* collider = nullptr;
         btTransform pose;
         btVector3 boundsMin, boundsMax;

@@ -56,6 +56,12 @@ void BulletWorld::BeforeSolve(btDynamicsWorld* world, btScalar) {
     for (Body* body : self.movingKinematics) body->rigid->setWorldTransform(body->steppedPose);
 }
 
+// Bullet's forceActivationState only stores the state: a body on the move keeps the one it has, and the
+// call (out of line in the library) is left out then.
+void BulletWorld::ForceActivation(btRigidBody& rigid, int state) {
+    if (rigid.getActivationState() != state) rigid.forceActivationState(state);
+}
+
 void BulletWorld::SettleMoveVelocity(const Body& body) {
     if (!body.moveVelocityPending) return;
     auto& pending = const_cast<Body&>(body);
@@ -78,9 +84,9 @@ void BulletWorld::Step(float seconds) {
         btRigidBody& rigid = *body->rigid;
         const bool posed = body->posedSinceStep;
         body->posedSinceStep = false;
-        if (posed && rigid.getWorldTransform() != body->steppedPose) {
+        if (posed && !SamePose(rigid.getWorldTransform(), body->steppedPose)) {
             body->stillSteps = 0;
-            rigid.forceActivationState(DISABLE_DEACTIVATION);
+            ForceActivation(rigid, DISABLE_DEACTIVATION);
             if (body->inWorld) {
                 body->targetPose = rigid.getWorldTransform();
                 movingKinematics.push_back(body);
@@ -114,15 +120,16 @@ void BulletWorld::Step(float seconds) {
         if (settled) body->stirred = false;
         return settled;
     });
-    // Every kinematic body that is not asleep is on the list; the step's passes look at these only.
-    auto& awake = world->AwakeKinematics();
-    awake.clear();
-    for (Body* body : stirredKinematics)
-        if (body->inWorld) awake.push_back(body->rigid.get());
-    if (ownStep && OwnStepFits())
+    if (UsesOwnStep()) {
         OwnContactStep(seconds);
-    else
+    } else {
+        // Every kinematic body that is not asleep is on the list; Bullet's passes look at these only.
+        auto& awake = world->AwakeKinematics();
+        awake.clear();
+        for (Body* body : stirredKinematics)
+            if (body->inWorld) awake.push_back(body->rigid.get());
         world->stepSimulation(seconds, 0, seconds);  // no sub-steps: exactly one step of this length
+    }
     for (Body* body : movingKinematics) {
         body->rigid->setWorldTransform(body->targetPose);
         body->rigid->setInterpolationWorldTransform(body->targetPose);

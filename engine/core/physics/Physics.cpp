@@ -3,6 +3,7 @@
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -143,7 +144,20 @@ std::uint64_t Physics::UserIdOf(const Collider& c) {
 
 Collider* Physics::ColliderOf(std::uint64_t userId) {
     ObjectId id{static_cast<std::uint32_t>(userId >> 32), static_cast<std::uint32_t>(userId & 0xFFFFFFFFu)};
-    return dynamic_cast<Collider*>(Object::Resolve(id));
+    Object* object = Object::Resolve(id);
+    if (!object) return nullptr;
+    // The few colliders in the step's events (an enter and later its exit) are cast once: an id names one
+    // object for its life, so the same id resolving to the same object is the same collider.
+    struct Cast {
+        std::uint64_t userId = 0;
+        Object* object = nullptr;
+        Collider* collider = nullptr;
+    };
+    static std::array<Cast, 64> recent{};
+    Cast& slot = recent[(id.index ^ id.generation) % recent.size()];
+    if (slot.object != object || slot.userId != userId)
+        slot = {userId, object, dynamic_cast<Collider*>(object)};
+    return slot.collider;
 }
 
 bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,

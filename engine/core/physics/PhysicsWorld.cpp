@@ -54,8 +54,8 @@ void PhysicsWorld::SetRotation(BodyId body, glm::quat rotation) {
 void PhysicsWorld::SetPose(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, false);
 }
-void PhysicsWorld::SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation) {
-    impl->SetPose(body, position, rotation, false, true);
+void PhysicsWorld::SetPoseForStep(BodyId body, const glm::vec3& position, const glm::quat& rotation) {
+    impl->SetPoseForStep(body, position, rotation);
 }
 void PhysicsWorld::Teleport(BodyId body, glm::vec3 position, glm::quat rotation) {
     impl->SetPose(body, position, rotation, true);
@@ -69,6 +69,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, glm::vec3 v) { impl->SetAngul
 void PhysicsWorld::Step(float seconds) { impl->Step(seconds); }
 
 void PhysicsWorld::UseGeneralStep(bool general) { impl->UseGeneralStep(general); }
+bool PhysicsWorld::UsesOwnStep() const { return impl->UsesOwnStep(); }
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return impl->TriggerEvents(); }
 
 std::optional<SphereCastHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,

@@ -78,7 +78,7 @@ public:
     void Teleport(BodyId body, glm::vec3 position, glm::quat rotation);
     // SetPose for the moment right before Step: bounds the step refreshes itself are left to it, so
     // casts made before that step may still see the old place of a moving body or its triggers.
-    void SetPoseForStep(BodyId body, glm::vec3 position, glm::quat rotation);
+    void SetPoseForStep(BodyId body, const glm::vec3& position, const glm::quat& rotation);
 
     // World units per second. A kinematic body's velocity is the one its last move implied.
     glm::vec3 LinearVelocity(BodyId body) const;
@@ -96,6 +96,9 @@ public:
     // of spheres that only translate, against boxes and spheres): for comparing the two in tests and
     // benches. The game never switches it.
     void UseGeneralStep(bool general);
+    // Whether the next step is the arena's own one (for tests and benches: the answer is kept between
+    // steps until the bodies or colliders it depends on change).
+    bool UsesOwnStep() const;
 
     // Sweeps a sphere of `radius` from `origin` along `direction` for up to `maxDistance` and
     // returns the first collider it runs into whose layer bit is in `layerMask`. Colliders the
