@@ -2,11 +2,13 @@
 #include "arena/FieldController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/ReactiveHelpers.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/base/Time.h"
 #include "engine/core/base/Trace.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/rx/Sources.h"
 #include "match/Define.h"
@@ -74,6 +76,8 @@ void FieldController::StartBattle() {
     cautions.reserve(static_cast<size_t>(totalGroundCount));
     sinkingTiles.reserve(static_cast<size_t>(totalGroundCount));
     dropPending = false;
+    // Nothing has moved a tile since the field was loaded, and the physics has stepped since.
+    restingGround.Build(*this);
     Ref<FieldController> self(this);
     disposable.Add(AddTo(EveryUpdate().Subscribe([self](const Unit&) {
         if (FieldController* f = self.get()) f->StepSchedule();
@@ -84,11 +88,7 @@ void FieldController::StartBattle() {
 
 void FieldController::StepSchedule() {
     // Tiles that began sinking this frame move from the next one on.
-    for (SinkingTile& sinking : sinkingTiles)
-        if (GameObject* t = sinking.tile.get()) {
-            t->transform().Translate(Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED);
-            LeaveReachIfBelowFloor(sinking);
-        }
+    SinkTiles();
     size_t kept = 0;
     for (size_t i = 0; i < cautions.size(); ++i) {
         Caution& c = cautions[i];
@@ -108,13 +108,65 @@ void FieldController::StepSchedule() {
     }
 }
 
-void FieldController::LeaveReachIfBelowFloor(SinkingTile& sinking) const {
+// The tiles share a parent, so the frame's drop in its terms is worked out once, with the very product
+// Transform::Translate takes for each tile: the positions come out bit for bit as a Translate would leave
+// them.
+void FieldController::SinkTiles() {
+    const Vec3 worldDelta = Vec3(0, -1, 0) * Time::deltaTime() * Define::GROUND_DROP_SPEED;
+    const float drop = -worldDelta.y;
+    // Where nothing is drawn, a tile below reach is seen by nobody and read by nothing: it stays put.
+    const bool onlyInReach = Loop::presentationSkipped();
+    const Transform* deltaParent = nullptr;
+    unsigned deltaParentStamp = 0;
+    Vec3 localDelta = worldDelta;
+    for (SinkingTile& sinking : sinkingTiles) {
+        GameObject* t = sinking.tile.get();
+        if (!t || (onlyInReach && !sinking.inReach)) continue;
+        Transform& tr = t->transform();
+        if (sinkingThePlainWay) {
+            tr.Translate(worldDelta);
+        } else if (const Transform* parent = tr.parent()) {
+            if (parent != deltaParent || parent->worldStamp() != deltaParentStamp) {
+                deltaParent = parent;
+                deltaParentStamp = parent->worldStamp();
+                localDelta = Vec3(parent->worldToLocalMatrix() * Vec4(worldDelta, 0));
+            }
+            tr.SetLocalPosition(tr.localPosition() + localDelta);
+        } else {
+            tr.SetLocalPosition(tr.localPosition() + worldDelta);
+        }
+        LeaveReachIfBelowFloor(sinking, drop);
+    }
+}
+
+void FieldController::LeaveReachIfBelowFloor(SinkingTile& sinking, float drop) const {
     BoxCollider* box = sinking.box.get();
     if (!box) return;
-    const float top = box->transform().TransformPoint(box->center() + Vec3(0, box->size().y * 0.5f, 0)).y;
-    if (top >= reachFloorY) return;
+    const Transform& tr = box->transform();
+    const Transform* parent = tr.parent();
+    const unsigned parentStamp = parent ? parent->worldStamp() : 0;
+    // Still sure to be above: since the last exact look only this schedule moved the tile (one stamp a
+    // frame), its parent stayed, the floor is the same and the tile has not sunk the slack it had.
+    if (sinking.known && !sinkingThePlainWay && sinking.floorSeen == reachFloorY &&
+        tr.localStamp() == sinking.localStampSeen + 1 && parentStamp == sinking.parentStampSeen) {
+        sinking.localStampSeen = tr.localStamp();
+        sinking.sureDrop -= drop;
+        if (sinking.sureDrop >= 0.0f) return;
+    }
+    const float top = tr.TransformPoint(box->center() + Vec3(0, box->size().y * 0.5f, 0)).y;
+    if (top >= reachFloorY) {
+        // The margin covers far more than the rounding of a few hundred frames of moves and reads.
+        const float margin = 0.01f + 1e-4f * std::abs(top);
+        sinking.known = true;
+        sinking.sureDrop = (top - reachFloorY) - margin;
+        sinking.floorSeen = reachFloorY;
+        sinking.localStampSeen = tr.localStamp();
+        sinking.parentStampSeen = parentStamp;
+        return;
+    }
     box->SetEnabled(false);
     sinking.box = nullptr;
+    sinking.inReach = false;
     ++groundChanges;
 }
 

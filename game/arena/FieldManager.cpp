@@ -81,17 +81,18 @@ void FieldManager::SubscribeDeadArea() {
 }
 
 void FieldManager::WatchFalling(eng::GameObject& chara) {
-    const FallingChara* falls = chara.GetComponent<FallingChara>();
+    FallingChara* falls = chara.GetComponent<FallingChara>();
     if (!falls || !falls->IsOut()) return;  // not taken out: no record, or not dead by this entry
-    for (const auto& f : falling)
-        if (f.get() == &chara) return;
-    falling.emplace_back(&chara);
+    for (const Falling& f : falling)
+        if (f.chara.get() == &chara) return;
+    falling.push_back({eng::Ref<eng::GameObject>(&chara),
+                       eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(falls)), falls});
 }
 
 void FieldManager::StepFalling() {
-    std::erase_if(falling, [this](const eng::Ref<eng::GameObject>& ref) {
-        eng::GameObject* chara = ref.get();
-        FallingChara* falls = chara ? chara->GetComponent<FallingChara>() : nullptr;
+    std::erase_if(falling, [this](const Falling& f) {
+        eng::GameObject* chara = f.chara.get();
+        FallingChara* falls = chara && f.component.get() ? f.falls : nullptr;
         if (!falls) return true;
         if (chara->transform().position().y >= reachFloor) return false;
         falls->LeaveSimulation();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/FallingChara.h"
 #include "arena/FieldController.h"
 #include "engine/core/assets/ObjectTemplate.h"
 #include "engine/core/async/Task.h"
@@ -63,7 +64,13 @@ private:
     std::optional<ResourceCommand<eng::ObjectTemplate>> fieldCommand;
     bool isDeadAreaSubscribed = false;
     // Characters taken out that are still falling within reach.
-    std::vector<eng::Ref<eng::GameObject>> falling;
+    // Each with the part that falls, found once: the fighter component lives as long as its object.
+    struct Falling {
+        eng::Ref<eng::GameObject> chara;
+        eng::Ref<eng::Component> component;  // the fighter component that is `falls`
+        FallingChara* falls = nullptr;
+    };
+    std::vector<Falling> falling;
     float reachFloor = -std::numeric_limits<float>::infinity();
 };
 

@@ -31,7 +31,11 @@ eng::StateMachine* CharaControllerBase::Machine() const {
     return gameObject().GetComponent<eng::StateMachine>();
 }
 
-bool CharaControllerBase::IsState(const std::string& stateName) const {
+const ::Skirmora::InGameCharaData* CharaControllerBase::InGameCharaRecord() const {
+    return MainGameModel::Instance()->FindCharaDataById(CharaId());
+}
+
+bool CharaControllerBase::IsState(std::string_view stateName) const {
     eng::StateMachine* machine = Machine();
     return machine && machine->CurrentStateName() == stateName;
 }

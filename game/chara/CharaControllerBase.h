@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arena/FallingChara.h"
@@ -52,7 +53,10 @@ public:
     bool IsPlayer() const { return CharaId() == Define::PLAYER_CHARA_ID; }
     // This character's record in the match, or none before the match has one.
     MainGameModel::CharaDataPtr InGameCharaData() const;
-    bool IsState(const std::string& stateName) const;
+    // The same record without sharing it, for a check made every update (nullptr before the match has one).
+    const ::Skirmora::InGameCharaData* InGameCharaRecord() const;
+    // By view: the state checks ask with literals several times a frame for every fighter.
+    bool IsState(std::string_view stateName) const;
     bool IsIdle() const { return IsState("Idle"); }
     bool IsMoving() const { return IsState("Moving"); }
     bool IsAttacking() const { return IsState("Attacking"); }

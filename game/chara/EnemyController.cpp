@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
+#include "arena/FieldController.h"
 #include "common/TriggerRelay.h"
 #include "engine/core/app/Application.h"
 #include "engine/core/async/Await.h"
@@ -25,12 +27,6 @@ constexpr float RANDOM_POS_PROBE_HEIGHT = 0.5f;
 constexpr float RANDOM_POS_PROBE_DISTANCE = 1.0f;
 constexpr float BACK_TO_STAGE_DISTANCE = 3.0f;
 constexpr float RAD_TO_DEG = 57.29578f;
-
-bool GroundBelow(const eng::Vec3& from, float distance) {
-    eng::RaycastHit hit;
-    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance,
-                                    eng::Physics::LayerMask("Field"), hit);
-}
 
 // Linear blend of two rotations along the shorter way, normalised.
 eng::Quat Nlerp(const eng::Quat& from, eng::Quat to, float t) {
@@ -124,10 +120,15 @@ void EnemyController::Move(const eng::Vec3& toPos, bool isShoot) {
     const eng::Vec3 d = length > 0 ? offset / length : eng::Vec3(0);
     const float heading = 90.0f - std::atan2(d.z, d.x) * RAD_TO_DEG;
     const eng::Quat target = eng::QuatFromEulerDegrees(0, heading, 0);
-    transform().SetRotation(Nlerp(transform().rotation(), target, Define::CHARA_RATION_LERP_RATE));
+    eng::Transform& tr = transform();
+    tr.SetRotation(Nlerp(tr.rotation(), target, Define::CHARA_RATION_LERP_RATE));
 
+    // Forward along the rotation just set, worked out as the transform would (its parent's rotation,
+    // which the turn leaves alone, times its own), without refreshing the whole pose for it.
+    const eng::Transform* parent = tr.parent();
+    const eng::Quat turned = parent ? parent->rotation() * tr.localRotation() : tr.localRotation();
     const float step = CharaMaster().MoveSpeed() * eng::Time::deltaTime();
-    transform().SetPosition(position + transform().forward() * step);
+    tr.SetPosition(position + turned * eng::Vec3(0, 0, 1) * step);
     eng::Animator* anim = CharaAnimator();
     if (anim) anim->SetFloat("Speed", step * static_cast<float>(eng::Application::targetFrameRate()));
 
@@ -162,7 +163,7 @@ void EnemyController::StartRandomMovePosSearch() {
 EnemyController::RandomMoveSearch EnemyController::TryRandomMovePos() {
     if (!MainGameModel::Instance()->IsInGameState()) return RandomMoveSearch::Stopped;
     // A dead enemy is never revived and never walks again: searching on while it falls would only cast.
-    if (MainGameModel::CharaDataPtr data = InGameCharaData(); data && !data->IsAlive())
+    if (const ::Skirmora::InGameCharaData* data = InGameCharaRecord(); data && !data->IsAlive())
         return RandomMoveSearch::Stopped;
     eng::Vec2 u;
     do {
@@ -184,6 +185,17 @@ eng::Task<> EnemyController::ContinueRandomMoveSearch(unsigned search) {
         auto nextFrame = eng::NextFrame(token);
         co_await nextFrame;
     } while (search == randomMoveSearch && TryRandomMovePos() == RandomMoveSearch::Searching);
+}
+
+bool EnemyController::GroundBelow(const eng::Vec3& from, float distance) const {
+    // Most probes land in the middle of a resting tile, where the cast could only say yes.
+    if (const FieldController* f = field.get();
+        f && f->RestingGround().SurelyHits(from, PROBE_RADIUS, distance))
+        return true;
+    // A layer keeps the number it was first given for the whole run.
+    static const std::uint32_t fieldMask = eng::Physics::LayerMask("Field");
+    eng::RaycastHit hit;
+    return eng::Physics::SphereCast(from, PROBE_RADIUS, eng::Vec3(0, -1, 0), distance, fieldMask, hit);
 }
 
 bool EnemyController::IsAboveGround() const {

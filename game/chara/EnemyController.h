@@ -12,6 +12,7 @@
 
 namespace Skirmora {
 
+class FieldController;
 class MasterDataManager;
 
 class EnemyController : public CharaControllerBase {
@@ -30,6 +31,9 @@ public:
     float minDistanceToRandomPos = 1.0f;
     // Where the random character row comes from; set by the manager before Initialize.
     const MasterDataManager* masterDataManager = nullptr;
+    // The field fought on, whose resting tiles answer most ground probes without a cast; set by the
+    // manager (without one every probe casts).
+    eng::Ref<FieldController> field;
 
     // Takes a random row, loads it, stands on the start point and starts watching the detection area.
     // Fails when there is no row to take or a load fails.
@@ -85,6 +89,8 @@ private:
     void DrawDistanceToTarget();
 
     void ForgetGoneTargets();
+    // Ground on the "Field" layer within `distance` below `from`, as the probe's sphere cast finds it.
+    bool GroundBelow(const eng::Vec3& from, float distance) const;
 
     std::vector<eng::Ref<eng::GameObject>> targetCharaTrList;
     EnemyAi enemyAi = EnemyAi::Weak;

@@ -86,6 +86,7 @@ eng::Task<> EnemyManager::Initialize(FieldController* field) {
         EnemyController* enemy = loaded.enemyTemplate->Instantiate(&transform(), loaded.tree);
         enemy->gameObject().SetName("Enemy" + std::to_string(nextId));
         enemy->masterDataManager = masterDataManager;
+        enemy->field = fieldController.get();
         eng::Transform* bulletHolder = globalBulletHolderTr ? &globalBulletHolderTr->transform() : nullptr;
         auto initialize = enemy->Initialize(nextId, level, startPoint, bulletHolder);
         co_await initialize;

@@ -6,6 +6,7 @@
 
 #include "data/GameManager.h"
 #include "engine/core/fsm/StateMachine.h"
+#include "engine/core/loop/Loop.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/rx/MessageBroker.h"
 #include "match/Define.h"
@@ -77,7 +78,8 @@ void PlayerController::Move(float degree, float speed) {
                     sound->PlaySe(chargeSe);
         }
     }
-    eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
+    // Heard only by the debug read-out of the run direction, which nobody sees where nothing is drawn.
+    if (!eng::Loop::presentationSkipped()) eng::MessageBroker::Default().Publish(PlayerTurnedMessage{degree});
 }
 
 void PlayerController::Stop() {

@@ -63,6 +63,12 @@ void MainGameModel::SetPlayerAlive(bool isAlive) {
     player->SetAlive(isAlive);
 }
 
+InGameCharaData* MainGameModel::FindCharaDataById(int id) const {
+    for (const CharaDataPtr& data : charaList)
+        if (data->Id() == id) return data.get();
+    return nullptr;
+}
+
 MainGameModel::CharaDataPtr MainGameModel::GetCharaDataById(int id) const {
     const auto it = std::find_if(charaList.begin(), charaList.end(),
                                  [id](const CharaDataPtr& data) { return data->Id() == id; });

@@ -41,6 +41,8 @@ public:
     void SetPlayerAlive(bool isAlive);
     // The first record with this id, or none.
     CharaDataPtr GetCharaDataById(int id) const;
+    // The same record, not shared: for readers that only look at it now.
+    InGameCharaData* FindCharaDataById(int id) const;
 
     GameState State() const { return state; }
     // Seconds of the match left.

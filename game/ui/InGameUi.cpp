@@ -25,8 +25,11 @@ namespace Skirmora {
 using namespace eng;
 using CommonLibrary::SoundHelper;
 
-std::string InGameUi::FormatTimer(float seconds) {
-    const int s = static_cast<int>(std::trunc(seconds));
+int InGameUi::WholeSeconds(float seconds) { return static_cast<int>(std::trunc(seconds)); }
+
+std::string InGameUi::FormatTimer(float seconds) { return FormatWholeSeconds(WholeSeconds(seconds)); }
+
+std::string InGameUi::FormatWholeSeconds(int s) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
     return text;
@@ -40,11 +43,12 @@ void InGameUi::Initialize(std::function<void()> onReadyGoCompleted) {
         if (UiText* t = count.get()) t->text = std::to_string(v);
     }),
           *this);
+    // The clock runs every frame but its text changes once a second: only then is it written.
     Ref<UiText> timer = timerText;
     AddTo(ObserveEveryValueChanged([] {
-              return MainGameModel::Instance()->InGameTimer();
-          }).Subscribe([timer](const float& v) {
-        if (UiText* t = timer.get()) t->text = FormatTimer(v);
+              return WholeSeconds(MainGameModel::Instance()->InGameTimer());
+          }).Subscribe([timer](const int& s) {
+        if (UiText* t = timer.get()) t->text = FormatWholeSeconds(s);
     }),
           *this);
 

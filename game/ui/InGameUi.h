@@ -46,6 +46,8 @@ public:
 
     // "{0:D2}:{1:D2}" of the whole seconds left, truncated.
     static std::string FormatTimer(float seconds);
+    static int WholeSeconds(float seconds);
+    static std::string FormatWholeSeconds(int wholeSeconds);
 
     static InGameUi* Build(eng::Transform* parent);
     // Seconds into the cue when "GO!" appears (anim/GoText.json): its sound starts with it.

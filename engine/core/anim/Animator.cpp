@@ -16,12 +16,17 @@ std::vector<Ref<Animator>>& Active() {
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    // Without a new controller the look stays as it was: take it from the old one while it is here.
+    if (lookStale_) Sample();
     controller_ = std::move(controller);
     layers_.clear();
-    lookState_ = nullptr;  // a new controller's state may sit where an old one's was
+    // A new controller's state may sit where an old one's was, and the old tracks go with their
+    // controller: without one, the next sampling must find no track rather than read a freed one.
+    lookState_ = nullptr;
+    for (const AnimationTrack*& track : lookTracks_) track = nullptr;
     if (!controller_) return;
     for (const auto& layer : controller_->layers) layers_.push_back({layer.Find(layer.defaultState), 0});
-    Sample();
+    MarkLookStale();
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
@@ -29,7 +34,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     const AnimationState* s = controller_->layers[static_cast<size_t>(layer)].Find(state);
     if (!s) return;
     layers_[static_cast<size_t>(layer)] = {s, normalizedTime * s->length};
-    Sample();
+    MarkLookStale();
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -45,15 +50,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 void Animator::SetFloat(std::string_view name, float v) {
-    if (auto it = floats_.find(name); it != floats_.end())
-        it->second = v;
-    else
-        floats_.emplace(std::string(name), v);
+    for (auto& [key, value] : floats_)
+        if (key == name) {
+            value = v;
+            return;
+        }
+    floats_.emplace_back(std::string(name), v);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    for (const auto& [key, value] : floats_)
+        if (key == name) return value;
+    return 0.0f;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -73,7 +81,8 @@ float Animator::Look(int track, float fallback) const {
     return t ? t->Sample(std::min(layers_[0].time, layers_[0].state->length)) : fallback;
 }
 
-void Animator::Sample() {
+void Animator::Sample() const {
+    lookStale_ = false;
     const AnimationState* state = layers_.empty() ? nullptr : layers_[0].state;
     if (state != lookState_) {
         lookState_ = state;
@@ -104,7 +113,7 @@ void Animator::OnDisable() {
 void Animator::Advance(float dt) {
     if (!initialized_) {
         initialized_ = true;  // the first advance after activation only settles the pose
-        Sample();
+        MarkLookStale();
         return;
     }
     if (controller_ && !triggers_.empty()) {
@@ -128,7 +137,7 @@ void Animator::Advance(float dt) {
             if (const AnimationState* n = controller_->layers[i].Find(l.state->next)) l = {n, 0};
         }
     }
-    Sample();
+    MarkLookStale();
 }
 
 void Animator::AdvanceAll() {

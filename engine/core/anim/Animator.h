@@ -1,7 +1,6 @@
 // Plays animator-controller states: current state per layer with normalised time, float parameters,
 // triggers, and the sampled look (alpha, scale, offset) that screens are drawn with.
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,10 +38,20 @@ public:
     void ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
     float speed = 1.0f;
 
-    // The sampled screen look of layer 0's state (1, 1, (0,0) when it has no tracks).
-    float alpha() const { return alpha_; }
-    float scale() const { return scale_; }
-    Vec2 offset() const { return offset_; }
+    // The sampled screen look of layer 0's state (1, 1, (0,0) when it has no tracks). Sampled when asked
+    // for: most animators (every character's) advance every frame and are never looked at this way.
+    float alpha() const {
+        if (lookStale_) Sample();
+        return alpha_;
+    }
+    float scale() const {
+        if (lookStale_) Sample();
+        return scale_;
+    }
+    Vec2 offset() const {
+        if (lookStale_) Sample();
+        return offset_;
+    }
     float Track(const std::string& prop, float fallback) const;
 
     void OnEnable() override;
@@ -56,20 +65,26 @@ private:
         const AnimationState* state = nullptr;
         float time = 0;  // seconds into the state
     };
-    void Sample();
+    // The look depends only on layer 0's state and time, so marking it stale where they change and
+    // sampling on the next read gives the very values sampling at once would.
+    void MarkLookStale() { lookStale_ = true; }
+    void Sample() const;
     float Look(int track, float fallback) const;
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerState> layers_;
-    std::map<std::string, float, std::less<>> floats_;
+    // Float parameters in the order first set: an animator has one or two, so a walk comparing lengths
+    // first beats a tree (characters set "Speed" every step).
+    std::vector<std::pair<std::string, float>> floats_;
     // The screen-look tracks (alpha, scale, offsetX, offsetY) of the state they were found in, so a
-    // frame's sampling looks no names up.
-    const AnimationState* lookState_ = nullptr;
-    const AnimationTrack* lookTracks_[4] = {};
+    // sampling looks no names up.
+    mutable const AnimationState* lookState_ = nullptr;
+    mutable const AnimationTrack* lookTracks_[4] = {};
     // Pending triggers in name order, in a list that keeps its room: a trigger per shot costs no allocation.
     std::vector<std::string> triggers_;
     bool initialized_ = false;
-    float alpha_ = 1, scale_ = 1;
-    Vec2 offset_{0, 0};
+    mutable bool lookStale_ = false;
+    mutable float alpha_ = 1, scale_ = 1;
+    mutable Vec2 offset_{0, 0};
 };
 
 }  // namespace eng

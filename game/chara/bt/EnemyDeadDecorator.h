@@ -8,7 +8,7 @@ class EnemyDeadDecorator : public EnemyDecoratorBase {
 public:
     bool CanExecute() override {
         EnemyController* enemy = Controller();
-        MainGameModel::CharaDataPtr data = enemy ? enemy->InGameCharaData() : nullptr;
+        const InGameCharaData* data = enemy ? enemy->InGameCharaRecord() : nullptr;
         return data && !data->IsAlive();
     }
 };

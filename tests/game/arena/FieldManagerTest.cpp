@@ -155,21 +155,28 @@ TEST_F(FieldManagerTest, TheDeadLeaveTheSimulationOncePastTheReachFloor) {
     Initialize();
     MainGameModel& model = *MainGameModel::Instance();
     model.AddEnemyChara(2, "Two");
+    model.AddEnemyChara(3, "Three");
     model.StartGame("Me");
     model.SetGameState(MainGameModel::GameState::InGame);
     auto* enemy = Faller<FallingEnemy>("Enemy", 3.0f);
     enemy->SetCharaId(2);
+    // A faller whose fighter part is taken off while it falls is no longer the field's to let go of.
+    auto* stripped = Faller<FallingEnemy>("Stripped", -3.0f);
+    stripped->SetCharaId(3);
+    auto* strippedBody = stripped->gameObject().GetComponent<eng::Rigidbody>();
     auto* body = enemy->gameObject().GetComponent<eng::Rigidbody>();
     std::vector<eng::Collider*> colliders;
     enemy->gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
     ASSERT_FALSE(colliders.empty());
 
     StepFrames(30);  // dead, and still falling above the floor
-    ASSERT_EQ(deaths, (std::vector<int>{2}));
+    ASSERT_EQ(deaths, (std::vector<int>{2, 3}));
+    eng::GameObject::Destroy(stripped);
     EXPECT_GT(enemy->transform().position().y, manager->FieldController()->ReachFloor());
     EXPECT_TRUE(body->enabled());
     StepFrames(45);  // well past it
     EXPECT_FALSE(body->enabled());
+    EXPECT_TRUE(strippedBody->enabled());
     for (eng::Collider* c : colliders) EXPECT_FALSE(c->enabled());
     const float parked = enemy->transform().position().y;
     EXPECT_LT(parked, manager->FieldController()->ReachFloor());
