@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/core/physics/PhysicsWorld.h"
+#include "support/ArenaBodies.h"
 
 namespace eng {
 namespace {
 
 constexpr float STEP = 0.02f;
 constexpr int FIELD_LAYER = 3;
-constexpr float RADIUS = 0.4f;  // a character's body, as the game builds it
+constexpr float RADIUS = testing_support::CHARA_RADIUS;
 
 // A world of the game's shapes, stepped by the arena's solver or, for comparison, by Bullet's.
 struct Arena {
@@ -22,30 +23,10 @@ struct Arena {
 
     explicit Arena(bool general) { world.UseGeneralStep(general); }
 
-    // A character: feet and head spheres stacked 1.7 units tall, rotation locked, feet at the origin.
-    BodyId Chara(glm::vec3 feet, float drag = 0.0f) {
-        BodyDesc d;
-        d.position = feet;
-        d.lockRotation = glm::bvec3(true);
-        d.linearDamping = drag;
-        const BodyId id = world.CreateBody(d);
-        for (float y : {RADIUS, 1.7f - RADIUS}) {
-            ColliderDesc sphere = ColliderDesc::Sphere(RADIUS);
-            sphere.center = {0.0f, y, 0.0f};
-            world.AddCollider(id, sphere);
-        }
-        return id;
-    }
-    // A kinematic tile two units square whose top face is at `topCentre`.
+    BodyId Chara(glm::vec3 feet, float drag = 0.0f) { return testing_support::AddChara(world, feet, drag); }
+    // A tile two units square (unless told otherwise) on the field's layer.
     BodyId Tile(glm::vec3 topCentre, glm::vec3 halfExtents = {1.0f, 0.25f, 1.0f}) {
-        BodyDesc d;
-        d.type = BodyType::Kinematic;
-        d.position = topCentre - glm::vec3(0.0f, halfExtents.y, 0.0f);
-        const BodyId id = world.CreateBody(d);
-        ColliderDesc box = ColliderDesc::Box(halfExtents);
-        box.layer = FIELD_LAYER;
-        world.AddCollider(id, box);
-        return id;
+        return testing_support::AddTile(world, topCentre, halfExtents, FIELD_LAYER);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(STEP);

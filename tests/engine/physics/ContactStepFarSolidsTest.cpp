@@ -5,34 +5,14 @@
 #include <vector>
 
 #include "engine/core/physics/PhysicsWorld.h"
+#include "support/ArenaBodies.h"
 
 namespace eng {
 namespace {
 
 constexpr float STEP = 0.02f;
-constexpr float RADIUS = 0.4f;
-
-BodyId Chara(PhysicsWorld& world, glm::vec3 feet) {
-    BodyDesc d;
-    d.position = feet;
-    d.lockRotation = glm::bvec3(true);
-    const BodyId id = world.CreateBody(d);
-    for (float y : {RADIUS, 1.7f - RADIUS}) {
-        ColliderDesc sphere = ColliderDesc::Sphere(RADIUS);
-        sphere.center = {0.0f, y, 0.0f};
-        world.AddCollider(id, sphere);
-    }
-    return id;
-}
-
-BodyId Tile(PhysicsWorld& world, glm::vec3 topCentre) {
-    BodyDesc d;
-    d.type = BodyType::Kinematic;
-    d.position = topCentre - glm::vec3(0.0f, 0.25f, 0.0f);
-    const BodyId id = world.CreateBody(d);
-    world.AddCollider(id, ColliderDesc::Box({1.0f, 0.25f, 1.0f}));
-    return id;
-}
+using testing_support::AddChara;
+using testing_support::AddTile;
 
 // Three characters far apart along x and z, each on its own tile (the middle one's sinking), among tiles
 // nobody reaches. A far tile joins or leaves every step, so each step looks at every solid, and every
@@ -44,11 +24,11 @@ TEST(ContactStepFarSolidsTest, TilesNearAnyCharacterHoldItInStepsThatLookAtEvery
     std::vector<BodyId> charas;
     BodyId sinking{};
     for (std::size_t i = 0; i < spots.size(); ++i) {
-        const BodyId tile = Tile(world, spots[i]);
+        const BodyId tile = AddTile(world, spots[i]);
         if (i == 1) sinking = tile;
-        charas.push_back(Chara(world, spots[i] + glm::vec3(0.0f, 0.05f, 0.0f)));
+        charas.push_back(AddChara(world, spots[i] + glm::vec3(0.0f, 0.05f, 0.0f)));
     }
-    for (float x = -20.0f; x <= 20.0f; x += 10.0f) Tile(world, {x, 0.0f, 40.0f});
+    for (float x = -20.0f; x <= 20.0f; x += 10.0f) AddTile(world, {x, 0.0f, 40.0f});
     BodyId coming{};
     float sunk = 0.0f;
     for (int step = 0; step < 150; ++step) {
@@ -56,7 +36,7 @@ TEST(ContactStepFarSolidsTest, TilesNearAnyCharacterHoldItInStepsThatLookAtEvery
             world.DestroyBody(coming);
             coming = {};
         } else {
-            coming = Tile(world, {0.0f, 0.0f, -40.0f});
+            coming = AddTile(world, {0.0f, 0.0f, -40.0f});
         }
         if (step >= 50 && step < 100) {  // the middle tile sinks a second, carrying its character down
             sunk += 0.004f;
