@@ -1,5 +1,5 @@
-// Physics system and the collider/rigidbody components. Bodies are made when a component is enabled and
-// removed (without exit events) when it is disabled or destroyed.
+// The physics system: the world, named layers, and the step that syncs transforms around it and delivers
+// trigger events to both sides.
 #include "engine/core/physics/Physics.h"
 
 #include <algorithm>
@@ -12,43 +12,29 @@
 
 #include "engine/core/loop/Loop.h"
 #include "engine/core/physics/Colliders.h"
-#include "engine/core/physics/StepList.h"
+#include "engine/core/physics/SyncLists.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/RefSnapshot.h"
 
 namespace eng {
+
+StepList<Rigidbody> SyncLists::bodies;
+StepList<Collider> SyncLists::colliders;
+
 namespace {
 std::unique_ptr<PhysicsWorld> gWorld;
 std::map<std::string, int> gLayers{{"Default", 0}};
-// The enabled components. A component takes itself off when it is switched off or destroyed, so the walks
-// need no handles; the step looks only at the ones marked since the last step.
-StepList<Rigidbody> gBodies;
-StepList<Collider> gColliders;
 unsigned gSeenLayerChanges = 0;
 
 // Room for every body and collider of the busiest field from the start: joining the lists mid-match
 // allocates nothing.
 [[maybe_unused]] const bool gListsReserved = [] {
-    gBodies.items.reserve(256);
-    gBodies.changed.reserve(4);
-    gColliders.items.reserve(512);
-    gColliders.changed.reserve(8);
+    SyncLists::bodies.items.reserve(256);
+    SyncLists::bodies.changed.reserve(4);
+    SyncLists::colliders.items.reserve(512);
+    SyncLists::colliders.changed.reserve(8);
     return true;
 }();
-
-Rigidbody* FindRigidbody(GameObject& go) {
-    for (Transform* t = &go.transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<Rigidbody>();
-            rb && rb->isActiveAndEnabled() && rb->body())
-            return rb;
-    return nullptr;
-}
-
-bool BeingDestroyed(const GameObject& go) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        if (t->gameObject().IsDestroying()) return true;
-    return false;
-}
 
 void Deliver(GameObject& to, Collider& other, bool enter) {
     // Handles, not pointers: a handler may destroy a component of the same object.
@@ -63,26 +49,6 @@ void Deliver(GameObject& to, Collider& other, bool enter) {
             c->OnTriggerExit(other);
     }
 }
-
-// A collider list borrowed from a spare and handed back, so switching bodies on and off allocates nothing
-// once warm; a nested use finds the spare taken and makes its own.
-struct ReusedColliderList {
-    // Room for a character's colliders from the start, so the first one to leave mid-match allocates nothing.
-    static inline std::vector<Collider*> spare = [] {
-        std::vector<Collider*> v;
-        v.reserve(32);
-        return v;
-    }();
-    std::vector<Collider*> list;
-    ReusedColliderList() {
-        list.swap(spare);
-        list.clear();
-    }
-    ~ReusedColliderList() {
-        list.clear();
-        if (spare.capacity() < list.capacity()) spare.swap(list);
-    }
-};
 
 // A field holding NaN reads as unchanged; -0 against 0 costs one Describe, which finds the same shape.
 template <class T>
@@ -99,30 +65,7 @@ void DeliverToSide(Collider& self, Collider& other, bool enter) {
 }
 }  // namespace
 
-// Joining and leaving the step's lists; a listed component watches its node.
-struct SyncLists {
-    static StepList<Rigidbody>& ListOf(const Rigidbody&) { return gBodies; }
-    static StepList<Collider>& ListOf(const Collider&) { return gColliders; }
-
-    template <class T>
-    static void List(T& item) {
-        if (item.listed_) return;
-        item.listed_ = true;
-        ListOf(item).Add(item);
-        item.node_->AddWatcher(item);
-    }
-    template <class T>
-    static void Unlist(T& item) {
-        if (!item.listed_) return;
-        item.listed_ = false;
-        ListOf(item).Remove(item);
-        item.node_->RemoveWatcher(item);
-    }
-    template <class T>
-    static void Mark(T& item) {
-        if (item.listed_) ListOf(item).Mark(item);
-    }
-};
+PhysicsWorld* Physics::ExistingWorld() { return gWorld.get(); }
 
 PhysicsWorld& Physics::World() {
     if (!gWorld) gWorld = std::make_unique<PhysicsWorld>();
@@ -178,16 +121,16 @@ void Physics::Install() {
 void Physics::Step() {
     if (!gWorld) return;
     PhysicsWorld& w = *gWorld;
-    gBodies.Compact();
-    gColliders.Compact();
+    SyncLists::bodies.Compact();
+    SyncLists::colliders.Compact();
     // A layer changed somewhere: rare enough (objects are given theirs when made) to look at every collider.
     if (GameObject::layerChanges() != gSeenLayerChanges) {
         gSeenLayerChanges = GameObject::layerChanges();
-        gColliders.MarkAll();
+        SyncLists::colliders.MarkAll();
     }
     // Code-moved transforms go in: kinematic bodies sweep there, others are placed. Only bodies whose
     // node went stale since can have moved (a node is read up to date whenever the step looks at it).
-    gBodies.ForEachChanged([&](Rigidbody& rb) {
+    SyncLists::bodies.ForEachChanged([&](Rigidbody& rb) {
         if (!rb.body_) return;
         const Transform& node = *rb.node_;
         if (node.worldStamp() != rb.syncedStamp_) {  // moved by code
@@ -197,8 +140,8 @@ void Physics::Step() {
         // Its colliders' descriptions depend on its scale (a bullet let go of by the hand that held it).
         if (node.scaleStamp() != rb.seenScaleStamp_) {
             rb.seenScaleStamp_ = node.scaleStamp();
-            for (Collider* c : gColliders.items)
-                if (c && c->bodyNode_ == rb.node_) gColliders.Mark(*c);
+            for (Collider* c : SyncLists::colliders.items)
+                if (c && c->bodyNode_ == rb.node_) SyncLists::colliders.Mark(*c);
         }
     });
     // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
@@ -206,12 +149,12 @@ void Physics::Step() {
     // compared bit for bit (no float compares), as a collider told of a change may well be unchanged. The
     // static bodies are posed in the order they joined, and a collider's new description reaches the
     // world before its body is posed.
-    gColliders.ForEachChanged([&](Collider& collider) {
+    SyncLists::colliders.ForEachChanged([&](Collider& collider) {
         Collider* c = &collider;
         // A collider more than one node below its body is not told when a node between is placed anew:
         // looked at every step (none of the game's is).
         if (c->bodyNode_ && c->node_ != c->bodyNode_ && c->node_->parent() != c->bodyNode_)
-            gColliders.Mark(*c);
+            SyncLists::colliders.Mark(*c);
         if (!c->id_) return;
         const unsigned key = c->PlacementKey();
         const int layer = c->gameObject().layer();
@@ -239,7 +182,7 @@ void Physics::Step() {
     w.Step(0.02f);
 
     // Simulated poses come out. The node is read up to date right away, so it need not tell its body.
-    for (Rigidbody* rb : gBodies.items) {
+    for (Rigidbody* rb : SyncLists::bodies.items) {
         if (!rb || !rb->body_ || rb->isKinematic) continue;
         Vec3 p(0);
         Quat q(1, 0, 0, 0);
@@ -269,216 +212,13 @@ void Physics::Step() {
 }
 
 void Physics::ResetForTests() {
-    for (Rigidbody* rb : gBodies.items)
+    for (Rigidbody* rb : SyncLists::bodies.items)
         if (rb) SyncLists::Unlist(*rb);
-    for (Collider* c : gColliders.items)
+    for (Collider* c : SyncLists::colliders.items)
         if (c) SyncLists::Unlist(*c);
-    gBodies.Clear();
-    gColliders.Clear();
+    SyncLists::bodies.Clear();
+    SyncLists::colliders.Clear();
     gWorld.reset();
-}
-
-void Collider::Changed() { SyncLists::Mark(*this); }
-
-void Collider::OnWorldStale() {
-    if (ownBody_) SyncLists::Mark(*this);
-}
-
-// A collider on its body's own node is placed by the body: only a node between the two places it anew.
-void Collider::OnLocalChanged() {
-    if (bodyNode_ && node_ != bodyNode_) SyncLists::Mark(*this);
-}
-
-void Rigidbody::OnWorldStale() {
-    if (!posing_) SyncLists::Mark(*this);
-}
-
-// ---- Collider ----
-
-// What the collider's description in its body depends on besides its own fields: the scale it is seen
-// at and, on a rigidbody, the placements of the nodes between it and the body. The stamps only rise, so
-// their sum changes whenever one of them does; the whole body moving leaves it as it is.
-unsigned Collider::PlacementKey() const {
-    const Transform& node = *node_;
-    if (!bodyNode_) return node.scaleStamp();
-    // The body node is kept from registration: while the collider has its entry the body carrying it is
-    // alive (switching the body off takes the entry away first). Its scale stamp covers the body and
-    // everything above it; a node between the body and the collider that is scaled or moved to another
-    // parent raises its own local stamp too. So the collider's own node (a character's feet, moved
-    // with the body every step) is never brought up to date just to be checked.
-    unsigned key = bodyNode_->scaleStamp();
-    for (const Transform* t = &node; t && t != bodyNode_; t = t->parent()) key += t->localStamp();
-    return key;
-}
-
-ColliderDesc Collider::Describe() const {
-    ColliderDesc desc = Shape(transform().lossyScale());
-    desc.isTrigger = isTrigger_;
-    desc.layer = gameObject().layer();
-    desc.userId = Physics::UserIdOf(*this);
-    if (Rigidbody* rb = attached_.get()) {
-        const Transform& bodyT = rb->transform();
-        const Quat inv = glm::inverse(bodyT.rotation());
-        desc.center = inv * (transform().TransformPoint(center_) - bodyT.position());
-        desc.rotation = inv * transform().rotation();
-    } else {
-        desc.center = center_ * transform().lossyScale();
-    }
-    return desc;
-}
-
-bool Collider::SameDesc(const ColliderDesc& a, const ColliderDesc& b) {
-    return a.shape == b.shape && a.halfExtents == b.halfExtents && a.radius == b.radius &&
-           a.height == b.height && a.center == b.center && a.rotation == b.rotation &&
-           a.isTrigger == b.isTrigger && a.layer == b.layer;
-}
-
-// The collider's one entry in the world: in the body that carries it, or a static body of its own. Called
-// again it moves that entry (a body switched on above it), never adds a second one.
-void Collider::Register() {
-    if (id_ || ownBody_) Unregister();
-    PhysicsWorld& w = Physics::World();
-    node_ = &transform();
-    attached_ = FindRigidbody(gameObject());
-    bodyNode_ = attached_ ? &attached_->transform() : nullptr;
-    const ColliderDesc desc = Describe();
-    if (Rigidbody* rb = attached_.get()) {
-        id_ = w.AddCollider(rb->body(), desc);
-    } else {
-        BodyDesc body;
-        body.type = BodyType::Kinematic;
-        body.position = transform().position();
-        body.rotation = transform().rotation();
-        body.useGravity = false;
-        ownBody_ = w.CreateBody(body);
-        id_ = w.AddCollider(ownBody_, desc);
-        syncedStamp_ = transform().worldStamp();
-    }
-    applied_ = desc;
-    // A static body follows its node; a collider in a body only moves within it when a node between the
-    // two is placed anew (one on the body's own node never does: the body's scale is the body's to tell).
-    WatchFor(ownBody_             ? TransformWatcher::WORLD_STALE
-             : node_ != bodyNode_ ? TransformWatcher::LOCAL_CHANGED
-                                  : TransformWatcher::NONE);
-    SyncLists::List(*this);
-    SyncLists::Mark(*this);  // its description's inputs are compared at the next step
-}
-
-void Collider::Unregister() {
-    SyncLists::Unlist(*this);
-    if (gWorld) {
-        if (ownBody_)
-            gWorld->DestroyBody(ownBody_);
-        else if (id_ && gWorld->Exists(id_))
-            gWorld->RemoveCollider(id_);
-    }
-    ownBody_ = {};
-    id_ = {};
-    attached_ = nullptr;
-    bodyNode_ = nullptr;
-}
-
-void Collider::OnEnable() { Register(); }
-
-Collider::~Collider() { SyncLists::Unlist(*this); }
-
-void Collider::OnDisable() { Unregister(); }
-
-// Only a collider whose own OnEnable has run is in the world: one switched on in the same activation as a
-// body above it, but not reached yet, registers itself when its turn comes.
-void Collider::Refresh() {
-    if (!isRunning() || !isActiveAndEnabled()) return;
-    Register();
-}
-
-ColliderDesc BoxCollider::Shape(const Vec3& scale) const {
-    return ColliderDesc::Box(glm::abs(size_ * scale) * 0.5f);
-}
-
-ColliderDesc SphereCollider::Shape(const Vec3& scale) const {
-    const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Sphere(radius_ * std::max({s.x, s.y, s.z}));
-}
-
-ColliderDesc CapsuleCollider::Shape(const Vec3& scale) const {
-    const Vec3 s = glm::abs(scale);
-    return ColliderDesc::Capsule(radius_ * std::max(s.x, s.z), height_ * s.y);
-}
-
-// ---- Rigidbody ----
-
-void Rigidbody::OnEnable() {
-    BodyDesc d;
-    d.type = isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
-    d.position = transform().position();
-    d.rotation = transform().rotation();
-    d.mass = mass;
-    d.useGravity = useGravity;
-    d.lockRotation = freezeRotation;
-    d.linearDamping = drag;
-    body_ = Physics::World().CreateBody(d);
-    node_ = &transform();
-    syncedStamp_ = node_->worldStamp();
-    seenScaleStamp_ = node_->scaleStamp();
-    WatchFor(TransformWatcher::WORLD_STALE);
-    SyncLists::List(*this);
-    // Colliders already enabled below us were static bodies until now: carry them in the body.
-    ReusedColliderList colliders;
-    gameObject().GetComponentsInChildren<Collider>(colliders.list);
-    for (Collider* c : colliders.list)
-        if (FindRigidbody(c->gameObject()) == this) c->Refresh();
-}
-
-Rigidbody::~Rigidbody() { SyncLists::Unlist(*this); }
-
-void Rigidbody::OnDisable() {
-    SyncLists::Unlist(*this);
-    if (!gWorld || !body_) {
-        body_ = {};
-        return;
-    }
-    ReusedColliderList colliders;
-    gameObject().GetComponentsInChildren<Collider>(colliders.list, true);
-    std::erase_if(colliders.list, [this](Collider* c) { return c->attached_.get() != this; });
-    for (Collider* c : colliders.list) {  // they go with the body
-        c->id_ = {};
-        c->attached_ = nullptr;
-        c->bodyNode_ = nullptr;
-    }
-    gWorld->DestroyBody(body_);
-    body_ = {};
-    // Colliders that stay switched on while only the body goes carry on without it (in a body further up,
-    // or as static bodies); ones switched off or destroyed with it are gone.
-    for (Collider* c : colliders.list)
-        if (!BeingDestroyed(c->gameObject())) c->Refresh();
-}
-
-void Rigidbody::Refresh() {
-    if (!body_) return;
-    PhysicsWorld& w = Physics::World();
-    w.SetType(body_, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
-    w.SetUseGravity(body_, useGravity);
-    w.SetRotationLocks(body_, freezeRotation);
-    w.SetMass(body_, mass);
-    w.SetLinearDamping(body_, drag);
-}
-
-Vec3 Rigidbody::velocity() const { return body_ ? Physics::World().LinearVelocity(body_) : Vec3(0); }
-void Rigidbody::SetVelocity(const Vec3& v) {
-    if (body_) Physics::World().SetLinearVelocity(body_, v);
-}
-
-void Rigidbody::MovePosition(const Vec3& p) {
-    if (!body_) {
-        transform().SetPosition(p);
-        return;
-    }
-    // The world is given the pose here, and the node is read up to date below: no need to tell the step.
-    posing_ = true;
-    transform().SetPosition(p);
-    posing_ = false;
-    Physics::World().SetPose(body_, p, transform().rotation());
-    syncedStamp_ = transform().worldStamp();
 }
 
 }  // namespace eng

@@ -21,6 +21,8 @@ struct RaycastHit {
 class Physics {
 public:
     static PhysicsWorld& World();
+    // The world if one was made, null if not: a component leaving it needs none made for it.
+    static PhysicsWorld* ExistingWorld();
     // Layer index of a name ("Default" is 0; others get the next free index on first use).
     static int NameToLayer(const std::string& name);
     static std::uint32_t LayerMask(const std::string& name) { return 1u << NameToLayer(name); }
