@@ -1,11 +1,9 @@
 // What the pilot looks at each frame: the characters of the match, the ground still standing (looked at
 // again only where the field may have changed it) and the bullets flying at the player.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <typeinfo>
 
 #include "Bot.h"
 #include "ScriptPlayer.h"
@@ -13,6 +11,7 @@
 #include "chara/BulletController.h"
 #include "chara/CharaControllerBase.h"
 #include "engine/core/physics/Colliders.h"
+#include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/World.h"
 
 namespace app {
@@ -23,31 +22,6 @@ namespace {
 constexpr float SEE_RANGE = 4.5f;     // world units around the player whose tiles are looked at
 constexpr float DODGE_TIME = 1.4f;    // seconds ahead a bullet in flight is watched for
 constexpr float DODGE_MARGIN = 0.9f;  // world units past a bullet's reach that still count as in its way
-
-// dynamic_cast<T*>(c) with its answer remembered per dynamic type. The walks over every component (for
-// the field and for the characters) meet far more types than GameObject::As remembers for one T, and
-// each one it does not remember costs a walk of the class tree.
-template <class T>
-T* CastByType(Component* c) {
-    struct Seen {
-        const std::type_info* type = nullptr;
-        bool is = false;
-    };
-    constexpr std::size_t SLOTS = 512;  // a power of two, well above the game's component types
-    thread_local std::array<Seen, SLOTS> seen{};
-    const std::type_info* type = &typeid(*c);
-    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (SLOTS - 1);
-    for (std::size_t probe = 0; probe < SLOTS / 4; ++probe, at = (at + 1) & (SLOTS - 1)) {
-        Seen& slot = seen[at];
-        if (slot.type == type) return slot.is ? dynamic_cast<T*>(c) : nullptr;
-        if (!slot.type) {
-            T* t = dynamic_cast<T*>(c);
-            slot = {type, t != nullptr};
-            return t;
-        }
-    }
-    return dynamic_cast<T*>(c);  // the table crowded here: asked every time
-}
 
 // Bit for bit, so a zero that changed its sign counts as a change too.
 bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
@@ -64,7 +38,7 @@ void Bot::RefreshCharacters(bool inGame, bool gone) {
     charas_.clear();
     // Until a match starts this runs every frame over every component.
     for (Component* c : World::AllComponents())
-        if (auto* chara = c ? CastByType<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
+        if (auto* chara = c ? GameObject::As<CharaControllerBase>(c) : nullptr) charas_.emplace_back(chara);
 }
 
 void Bot::SeeGround() {
@@ -73,7 +47,7 @@ void Bot::SeeGround() {
         tiles_.clear();
         groundSeen_ = false;
         for (Component* c : World::AllComponents())
-            if (auto* f = c ? CastByType<Skirmora::FieldController>(c) : nullptr) field = f;
+            if (auto* f = c ? GameObject::As<Skirmora::FieldController>(c) : nullptr) field = f;
         field_ = field;
         if (field)
             for (const auto& group : field->groundGroups)

@@ -1,6 +1,5 @@
 // A node of a scene: name, tag, layer, active flag, its transform and its components.
 #pragma once
-#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -8,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/scene/CastMemo.h"
 #include "engine/core/scene/Component.h"
 #include "engine/core/scene/Transform.h"
 
@@ -66,24 +66,17 @@ public:
             if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
-    // dynamic_cast<T*>, with its answer remembered per dynamic type: lookups run every frame, and a
-    // component that is not a T then costs a pointer compare instead of a walk of its class tree. The
-    // answers sit in a small table indexed by the type's address; one that meets another type in its
-    // place is simply worked out again (the answer for a type never changes).
+    // dynamic_cast<T*>, with its answer remembered per dynamic type (CastMemo): lookups run every frame,
+    // and a component that is not a T then costs a look in a table instead of a walk of its class tree.
     template <class T>
     static T* As(Component* c) {
-        const std::type_info* type = &typeid(*c);
+        const std::type_info& type = typeid(*c);
         if constexpr (std::is_base_of_v<Component, T>)
-            if (type == &typeid(T)) return static_cast<T*>(c);
-        struct Seen {
-            const std::type_info* type;
-            bool is;
-        };
-        thread_local Seen seen[64];
-        Seen& place = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(seen)];
-        if (place.type == type) return place.is ? dynamic_cast<T*>(c) : nullptr;
+            if (&type == &typeid(T)) return static_cast<T*>(c);
+        CastMemo::Answer* answer = CastMemo::Find(type, typeid(T));
+        if (answer && answer->Known()) return answer->Is() ? dynamic_cast<T*>(c) : nullptr;
         T* t = dynamic_cast<T*>(c);
-        place = {type, t != nullptr};
+        if (answer) answer->Remember(type, typeid(T), t != nullptr);
         return t;
     }
     template <class T>

@@ -1,5 +1,5 @@
-// GameObject::As remembers per dynamic type whether a component is a T: over many types, sharing the
-// table's places, asked in any order, it answers what dynamic_cast answers.
+// GameObject::As remembers per dynamic type whether a component is a T: over many types and targets,
+// sharing one table, asked in any order, it answers what dynamic_cast answers.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -32,7 +32,7 @@ using ComponentCast = testing_support::EngineTest;
 
 TEST_F(ComponentCast, AnswersAsDynamicCastOverManyTypesInAnyOrder) {
     auto* o = GameObject::Create("o");
-    // 2 × 90 types: more than the table has places, so some share one.
+    // 2 × 90 types, each asked three questions: hundreds of answers, many of them next to each other.
     AddAll(*o, std::make_integer_sequence<int, 90>{});
     std::vector<Component*> all;
     for (const auto& c : o->components()) all.push_back(c.get());
