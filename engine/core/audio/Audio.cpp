@@ -90,24 +90,27 @@ void MixSamples(AudioSource& s, const AudioClip& clip, const Sample* data, doubl
     s.lastGain_[1] = gainR;
 }
 
-// What Mix does to each source without an output, for the sources that may play or fade; those found
-// still leave the list.
+// One source's block where nobody listens: a cut-off tail is dropped and a playing source moves on.
+void MoveSilently(AudioSource& s, int frames) {
+    if (s.tail_) {
+        s.tail_ = false;
+        s.lastGain_[0] = s.lastGain_[1] = -1;
+    }
+    if (!s.playing_) return;
+    const AudioClip* clip = s.clip().get();
+    if (clip == nullptr || clip->samples() == 0) {
+        s.playing_ = false;
+        return;
+    }
+    const double step = static_cast<double>(s.pitch()) * clip->frequency() / Audio::OUTPUT_RATE;
+    if (step > 0) Skip(s, *clip, step, frames);
+}
+
+// MoveSilently for the sources that may play or fade; those found still leave the list.
 void MoveOn(int frames) {
     for (std::size_t i = 0; i < gMoving.size();) {
         AudioSource* s = gMoving[i];
-        if (s->tail_) {
-            s->tail_ = false;
-            s->lastGain_[0] = s->lastGain_[1] = -1;
-        }
-        if (s->playing_) {
-            const AudioClip* clip = s->clip().get();
-            if (clip == nullptr || clip->samples() == 0) {
-                s->playing_ = false;
-            } else {
-                const double step = static_cast<double>(s->pitch()) * clip->frequency() / Audio::OUTPUT_RATE;
-                if (step > 0) Skip(*s, *clip, step, frames);
-            }
-        }
+        MoveSilently(*s, frames);
         if (s->playing_) {
             ++i;
             continue;
@@ -149,12 +152,16 @@ void Audio::Update(float unscaledDelta) {
 }
 
 void Audio::Mix(float* out, int frames, const ListenerPose& listener) {
+    if (out == nullptr) {
+        for (AudioSource* s : gSources) MoveSilently(*s, frames);
+        return;
+    }
     for (AudioSource* s : gSources) {
         if (s->tail_) {
             // What a Stop cut off fades out over this block.
             s->tail_ = false;
             const AudioClip* clip = s->clip().get();
-            if (out != nullptr && clip != nullptr && clip->samples() > 0 && !s->playing_) {
+            if (clip != nullptr && clip->samples() > 0 && !s->playing_) {
                 const double step = static_cast<double>(s->pitch()) * clip->frequency() / OUTPUT_RATE;
                 const double resume = s->position_;
                 s->position_ = s->tailPosition_;
@@ -172,10 +179,7 @@ void Audio::Mix(float* out, int frames, const ListenerPose& listener) {
             continue;
         }
         const double step = static_cast<double>(s->pitch()) * clip->frequency() / OUTPUT_RATE;
-        if (out == nullptr || step <= 0) {
-            if (step > 0) Skip(*s, *clip, step, frames);
-            continue;
-        }
+        if (step <= 0) continue;
         float left = 1, right = 1;
         SpatialGains(*s, listener, left, right);
         const float gain = s->OutputGain();
