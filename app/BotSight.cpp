@@ -2,7 +2,6 @@
 // again only where the field may have changed it) and the bullets flying at the player.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "Bot.h"
@@ -10,6 +9,7 @@
 #include "arena/FieldController.h"
 #include "chara/BulletController.h"
 #include "chara/CharaControllerBase.h"
+#include "engine/core/base/SameBits.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/scene/GameObject.h"
 #include "engine/core/scene/World.h"
@@ -24,10 +24,9 @@ constexpr float DODGE_TIME = 1.4f;    // seconds ahead a bullet in flight is wat
 constexpr float DODGE_MARGIN = 0.9f;  // world units past a bullet's reach that still count as in its way
 
 // Bit for bit, so a zero that changed its sign counts as a change too.
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-bool SameBits(const GroundMap::Tile& a, const GroundMap::Tile& b) {
-    return SameBits(a.center, b.center) && std::memcmp(&a.halfX, &b.halfX, sizeof(float)) == 0 &&
-           std::memcmp(&a.halfZ, &b.halfZ, sizeof(float)) == 0 && a.warned == b.warned;
+bool SameTile(const GroundMap::Tile& a, const GroundMap::Tile& b) {
+    return SameBits(a.center, b.center) && SameBits(a.halfX, b.halfX) && SameBits(a.halfZ, b.halfZ) &&
+           a.warned == b.warned;
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ void Bot::SeeGround() {
             parts.seen = parts.Look();
             sank = sank || parts.sunk();
             const bool standing = parts.seen && !parts.view().warned;
-            if (standing != parts.filed || (standing && !SameBits(parts.view(), parts.filedView))) {
+            if (standing != parts.filed || (standing && !SameTile(parts.view(), parts.filedView))) {
                 refile = true;
                 onlyLeft = onlyLeft && !standing;
             }

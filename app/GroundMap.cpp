@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "engine/core/base/SameBits.h"
 
 namespace app {
 
@@ -71,10 +72,8 @@ bool GroundMap::Unfile(const Tile& tile) {
                                     static_cast<std::size_t>(CellOf(tile.center.x, x0_, cellSize_, cols_))];
     if (slot == NO_TILE) return false;
     const Tile& filed = standing_[slot];
-    if (std::memcmp(&filed.center.x, &tile.center.x, sizeof(float)) != 0 ||
-        std::memcmp(&filed.center.z, &tile.center.z, sizeof(float)) != 0 ||
-        std::memcmp(&filed.halfX, &tile.halfX, sizeof(float)) != 0 ||
-        std::memcmp(&filed.halfZ, &tile.halfZ, sizeof(float)) != 0)
+    if (!eng::SameBits(filed.center.x, tile.center.x) || !eng::SameBits(filed.center.z, tile.center.z) ||
+        !eng::SameBits(filed.halfX, tile.halfX) || !eng::SameBits(filed.halfZ, tile.halfZ))
         return false;
     unfiled_[slot] = 1;
     if (lastTile_ == slot) lastTile_ = NO_TILE;

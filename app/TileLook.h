@@ -1,9 +1,8 @@
 // One tile of the field as the pilot sees it: standing or not, its bounds and whether it is warned, its
 // bounds worked out again only when its transform or box moved on (most tiles stand still all match).
 #pragma once
-#include <cstring>
-
 #include "GroundMap.h"
+#include "engine/core/base/SameBits.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/render/MeshRenderer.h"
 #include "engine/core/scene/GameObject.h"
@@ -26,8 +25,8 @@ public:
         if (!tile || !box || !tile->activeInHierarchy() || !box->isActiveAndEnabled()) return false;
         const eng::Transform& t = tile->transform();
         const unsigned moved = t.worldStamp(), scaled = t.scaleStamp();
-        if (!placed_ || moved != moved_ || scaled != scaled_ || !SameBits(box->size(), boxSize_) ||
-            !SameBits(box->center(), boxCenter_))
+        if (!placed_ || moved != moved_ || scaled != scaled_ || !eng::SameBits(box->size(), boxSize_) ||
+            !eng::SameBits(box->center(), boxCenter_))
             Place(t, *box, moved, scaled);
         if (top_ < SINKING_TOP) {
             sunk_ = true;
@@ -44,11 +43,6 @@ public:
     const GroundMap::Tile& view() const { return view_; }
     bool sunk() const { return sunk_; }
     eng::GameObject* object() const { return object_.get(); }
-
-    // Bit for bit, so a zero that changed its sign counts as a change too.
-    static bool SameBits(const eng::Vec3& a, const eng::Vec3& b) {
-        return std::memcmp(&a, &b, sizeof(a)) == 0;
-    }
 
 private:
     static constexpr float SINKING_TOP = -0.3f;  // a tile whose top is below this is sinking out of play

@@ -42,7 +42,7 @@ protected:
         }
         if (!seen) return;
         const GroundMap::Tile& held = look.view();
-        EXPECT_TRUE(TileLook::SameBits(held.center, fresh.center)) << step;
+        EXPECT_TRUE(eng::SameBits(held.center, fresh.center)) << step;
         EXPECT_EQ(std::memcmp(&held.halfX, &fresh.halfX, sizeof(float)), 0) << step;
         EXPECT_EQ(std::memcmp(&held.halfZ, &fresh.halfZ, sizeof(float)), 0) << step;
         EXPECT_EQ(held.warned, fresh.warned) << step;

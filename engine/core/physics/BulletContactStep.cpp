@@ -5,8 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
+#include "engine/core/base/SameBits.h"
 #include "engine/core/physics/BulletWorld.h"
 
 namespace eng {
@@ -39,8 +39,7 @@ float SolveNormalRow(Contact& k, btVector3 Body::*motion, float rhs, float& appl
 // Bullet's damping over one step, std::pow(1 - damping, seconds), kept per body for the damping and step
 // length it was worked out for (the same arguments give the same bits).
 float BulletWorld::DampingFactor(Body& body, float damping, float seconds) {
-    if (std::memcmp(&damping, &body.dampedBy, sizeof(float)) != 0 ||
-        std::memcmp(&seconds, &body.dampedOver, sizeof(float)) != 0) {
+    if (!SameBits(damping, body.dampedBy) || !SameBits(seconds, body.dampedOver)) {
         body.dampedBy = damping;
         body.dampedOver = seconds;
         body.dampingFactor = std::pow(1.0f - damping, seconds);

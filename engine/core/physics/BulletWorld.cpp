@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/base/SameBits.h"
 #include "engine/core/physics/BulletConvert.h"
 #include "engine/core/physics/CompoundBoxAlgorithm.h"
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -143,14 +142,6 @@ private:
     // comparisons have no side effects, so the answer is the same.
     static bool SamePose(const btTransform& a, const btTransform& b) {
         return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
-    }
-    // Whether two rotations are the same bit for bit (a zero's sign too), as two 8-byte words.
-    static bool SameBits(const glm::quat& a, const glm::quat& b) {
-        std::uint64_t wa[2], wb[2];
-        static_assert(sizeof(wa) == sizeof(glm::quat));
-        std::memcpy(wa, &a, sizeof(wa));
-        std::memcpy(wb, &b, sizeof(wb));
-        return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
     }
     // SetPose's parts: the basis of a rotation (kept while the rotation is the same bit for bit) and the
     // pose handed to the body as its type asks.

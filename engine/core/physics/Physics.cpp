@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/core/base/SameBits.h"
 #include "engine/core/loop/Loop.h"
 #include "engine/core/physics/Colliders.h"
 #include "engine/core/physics/SyncLists.h"
@@ -48,12 +48,6 @@ void Deliver(GameObject& to, Collider& other, bool enter) {
         else
             c->OnTriggerExit(other);
     }
-}
-
-// A field holding NaN reads as unchanged; -0 against 0 costs one Describe, which finds the same shape.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void DeliverToSide(Collider& self, Collider& other, bool enter) {
@@ -146,7 +140,8 @@ void Physics::Step() {
     });
     // Size, trigger flag, layer or placement in the body changed by code since the last step, and the
     // static bodies of colliders without a rigidbody (the tiles) moved by code. Every input is read and
-    // compared bit for bit (no float compares), as a collider told of a change may well be unchanged. The
+    // compared bit for bit (no float compares), as a collider told of a change may well be unchanged (a
+    // field holding NaN reads as unchanged; -0 against 0 costs one Describe, which finds the same shape). The
     // static bodies are posed in the order they joined, and a collider's new description reaches the
     // world before its body is posed.
     SyncLists::colliders.ForEachChanged([&](Collider& collider) {

@@ -8,6 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/core/base/SameBits.h"
 #include "engine/core/scene/GameObject.h"
 
 namespace eng {
@@ -239,7 +240,7 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& worldRotat
     if (position == localPosition_ && rotation == localRotation_) return;
     localPosition_ = position;
     // Bit for bit, so a rotation that only flips the sign of a zero still gets its own columns.
-    if (std::memcmp(&rotation, &localRotation_, sizeof(Quat)) != 0) {
+    if (!SameBits(rotation, localRotation_)) {
         basisStale_ = true;
         MarkRotated();
     }
