@@ -83,19 +83,18 @@ void FieldManager::SubscribeDeadArea() {
 void FieldManager::WatchFalling(eng::GameObject& chara) {
     FallingChara* falls = chara.GetComponent<FallingChara>();
     if (!falls || !falls->IsOut()) return;  // not taken out: no record, or not dead by this entry
+    auto* component = dynamic_cast<eng::Component*>(falls);
     for (const Falling& f : falling)
-        if (f.chara.get() == &chara) return;
-    falling.push_back({eng::Ref<eng::GameObject>(&chara),
-                       eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(falls)), falls});
+        if (f.component.get() == component) return;
+    falling.push_back({eng::Ref<eng::Component>(component), falls});
 }
 
 void FieldManager::StepFalling() {
     std::erase_if(falling, [this](const Falling& f) {
-        eng::GameObject* chara = f.chara.get();
-        FallingChara* falls = chara && f.component.get() ? f.falls : nullptr;
-        if (!falls) return true;
-        if (chara->transform().position().y >= reachFloor) return false;
-        falls->LeaveSimulation();
+        eng::Component* component = f.component.get();
+        if (!component) return true;
+        if (component->transform().position().y >= reachFloor) return false;
+        f.falls->LeaveSimulation();
         return true;
     });
 }

@@ -64,9 +64,8 @@ private:
     std::optional<ResourceCommand<eng::ObjectTemplate>> fieldCommand;
     bool isDeadAreaSubscribed = false;
     // Characters taken out that are still falling within reach.
-    // Each with the part that falls, found once: the fighter component lives as long as its object.
+    // Each by the part that falls, found once: the fighter component lives as long as its object.
     struct Falling {
-        eng::Ref<eng::GameObject> chara;
         eng::Ref<eng::Component> component;  // the fighter component that is `falls`
         FallingChara* falls = nullptr;
     };

@@ -63,16 +63,20 @@ void MainGameModel::SetPlayerAlive(bool isAlive) {
     player->SetAlive(isAlive);
 }
 
-InGameCharaData* MainGameModel::FindCharaDataById(int id) const {
+const MainGameModel::CharaDataPtr* MainGameModel::EntryById(int id) const {
     for (const CharaDataPtr& data : charaList)
-        if (data->Id() == id) return data.get();
+        if (data->Id() == id) return &data;
     return nullptr;
 }
 
+InGameCharaData* MainGameModel::FindCharaDataById(int id) const {
+    const CharaDataPtr* entry = EntryById(id);
+    return entry ? entry->get() : nullptr;
+}
+
 MainGameModel::CharaDataPtr MainGameModel::GetCharaDataById(int id) const {
-    const auto it = std::find_if(charaList.begin(), charaList.end(),
-                                 [id](const CharaDataPtr& data) { return data->Id() == id; });
-    return it == charaList.end() ? nullptr : *it;
+    const CharaDataPtr* entry = EntryById(id);
+    return entry ? *entry : nullptr;
 }
 
 std::vector<MainGameModel::CharaDataPtr> MainGameModel::RankedCharaDatas() const {

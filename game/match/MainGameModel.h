@@ -73,6 +73,9 @@ public:
     static const char* GameStateName(GameState state);
 
 private:
+    // The list's entry of the first record with this id, or null.
+    const CharaDataPtr* EntryById(int id) const;
+
     GameState state = GameState::Title;
     float inGameTimer = 0.0f;
     int beatCount = 0;
