@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "PopupPilot.h"
 #include "ScriptPlayer.h"
@@ -55,10 +54,6 @@ bool Clickable(GameObject* go) {
 float AngleBetween(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
 }
-
-// The state names asked of every character every frame (IsDead, IsMoving), made once.
-const std::string DEAD_STATE = "Dead";
-const std::string MOVING_STATE = "Moving";
 
 Vec3 Direction(int i) {
     const float r = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(DIRECTIONS);
@@ -192,7 +187,7 @@ void Bot::Steer(double) {
             if (chara && chara->isActiveAndEnabled()) {
                 if (chara->IsPlayer())
                     player = chara;
-                else if (!chara->IsState(DEAD_STATE))
+                else if (!chara->IsDead())
                     others.push_back(chara);
             }
         }
@@ -204,7 +199,7 @@ void Bot::Steer(double) {
         RefreshCharacters(inGame, gone);
         sortOut();
     }
-    if (!model->IsInGameState() || !player || player->IsState(DEAD_STATE)) {
+    if (!model->IsInGameState() || !player || player->IsDead()) {
         Lift();
         styleChosen_ = false;
         field_ = nullptr;
@@ -249,7 +244,7 @@ void Bot::Steer(double) {
     }
 
     // Fire once the charge is worth it and the facing is on the target.
-    if (target && charge >= FIRE_CHARGE && player->IsState(MOVING_STATE) && targetDist < fireRange) {
+    if (target && charge >= FIRE_CHARGE && player->IsMoving() && targetDist < fireRange) {
         const Vec3 want = Flat(target->Tr()->position() - p);
         if (AngleBetween(facing, want) < FIRE_ANGLE) {
             Lift();
